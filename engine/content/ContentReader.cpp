@@ -37,7 +37,9 @@ void JsonNode::Error(std::string expected) const {
     if (errors_) errors_->Add(file_, path_.empty() ? "(root)" : path_, std::move(expected));
 }
 
-void JsonNode::ErrorAt(std::string_view key, std::string expected) const { (*this)[key].Error(std::move(expected)); }
+void JsonNode::ErrorAt(std::string_view key, std::string expected) const {
+    (*this)[key].Error(std::move(expected));
+}
 
 JsonNode JsonNode::operator[](std::string_view key) const {
     std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
@@ -56,7 +58,9 @@ JsonNode JsonNode::operator[](size_t index) const {
     return JsonNode(child, file_, std::move(childPath), errors_);
 }
 
-size_t JsonNode::Size() const { return (IsArray() || IsObject()) ? value_->size() : 0; }
+size_t JsonNode::Size() const {
+    return (IsArray() || IsObject()) ? value_->size() : 0;
+}
 
 JsonNode JsonNode::Object(std::string_view key, bool required) const {
     JsonNode child = (*this)[key];
@@ -119,8 +123,9 @@ float JsonNode::AsFloat(float fallback, float min, float max) const {
 
 int JsonNode::AsInt(int fallback, int min, int max) const {
     const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    if (!IsNumber() || (value_->is_number_float() && value_->get<double>() != static_cast<double>(
-                                                         static_cast<long long>(value_->get<double>())))) {
+    if (!IsNumber() ||
+        (value_->is_number_float() &&
+         value_->get<double>() != static_cast<double>(static_cast<long long>(value_->get<double>())))) {
         Error("expected a whole number" + RangeText(min, max, lo, hi));
         return fallback;
     }
@@ -154,7 +159,7 @@ float JsonNode::Float(std::string_view key, float fallback, bool required, float
     if (!child.Exists()) {
         if (required)
             child.Error("expected a number" + RangeText(min, max, -std::numeric_limits<float>::max(),
-                                                         std::numeric_limits<float>::max()));
+                                                        std::numeric_limits<float>::max()));
         return fallback;
     }
     return child.AsFloat(fallback, min, max);
@@ -164,8 +169,8 @@ int JsonNode::Int(std::string_view key, int fallback, bool required, int min, in
     JsonNode child = (*this)[key];
     if (!child.Exists()) {
         if (required)
-            child.Error("expected a whole number" +
-                        RangeText(min, max, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            child.Error("expected a whole number" + RangeText(min, max, std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
         return fallback;
     }
     return child.AsInt(fallback, min, max);
@@ -238,8 +243,12 @@ ContentFile ContentFile::Parse(std::string_view text, std::string label, Content
     return f;
 }
 
-JsonNode ContentFile::Root() const { return JsonNode(doc_.get(), label_, "", errors_); }
+JsonNode ContentFile::Root() const {
+    return JsonNode(doc_.get(), label_, "", errors_);
+}
 
-std::filesystem::path DefaultContentDir() { return std::filesystem::path(HOLDOUT_CONTENT_DIR); }
+std::filesystem::path DefaultContentDir() {
+    return std::filesystem::path(HOLDOUT_CONTENT_DIR);
+}
 
 }  // namespace Engine

@@ -80,8 +80,8 @@ public:
     float Float(std::string_view key, float fallback, bool required = false,
                 float min = -std::numeric_limits<float>::max(),
                 float max = std::numeric_limits<float>::max()) const;
-    int Int(std::string_view key, int fallback, bool required = false, int min = std::numeric_limits<int>::min(),
-            int max = std::numeric_limits<int>::max()) const;
+    int Int(std::string_view key, int fallback, bool required = false,
+            int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) const;
     bool Bool(std::string_view key, bool fallback, bool required = false) const;
     std::string String(std::string_view key, std::string fallback = {}, bool required = false) const;
     std::vector<float> FloatList(std::string_view key, bool required = false) const;
@@ -101,8 +101,8 @@ public:
         }
         std::optional<E> e = parse(child.value_->template get<std::string>());
         if (!e) {
-            child.Error("expected " + std::string(what) + ", found \"" + child.value_->template get<std::string>() +
-                        "\"");
+            child.Error("expected " + std::string(what) + ", found \"" +
+                        child.value_->template get<std::string>() + "\"");
             return fallback;
         }
         return *e;

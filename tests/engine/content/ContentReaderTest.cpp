@@ -15,7 +15,8 @@ TEST(ContentReader, ErrorsNameFilePathAndExpectation) {
     (void)root.String("name");
     (void)root.Float("missing", 1.0f, true);
     ASSERT_EQ(errors.Count(), 4u);
-    EXPECT_EQ(errors.All()[0].ToString(), "content/zones.json: zones[1].time: expected a whole number >= 0, found -5");
+    EXPECT_EQ(errors.All()[0].ToString(),
+              "content/zones.json: zones[1].time: expected a whole number >= 0, found -5");
     EXPECT_EQ(errors.All()[1].path, "zones[2].time");
     EXPECT_EQ(errors.All()[2].ToString(), "content/zones.json: name: expected a string");
     EXPECT_EQ(errors.All()[3].path, "missing");
