@@ -1,0 +1,86 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return gameObject_->GetWorld();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyed_) return;
+    if (enabled)
+        GameObject::Activate(*this);
+    else
+        GameObject::Deactivate(*this);
+}
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    components_.push_back(std::move(component));
+    world_->RegisterComponent(c);
+    if (activeInHierarchy_) Activate(c);
+}
+
+void GameObject::Activate(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enableCalled_ && c.gameObject_->activeInHierarchy_) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void GameObject::Deactivate(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform_.Parent();
+    bool now = activeSelf_ && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Components may add components while they wake up, so walk by index.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (now)
+            Activate(*components_[i]);
+        else
+            Deactivate(*components_[i]);
+    }
+    std::vector<Transform*> children = transform_.Children();
+    for (Transform* child : children) child->GetGameObject().RefreshActiveInHierarchy();
+}
+
+}  // namespace Engine

@@ -1,0 +1,173 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+World::World(uint64_t seed) : random_(seed) {}
+
+World::~World() {
+    tearingDown_ = true;
+    // Newest first, so that managers built last (which may reach older ones) go first.
+    for (size_t i = objects_.size(); i-- > 0;) {
+        GameObject* go = objects_[i].get();
+        if (!go->destroyed_) {
+            go->destroyed_ = true;
+            DestroyNow(*go);
+        }
+    }
+    objects_.clear();
+    routines_.Clear();
+    tweens_.Clear();
+    timers_.Clear();
+    services_.clear();
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& go = *objects_.back();
+    if (parent) go.GetTransform().SetParent(parent, false);
+    return go;
+}
+
+void World::RegisterComponent(Component& c) {
+    pending_.push_back(&c);
+}
+
+void World::MergePending() {
+    if (pending_.empty()) return;
+    components_.insert(components_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    std::stable_sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
+        return oa < ob;
+    });
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    // Mark the whole subtree now so nothing in it runs again this frame.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->destroyed_ = true;
+        for (Transform* child : go->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+    }
+    if (inFrame_) {
+        toDestroy_.push_back(&object);
+    } else {
+        DestroyNow(object);
+        CollectDestroyed();
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    // Children first, then the object itself.
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) DestroyNow(child->GetGameObject());
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        GameObject::Deactivate(*c);
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        bus_.StopListeningAll(c.get());
+        routines_.StopAll(c.get());
+    }
+    tweens_.Kill(&object.GetTransform());
+    tweens_.Kill(&object);
+    for (auto& c : object.components_) tweens_.Kill(c.get());
+    if (!tearingDown_) object.GetTransform().SetParent(nullptr, true);
+    componentsDirty_ = true;
+}
+
+void World::CollectDestroyed() {
+    if (!componentsDirty_) return;
+    CompactComponents();
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+        objects_.end());
+    componentsDirty_ = false;
+}
+
+void World::CompactComponents() {
+    auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->Name() == name) return o.get();
+    return nullptr;
+}
+
+void World::Step(float realDelta) {
+    inFrame_ = true;
+    time_.unscaledDeltaTime = realDelta;
+    time_.deltaTime = realDelta * time_.timeScale;
+    time_.unscaledTime += realDelta;
+    time_.time += time_.deltaTime;
+    time_.frameCount++;
+
+    // 1. Input.
+    input_.Dispatch();
+
+    // 2. Fixed steps.
+    MergePending();
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    const float fixedDt = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-5f >= fixedDt && fixedDt > 0.0f) {
+        if (steps == time_.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0f;
+            break;
+        }
+        time_.inFixedStep = true;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c && !c->noFixedUpdate_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        if (physicsStep_) physicsStep_(fixedDt);
+        time_.inFixedStep = false;
+        time_.fixedTime += fixedDt;
+        fixedAccumulator_ -= fixedDt;
+        steps++;
+    }
+    if (fixedAccumulator_ < 0.0f) fixedAccumulator_ = 0.0f;
+
+    // 3. Start and Update, then timers, routines and tweens.
+    MergePending();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || !c->IsActiveAndEnabled() || c->started_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->noUpdate_ && c->IsActiveAndEnabled()) c->Update();
+    }
+    timers_.Advance(time_.deltaTime, realDelta);
+    routines_.Advance(time_.deltaTime, realDelta);
+    tweens_.Advance(time_.deltaTime, realDelta);
+
+    // 4. LateUpdate.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->noLateUpdate_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+
+    // 5. Draw, end of frame.
+    if (drawStep_) drawStep_();
+    routines_.EndOfFrame();
+    input_.EndFrame();
+
+    inFrame_ = false;
+    std::vector<GameObject*> destroy;
+    destroy.swap(toDestroy_);
+    for (GameObject* go : destroy) DestroyNow(*go);
+    CollectDestroyed();
+}
+
+}  // namespace Engine

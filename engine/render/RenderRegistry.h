@@ -1,0 +1,45 @@
+#pragma once
+// What the drawing backend draws: every enabled sprite and world text of a world, the sorting layers in
+// drawing order and the main camera. A world service; renderers join it while active and enabled.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SpriteRenderer;
+class TextRenderer;
+class Camera;
+class World;
+
+class RenderRegistry {
+public:
+    // The registry of a world, created on first use.
+    static RenderRegistry& Of(World& world);
+
+    // Sorting layers, back to front.
+    void SetSortingLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+    const std::vector<std::string>& SortingLayers() const { return layers_; }
+    // Index of a named layer, or -1.
+    int SortingLayerIndex(std::string_view name) const;
+
+    void Add(SpriteRenderer* r);
+    void Remove(SpriteRenderer* r);
+    void Add(TextRenderer* t);
+    void Remove(TextRenderer* t);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+
+    const std::vector<SpriteRenderer*>& Sprites() const { return sprites_; }
+    const std::vector<TextRenderer*>& Texts() const { return texts_; }
+    // The first enabled camera, or null.
+    Camera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+
+private:
+    std::vector<std::string> layers_{"Default"};
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<TextRenderer*> texts_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/core/Curve.h"
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+TEST(Timers, OneShotRepeatingAndGroups) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    int once = 0, every = 0, grouped = 0;
+    world.GetTimers().After(0.25f, [&] { once++; });
+    world.GetTimers().Every(0.2f, [&] { every++; });
+    {
+        TimerGroup group(world.GetTimers());
+        group.Every(0.1f, [&] { grouped++; });
+        loop.RunFrames(3);
+    }  // the group is disposed here
+    loop.RunFrames(7);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(every, 5);  // one second of 0.2 s repeats
+    EXPECT_EQ(grouped, 3);
+}
+
+TEST(Timers, LongStepFiresEveryRepeatDue) {
+    World world;
+    int every = 0;
+    world.GetTimers().Every(0.5f, [&] { every++; });
+    world.Step(2.0f);
+    EXPECT_EQ(every, 4);
+}
+
+TEST(Routines, WaitsInGameTimeRealTimeAndFrames) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    std::vector<std::string> log;
+    world.GetTime().timeScale = 0.0f;
+    world.StartRoutine(nullptr, Routine()
+                                    .Do([&] { log.push_back("start"); })
+                                    .WaitRealSeconds(0.3f)
+                                    .Do([&] { log.push_back("real"); })
+                                    .NextFrame()
+                                    .Do([&] { log.push_back("next"); })
+                                    .WaitSeconds(0.2f)
+                                    .Do([&] { log.push_back("game"); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+    loop.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "real"}));
+    loop.RunFrames(10);  // game time is stopped
+    EXPECT_EQ(log.back(), "next");
+    world.GetTime().timeScale = 1.0f;
+    loop.RunFrames(2);
+    EXPECT_EQ(log.back(), "game");
+    EXPECT_EQ(world.GetRoutines().RunningCount(), 0u);
+}
+
+TEST(Routines, StopByOwner) {
+    World world;
+    int owner = 0, ticks = 0;
+    world.StartRoutine(&owner, Routine().WaitSeconds(0.05f).Do([&] { ticks++; }).Loop());
+    HeadlessLoop loop(world, 0.1f);
+    loop.RunFrames(3);
+    world.GetRoutines().StopAll(&owner);
+    loop.RunFrames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(Tweens, DurationSpeedLoopsAndKill) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b");
+    bool done = false;
+    world.Tweens().Move(a.GetTransform(), {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
+    world.Tweens().Move(b.GetTransform(), {0, 4, 0}, 8.0f).SetSpeedBased().SetEase(Ease::Linear);  // 0.5 s
+    loop.RunFrames(5);
+    EXPECT_NEAR(a.GetTransform().Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.GetTransform().Position().y, 4.0f, 1e-4f);
+    loop.RunFrames(5);
+    EXPECT_TRUE(done);
+
+    // Yoyo twice comes back; kill by target stops at once without completing.
+    float v = 0;
+    int tag = 0;
+    world.Tweens()
+        .Value(0, 1, 0.5f, [&](float x) { v = x; })
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
+    loop.RunFrames(5);
+    EXPECT_NEAR(v, 1.0f, 1e-4f);
+    loop.RunFrames(5);
+    EXPECT_NEAR(v, 0.0f, 1e-4f);
+    bool killedCompleted = false;
+    world.Tweens().Scale(a.GetTransform(), 3.0f, 1.0f).SetTarget(&tag).OnComplete([&] {
+        killedCompleted = true;
+    });
+    loop.RunFrames(2);
+    EXPECT_EQ(world.Tweens().Kill(&tag), 1);
+    float s = a.GetTransform().LocalScale().x;
+    loop.RunFrames(5);
+    EXPECT_FLOAT_EQ(a.GetTransform().LocalScale().x, s);
+    EXPECT_FALSE(killedCompleted);
+}
+
+TEST(Tweens, RealTimeTweensRunWhileStopped) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    float game = 0, real = 0;
+    world.Tweens().Value(0, 1, 1.0f, [&](float x) { game = x; }).SetEase(Ease::Linear);
+    world.Tweens().Value(0, 1, 1.0f, [&](float x) { real = x; }).SetEase(Ease::Linear).SetUpdate(true);
+    world.GetTime().timeScale = 0.0f;
+    loop.RunFrames(5);
+    EXPECT_FLOAT_EQ(game, 0.0f);
+    EXPECT_NEAR(real, 0.5f, 1e-4f);
+}
+
+TEST(Eases, EndsAreFixedAndShapesDiffer) {
+    for (Ease e :
+         {Ease::Linear, Ease::InOutQuad, Ease::OutCubic, Ease::OutBack, Ease::OutBounce, Ease::OutElastic}) {
+        EXPECT_NEAR(EaseValue(e, 0.0f), 0.0f, 1e-5f);
+        EXPECT_NEAR(EaseValue(e, 1.0f), 1.0f, 1e-5f);
+    }
+    EXPECT_LT(EaseValue(Ease::InOutQuad, 0.25f), 0.25f);
+    EXPECT_GT(EaseValue(Ease::OutCubic, 0.25f), 0.25f);
+    EXPECT_GT(EaseValue(Ease::OutBack, 0.8f), 1.0f);
+}
+
+TEST(Curve, LinearKeysHermiteAndContentErrors) {
+    Curve c = Curve::Linear({{0, 1}, {10, 3}, {20, 3}});
+    EXPECT_FLOAT_EQ(c.Evaluate(-5), 1.0f);
+    EXPECT_NEAR(c.Evaluate(5), 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(c.Evaluate(99), 3.0f);
+    Curve flat({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    EXPECT_NEAR(flat.Evaluate(0.5f), 0.5f, 1e-5f);  // smoothstep midpoint
+    EXPECT_LT(flat.Evaluate(0.25f), 0.25f);
+
+    ContentErrors errors;
+    ContentFile f = ContentFile::Parse(R"({"curve": [[0, 1], [2]]})", "spawner.json", errors);
+    Curve::FromJson(f.Root()["curve"]);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_EQ(errors.All()[0].path, "curve[1]");
+}
+
+TEST(Random, SeededSequencesRepeatAndStayInRange) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        uint32_t x = a.NextU32();
+        EXPECT_EQ(x, b.NextU32());
+        differs |= x != c.NextU32();
+        int r = a.Range(3, 7);
+        b.Range(3, 7);
+        EXPECT_GE(r, 3);
+        EXPECT_LT(r, 7);
+        float f = a.Value();
+        b.Value();
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LT(f, 1.0f);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    // A fixed seed gives a fixed first draw on every standard library.
+    Random fixed(1);
+    EXPECT_EQ(fixed.NextU32(), Random(1).NextU32());
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string name, int order = 0) : name_(std::move(name)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* what) { gLog->push_back(name_ + "." + what); }
+    std::string name_;
+    int order_;
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(WorldTest, LifecycleRunsInScriptOrder) {
+    World world;
+    GameObject& go = world.CreateObject("a");
+    go.AddComponent<Recorder>("a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    log.clear();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.FixedUpdate", "a.Start", "a.Update", "a.LateUpdate"}));
+    log.clear();
+    go.SetActive(false);
+    world.Step(1.0f / 60.0f);
+    go.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+    log.clear();
+    world.Destroy(go);  // outside a frame: at once
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(WorldTest, InactiveParentDefersAwakeAndLowerOrderRunsFirst) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    child.AddComponent<Recorder>("late", 10);
+    world.CreateObject("clock").AddComponent<Recorder>("early", -100);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    log.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    log.clear();
+    world.GetTime().fixedDeltaTime = 1.0f;  // no fixed step this frame
+    world.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
+                                             "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(WorldTest, DestroyDuringFrameWaitsForTheEndOfTheFrame) {
+    World world;
+    GameObject& go = world.CreateObject("a");
+    go.AddComponent<Recorder>("a");
+    GameObject& child = world.CreateObject("b", &go.GetTransform());
+    child.AddComponent<Recorder>("b");
+    world.GetTime().fixedDeltaTime = 1.0f;
+    world.GetTimers().After(0.0f, [&] { world.Destroy(go); });
+    log.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(log.back(), "a.OnDestroy");
+    EXPECT_NE(std::find(log.begin(), log.end(), "b.OnDestroy"), log.end());
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(WorldTest, FrameOrderAndTimeScale) {
+    World world;
+    std::vector<std::string> order;
+    struct Probe : Component {
+        std::vector<std::string>* out;
+        explicit Probe(std::vector<std::string>* o) : out(o) {}
+        void FixedUpdate() override { out->push_back("fixed"); }
+        void Update() override { out->push_back("update"); }
+        void LateUpdate() override { out->push_back("late"); }
+    };
+    world.CreateObject("p").AddComponent<Probe>(&order);
+    world.SetPhysicsStep([&](float) { order.push_back("physics"); });
+    world.SetDrawStep([&] { order.push_back("draw"); });
+    world.GetTimers().After(0.0f, [&] { order.push_back("timer"); });
+    float v = 0;
+    world.Tweens().Value(0, 1, 10, [&](float x) { v = x; }).OnUpdate([&] { order.push_back("tween"); });
+    world.StartRoutine(nullptr, Routine().EndOfFrame().Do([&] { order.push_back("endOfFrame"); }));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "physics", "update", "timer", "tween", "late", "draw",
+                                               "endOfFrame"}));
+
+    // Stopped time: no fixed steps, game timers and tweens hold, real-time ones go on.
+    order.clear();
+    world.GetTime().timeScale = 0.0f;
+    int gameFired = 0, realFired = 0;
+    world.GetTimers().After(0.5f, [&] { gameFired++; });
+    world.GetTimers().After(
+        0.5f, [&] { realFired++; }, true);
+    float before = v;
+    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "fixed"), 0);
+    EXPECT_EQ(gameFired, 0);
+    EXPECT_EQ(realFired, 1);
+    EXPECT_EQ(v, before);
+    EXPECT_FLOAT_EQ(world.GetTime().deltaTime, 0.0f);
+}
+
+TEST(Transform, ParentRotationAndScaleCompose) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetLocalRotation(90.0f);
+    parent.GetTransform().SetLocalScale({2, 2, 1});
+    GameObject& child = world.CreateObject("child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    Vector3 p = child.GetTransform().Position();
+    EXPECT_NEAR(p.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(child.GetTransform().Rotation(), 90.0f);
+    child.GetTransform().SetPosition({10, -4, 0});
+    EXPECT_NEAR(child.GetTransform().LocalPosition().x, -2.0f, 1e-5f);
+    // Re-parenting keeps the world position.
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(child.GetTransform().Position().y, -4.0f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform().LossyScale().x, 2.0f, 1e-5f);
+}
+
+TEST(Input, HighestPriorityTakesThePressAndOwnsThePointer) {
+    World world;
+    std::vector<std::string> seen;
+    Input& in = world.GetInput();
+    in.AddPointerHandler(0, [&](const PointerEvent& e) {
+        seen.push_back("joy" + std::to_string(static_cast<int>(e.phase)));
+        return true;
+    });
+    in.AddPointerHandler(10, [&](const PointerEvent& e) {
+        seen.push_back("ui" + std::to_string(static_cast<int>(e.phase)));
+        return e.screen.y > 1000;  // only presses on the top half
+    });
+    in.PointerDown(1, {100, 200});
+    in.PointerMove(1, {120, 1500});
+    in.PointerDown(2, {100, 1500});
+    in.PointerUp(1, {120, 1500});
+    in.PointerMove(1, {0, 0});  // released: nobody hears it
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ui0", "joy0", "joy1", "ui0", "joy2"}));
+}
