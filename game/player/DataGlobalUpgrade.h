@@ -1,5 +1,12 @@
 #pragma once
 
+#include <filesystem>
+
+namespace Engine {
+class ContentErrors;
+class JsonNode;
+}  // namespace Engine
+
 namespace Data {
 
 // Prices and growth of the global upgrades and the vehicle upgrades, and the step of the run's experience
@@ -22,6 +29,11 @@ struct DataGlobalUpgrade {
     int GetCarUpgradeCost(int currentLevel) const;
     // currentLevelExp + ceil(currentLevel / 10) x nextLevelExpMultiple.
     float GetNextLevelExp(float currentLevelExp, int currentLevel) const;
+
+    // Reads the numbers from an object; a missing key keeps its initial value, faults go to the error list.
+    static DataGlobalUpgrade Read(const Engine::JsonNode& root);
+    // Reads `upgrades.json` of a content folder.
+    static DataGlobalUpgrade Load(const std::filesystem::path& contentDir, Engine::ContentErrors& errors);
 };
 
 }  // namespace Data

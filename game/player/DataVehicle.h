@@ -1,10 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "game/player/VehicleConfig.h"
 #include "game/run/Enums.h"
+
+namespace Engine {
+class ContentErrors;
+class JsonNode;
+}  // namespace Engine
 
 namespace Data {
 
@@ -18,6 +24,11 @@ struct DataVehicle {
         auto it = VehicleDict.find(type);
         return it == VehicleDict.end() ? nullptr : &it->second;
     }
+
+    // Reads the table ({"vehicles": [...]}, one entry per vehicle type); faults go to the node's error list.
+    static DataVehicle Read(const Engine::JsonNode& root);
+    // Reads `vehicles.json` of a content folder.
+    static DataVehicle Load(const std::filesystem::path& contentDir, Engine::ContentErrors& errors);
 };
 
 }  // namespace Data
