@@ -15,7 +15,8 @@ namespace {
 class EventCounter {
 public:
     EventCounter(Engine::World& world, const char* event) {
-        world.Bus().StartListening(event, [this] { ++count; }, this);
+        world.Bus().StartListening(
+            event, [this] { ++count; }, this);
     }
     int count = 0;
 };
