@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Geometry2D.h"
 #include "game/run/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
 
@@ -105,7 +108,7 @@ bool Helper::CheckSpawn(Engine::Random& random, const ScreenRect& screen, Vector
 // --- Random ---
 
 bool Helper::Random_Conditional(Engine::Random& random, float valueFalse, float valueTrue) {
-    return From<bool>(random, {{false, valueFalse}, {true, valueTrue}});
+    return From(random, WeightMap<bool>{{false, valueFalse}, {true, valueTrue}});
 }
 
 bool Helper::IsLuckApply(Engine::Random& random, float luck) {
@@ -243,45 +246,62 @@ Vector3 Helper::GetPositionFromAngle(Vector3 startPos, float angle, float distan
     return startPos + Vector3{Cos(angle), Sin(angle), 0.0f} * distance;
 }
 
-// --- Area shapes ---
+// --- Area hits ---
+
+namespace {
+namespace Geo = Engine::Geometry2D;
+
+Geo::Box MakeBox(Vector2 center, Vector2 size, float angle) {
+    return {center, size * 0.5f, angle};
+}
+}  // namespace
 
 bool Helper::IsPointInCircle(Vector2 center, float radius, Vector2 point) {
-    return (point - center).SqrMagnitude() <= radius * radius;
+    return Geo::Overlap(Geo::Circle{center, radius}, Geo::Circle{point, 0.0f});
 }
 
 bool Helper::IsPointInBox(Vector2 center, Vector2 size, float angle, Vector2 point) {
-    Vector2 local = (point - center).Rotated(-angle);
-    return std::fabs(local.x) <= size.x * 0.5f && std::fabs(local.y) <= size.y * 0.5f;
+    return Geo::Overlap(MakeBox(center, size, angle), Geo::Circle{point, 0.0f});
 }
 
 bool Helper::CircleOverlapsCircle(Vector2 center, float radius, Vector2 otherCenter, float otherRadius) {
-    float reach = radius + otherRadius;
-    return (otherCenter - center).SqrMagnitude() <= reach * reach;
+    return Geo::Overlap(Geo::Circle{center, radius}, Geo::Circle{otherCenter, otherRadius});
 }
 
 bool Helper::BoxOverlapsCircle(Vector2 center, Vector2 size, float angle, Vector2 circleCenter,
                                float circleRadius) {
-    Vector2 local = (circleCenter - center).Rotated(-angle);
-    Vector2 half = size * 0.5f;
-    Vector2 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y)};
-    return (local - nearest).SqrMagnitude() <= circleRadius * circleRadius;
+    return Geo::Overlap(MakeBox(center, size, angle), Geo::Circle{circleCenter, circleRadius});
 }
 
 bool Helper::BoxOverlapsBox(Vector2 center, Vector2 size, float angle, Vector2 otherCenter, Vector2 otherSize,
                             float otherAngle) {
-    // Separating axes: the two sides of each box.
-    const Vector2 axes[4] = {Vector2::FromAngle(angle), Vector2::FromAngle(angle + 90.0f),
-                             Vector2::FromAngle(otherAngle), Vector2::FromAngle(otherAngle + 90.0f)};
-    const Vector2 half = size * 0.5f, otherHalf = otherSize * 0.5f;
-    const Vector2 between = otherCenter - center;
-    for (const Vector2& axis : axes) {
-        float reach =
-            half.x * std::fabs(Vector2::Dot(axes[0], axis)) + half.y * std::fabs(Vector2::Dot(axes[1], axis));
-        float otherReach = otherHalf.x * std::fabs(Vector2::Dot(axes[2], axis)) +
-                           otherHalf.y * std::fabs(Vector2::Dot(axes[3], axis));
-        if (std::fabs(Vector2::Dot(between, axis)) > reach + otherReach + 1e-6f) return false;
-    }
-    return true;
+    return Geo::Overlap(MakeBox(center, size, angle), MakeBox(otherCenter, otherSize, otherAngle));
+}
+
+namespace {
+// Sized to every body of the world, so no overlapping collider is left out.
+template <class Query>
+std::vector<Engine::Collider2D*> QueryAll(Engine::World& world, Query query) {
+    Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(world);
+    if (physics == nullptr) return {};
+    std::vector<Engine::Collider2D*> hits(static_cast<size_t>(std::max(physics->Physics().BodyCount(), 0)));
+    hits.resize(static_cast<size_t>(query(*physics, std::span<Engine::Collider2D*>(hits))));
+    return hits;
+}
+}  // namespace
+
+std::vector<Engine::Collider2D*> Helper::OverlapCircleAll(Engine::World& world, Vector3 pos, float radius,
+                                                          Engine::LayerMask layerCast) {
+    return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
+        return physics.OverlapCircle(pos.XY(), radius, layerCast, out);
+    });
+}
+
+std::vector<Engine::Collider2D*> Helper::OverlapBoxAll(Engine::World& world, Vector3 pos, Vector2 size,
+                                                       float angle, Engine::LayerMask layerCast) {
+    return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
+        return physics.OverlapBox(pos.XY(), size * 0.5f, angle, layerCast, out);
+    });
 }
 
 }  // namespace Support

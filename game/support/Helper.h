@@ -4,20 +4,27 @@
 // and the shape tests behind area hits. No state of its own: random draws take the world's Random, screen
 // positions take the visible rectangle (ResolutionManager::Edges) explicitly.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "game/player/OrderedMap.h"
+#include "game/run/Enums.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/ScreenRect.h"
 
 namespace Engine {
+class Collider2D;
 class GameObject;
 class Transform;
+class World;
 }  // namespace Engine
 
 namespace Support {
@@ -25,9 +32,12 @@ namespace Support {
 class Helper {
 public:
     // A weight table keeps its entries in insertion order, and draws walk it in that order. Keys are
-    // distinct; weights are not negative.
+    // distinct; weights are not negative. The draws take any such table of (key, weight) entries: this
+    // vector, a Utils::OrderedMap, or an ordered std::map.
     template <class T>
     using WeightMap = std::vector<std::pair<T, float>>;
+    template <class Map>
+    using KeyOf = std::remove_cvref_t<decltype(std::declval<const Map&>().begin()->first)>;
 
     template <class T>
     class WeightedRandomBag {
@@ -99,38 +109,37 @@ public:
 
     // --- Random ---
 
-    // One key, chosen with probability proportional to its weight; T{} when there is nothing to choose.
-    template <class T>
-    static T From(Engine::Random& random, const WeightMap<T>& spawnRate) {
-        return MakeBag(spawnRate).GetRandom(random).value_or(T{});
+    // One key, chosen with probability proportional to its weight; the key type's default (false, the
+    // enumerator of value 0, the empty text) when there is nothing to choose.
+    template <class Map>
+    static KeyOf<Map> From(Engine::Random& random, const Map& spawnRate) {
+        return MakeBag(spawnRate).GetRandom(random).value_or(KeyOf<Map>{});
     }
-    template <class T>
-    static T GetRandomByPercent(Engine::Random& random, const WeightMap<T>& dicPercent) {
+    template <class Map>
+    static KeyOf<Map> GetRandomByPercent(Engine::Random& random, const Map& dicPercent) {
         return From(random, dicPercent);
     }
     // listCount distinct keys drawn by weight without replacement; the chosen keys leave dicPercent.
     // With exactly listCount entries: every key in order, without drawing. With fewer: logged, empty.
     // Once only zero weights are left, the remaining keys follow in order.
-    template <class T>
-    static std::vector<T> GetRandomListByPercent(Engine::Random& random, WeightMap<T>& dicPercent,
-                                                 int listCount) {
-        std::vector<T> result;
-        if (listCount < 0 || dicPercent.size() < static_cast<size_t>(listCount)) {
+    template <class Map>
+    static std::vector<KeyOf<Map>> GetRandomListByPercent(Engine::Random& random, Map& dicPercent,
+                                                          int listCount) {
+        std::vector<KeyOf<Map>> result;
+        const auto size = static_cast<size_t>(std::distance(dicPercent.begin(), dicPercent.end()));
+        if (listCount < 0 || size < static_cast<size_t>(listCount)) {
             LogInputWrong();
             return result;
         }
-        if (dicPercent.size() == static_cast<size_t>(listCount)) {
+        if (size == static_cast<size_t>(listCount)) {
             for (const auto& entry : dicPercent) result.push_back(entry.first);
             return result;
         }
         for (int i = 0; i < listCount; ++i) {
-            std::optional<T> pick = MakeBag(dicPercent).GetRandom(random);
-            auto it = dicPercent.begin();
-            if (pick)
-                it = std::find_if(dicPercent.begin(), dicPercent.end(),
-                                  [&](const auto& entry) { return entry.first == *pick; });
-            result.push_back(it->first);
-            dicPercent.erase(it);
+            std::optional<KeyOf<Map>> pick = MakeBag(dicPercent).GetRandom(random);
+            KeyOf<Map> chosen = pick ? *pick : dicPercent.begin()->first;
+            result.push_back(chosen);
+            RemoveKey(dicPercent, chosen);
         }
         return result;
     }
@@ -144,26 +153,11 @@ public:
     // --- Texts ---
 
     // Exact, case-sensitive enumerator name: true and `type` set; otherwise false and `type` = value 0.
-    // `parse` maps a name to std::optional<T>.
-    template <class T, class Parse>
-    static bool TryToEnum(std::string_view value, T& type, Parse parse) {
-        std::optional<T> e = parse(value);
+    template <Utils::NamedEnum T>
+    static bool TryToEnum(std::string_view value, T& type) {
+        std::optional<T> e = Utils::ParseEnum<T>(value);
         type = e.value_or(T{});
         return e.has_value();
-    }
-    // The same from the enumerators' names in value order (values run from 0).
-    template <class T, class Names>
-    static bool TryToEnumByNames(std::string_view value, T& type, const Names& names) {
-        int index = 0;
-        for (const auto& name : names) {
-            if (std::string_view(name) == value) {
-                type = static_cast<T>(index);
-                return true;
-            }
-            ++index;
-        }
-        type = T{};
-        return false;
     }
     // A number written with "." or ",", in any standard form (sign, exponent, surrounding blanks);
     // nothing (logged) when the text is not a finite number.
@@ -187,8 +181,8 @@ public:
     static float Cos(float angle);
     static Engine::Vector3 GetPositionFromAngle(Engine::Vector3 startPos, float angle, float distance);
 
-    // --- Area shapes: a circle, or a box of `size` centred on `center` turned by `angle` degrees.
-    // Touching counts as inside. ---
+    // --- Area hits: a circle of `radius`, or a box of width and height `size` centred on the point and
+    // turned by `angle` degrees. Touching counts as inside. ---
 
     static bool IsPointInCircle(Engine::Vector2 center, float radius, Engine::Vector2 point);
     static bool IsPointInBox(Engine::Vector2 center, Engine::Vector2 size, float angle,
@@ -200,12 +194,29 @@ public:
     static bool BoxOverlapsBox(Engine::Vector2 center, Engine::Vector2 size, float angle,
                                Engine::Vector2 otherCenter, Engine::Vector2 otherSize, float otherAngle);
 
+    // Every enabled collider on the layers of `layerCast` that overlaps the shape, in the order the physics
+    // reports them: the query half of an area hit. Empty when the world has no physics.
+    static std::vector<Engine::Collider2D*> OverlapCircleAll(Engine::World& world, Engine::Vector3 pos,
+                                                             float radius, Engine::LayerMask layerCast);
+    static std::vector<Engine::Collider2D*> OverlapBoxAll(Engine::World& world, Engine::Vector3 pos,
+                                                          Engine::Vector2 size, float angle,
+                                                          Engine::LayerMask layerCast);
+
 private:
-    template <class T>
-    static WeightedRandomBag<T> MakeBag(const WeightMap<T>& weights) {
-        WeightedRandomBag<T> bag;
-        for (const auto& [item, weight] : weights) bag.AddEntry(weight, item);
+    template <class Map>
+    static WeightedRandomBag<KeyOf<Map>> MakeBag(const Map& weights) {
+        WeightedRandomBag<KeyOf<Map>> bag;
+        for (const auto& [item, weight] : weights) bag.AddEntry(static_cast<float>(weight), item);
         return bag;
+    }
+    template <class K, class V>
+    static void RemoveKey(Utils::OrderedMap<K, V>& map, const K& key) {
+        map.Erase(key);
+    }
+    template <class Map, class K>
+    static void RemoveKey(Map& map, const K& key) {
+        auto it = std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.first == key; });
+        if (it != map.end()) map.erase(it);
     }
     static void LogInputWrong();
     static void RejectWrongType(Pooling::PoolingObject& obj);

@@ -177,6 +177,50 @@ void ObjectPooler::OnUpdate(float t) {
     (void)t;
 }
 
+const std::string& ObjectPooler::GetSpriteItem(EItemInGame type) const {
+    static const std::string none;
+    switch (type) {
+        case EItemInGame::Small_Coin:
+            return iconSmallCoin;
+        case EItemInGame::Normal_Coin:
+            return iconNormalCoin;
+        case EItemInGame::Big_Coin:
+            return iconBigCoin;
+        case EItemInGame::Magnetic:
+            return iconMagnetic;
+        case EItemInGame::Bomb:
+            return iconBomb;
+        case EItemInGame::Heal:
+            return iconHeal;
+        case EItemInGame::Boss_Chest:
+            return iconBossChest;
+        case EItemInGame::EndlessKey:
+            return iconKey;
+        case EItemInGame::Exp:
+            break;
+    }
+    return none;
+}
+
+int ObjectPooler::GetSortingOder(EItemInGame type) const {
+    switch (type) {
+        case EItemInGame::Small_Coin:
+        case EItemInGame::Normal_Coin:
+        case EItemInGame::Big_Coin:
+            return coinSO;
+        case EItemInGame::Magnetic:
+        case EItemInGame::Bomb:
+        case EItemInGame::Heal:
+        case EItemInGame::EndlessKey:
+            return itemSO;
+        case EItemInGame::Exp:
+            return expSO;
+        case EItemInGame::Boss_Chest:
+            return bossChestSO;
+    }
+    return itemSO;
+}
+
 void ObjectPooler::Configure(const Engine::JsonNode& pooling) {
     const float big = std::numeric_limits<float>::max();
     textDamagePrefabs = pooling.String("textDamagePrefabs", textDamagePrefabs, true);

@@ -13,6 +13,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/run/Enums.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/PrefabRegistry.h"
 
@@ -60,6 +61,11 @@ public:
     // Called every frame by the timer system with the frame's scaled step: advances every pickup on the
     // ground, in list order.
     void OnUpdate(float t);
+
+    // The sprite of a pickup kind; empty for experience, whose sprite goes by its value.
+    const std::string& GetSpriteItem(EItemInGame type) const;
+    // The sorting order of a pickup kind.
+    int GetSortingOder(EItemInGame type) const;
 
     // Reads the shared settings (the "pooling" object of content/scene.json); errors go to the node's list.
     void Configure(const Engine::JsonNode& pooling);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "game/support/Helper.h"
 
-using Engine::Vector2;
-using Engine::Vector3;
+using namespace Engine;
 using Support::Helper;
 
 namespace {
@@ -69,6 +71,31 @@ TEST(HelperAreaShapes, BoxCollidersAgainstTurnedBox) {
     // A diamond (square turned 45 degrees) next to a square: their bounding boxes overlap, they do not.
     EXPECT_FALSE(Helper::BoxOverlapsBox({0, 0}, {2, 2}, 0.0f, {2.3f, 2.3f}, {2, 2}, 45.0f));
     EXPECT_TRUE(Helper::BoxOverlapsBox({0, 0}, {2, 2}, 0.0f, {2.3f, 0}, {2, 2}, 45.0f));
+}
+
+TEST(HelperAreaShapes, OverlapQueriesReturnEveryColliderOnTheMaskInPhysicsOrder) {
+    World world;
+    EXPECT_TRUE(Helper::OverlapCircleAll(world, {0, 0, 0}, 5.0f, ~0u).empty());  // no physics yet
+    PhysicsSystem& ps = PhysicsSystem::Install(world);
+    ps.Physics().SetLayerName(1, "Enemy");
+    ps.Physics().SetLayerName(2, "Player");
+    auto add = [&](Vector3 at, int layer, bool box) -> Collider2D* {
+        GameObject& go = world.CreateObject("c");
+        go.SetLayer(layer);
+        go.GetTransform().SetPosition(at);
+        if (box) return &go.AddComponent<BoxCollider2D>(Vector2{1, 1});
+        return &go.AddComponent<CircleCollider2D>(0.5f);
+    };
+    Collider2D* near = add({1.2f, 0, 0}, 1, false);
+    Collider2D* boxed = add({0, 2, 0}, 1, true);
+    add({0, -1, 0}, 2, false);  // another layer
+    add({9, 0, 0}, 1, false);   // out of reach
+    std::vector<Collider2D*> inCircle = Helper::OverlapCircleAll(world, {0, 0, 0}, 2.0f, ps.Mask({"Enemy"}));
+    EXPECT_EQ(inCircle, (std::vector<Collider2D*>{near, boxed}));
+    // A 6 x 1 box along y reaches the box above but not the circle to the side.
+    std::vector<Collider2D*> inBox =
+        Helper::OverlapBoxAll(world, {0, 0, 0}, {6, 1}, 90.0f, ps.Mask({"Enemy"}));
+    EXPECT_EQ(inBox, (std::vector<Collider2D*>{boxed}));
 }
 
 }  // namespace

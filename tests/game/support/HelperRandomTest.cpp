@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/player/OrderedMap.h"
 #include "game/support/Helper.h"
 
 using Engine::Random;
@@ -116,6 +117,21 @@ TEST(HelperDrawWithoutReplacement, ZeroWeightsFillUpWithRealKeysOnceNothingElseI
     std::vector<std::string> picked = Helper::GetRandomListByPercent(random, offers, 3);
     EXPECT_EQ(picked, (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(offers.size(), 1u);
+}
+
+TEST(HelperDrawWithoutReplacement, OrderedMapsWorkTheSameWay) {
+    Random random(2);
+    Utils::OrderedMap<std::string, float> offers;
+    offers.Set("a", 1);
+    offers.Set("b", 0);
+    offers.Set("c", 1);
+    offers.Set("d", 1);
+    for (int i = 0; i < 200; ++i) EXPECT_NE(Helper::From(random, offers), "b");
+    std::vector<std::string> picked = Helper::GetRandomListByPercent(random, offers, 3);
+    std::sort(picked.begin(), picked.end());
+    EXPECT_EQ(picked, (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(offers.Count(), 1u);
+    EXPECT_TRUE(offers.Contains("b"));
 }
 
 TEST(HelperDrawWithoutReplacement, TooFewEntriesGiveNothing) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,29 +10,19 @@ using Support::Helper;
 
 namespace {
 
-enum class Item { Small_Coin, Normal_Coin, Big_Coin };
-constexpr std::array<std::string_view, 3> kItemNames{"Small_Coin", "Normal_Coin", "Big_Coin"};
-
-std::optional<Item> ParseItem(std::string_view name) {
-    for (size_t i = 0; i < kItemNames.size(); ++i)
-        if (kItemNames[i] == name) return static_cast<Item>(i);
-    return std::nullopt;
-}
-
 TEST(HelperText, EnumNamesParseExactly) {
     struct Case {
         const char* text;
         bool ok;
-        Item item;
+        EItemInGame item;
     };
-    for (Case c : {Case{"Big_Coin", true, Item::Big_Coin}, Case{"Normal_Coin", true, Item::Normal_Coin},
-                   Case{"big_coin", false, Item::Small_Coin}, Case{"Big_Coin ", false, Item::Small_Coin},
-                   Case{"", false, Item::Small_Coin}}) {
-        Item byParse = Item::Normal_Coin, byNames = Item::Normal_Coin;
-        EXPECT_EQ(Helper::TryToEnum(c.text, byParse, ParseItem), c.ok) << c.text;
-        EXPECT_EQ(byParse, c.item) << c.text;
-        EXPECT_EQ(Helper::TryToEnumByNames(c.text, byNames, kItemNames), c.ok) << c.text;
-        EXPECT_EQ(byNames, c.item) << c.text;
+    for (Case c :
+         {Case{"Big_Coin", true, EItemInGame::Big_Coin}, Case{"EndlessKey", true, EItemInGame::EndlessKey},
+          Case{"big_coin", false, EItemInGame::Small_Coin}, Case{"Big_Coin ", false, EItemInGame::Small_Coin},
+          Case{"", false, EItemInGame::Small_Coin}}) {
+        EItemInGame item = EItemInGame::Heal;
+        EXPECT_EQ(Helper::TryToEnum(c.text, item), c.ok) << c.text;
+        EXPECT_EQ(item, c.item) << c.text;
     }
 }
 

@@ -275,6 +275,36 @@ TEST_F(ObjectPoolerTest, InitWarmsTheConfiguredPoolsAndEmptiesTheLists) {
     EXPECT_TRUE(pooler->listExp.empty());
 }
 
+TEST(ObjectPooler, PickupKindsMapToTheirSpritesAndSortingOrders) {
+    World world;
+    auto& pooler = world.CreateObject("pooler").AddComponent<ObjectPooler>();
+    pooler.iconSmallCoin = "c0";
+    pooler.iconNormalCoin = "c1";
+    pooler.iconBigCoin = "c2";
+    pooler.iconMagnetic = "m";
+    pooler.iconBomb = "b";
+    pooler.iconHeal = "h";
+    pooler.iconBossChest = "boss";
+    pooler.iconKey = "k";
+    pooler.coinSO = 1;
+    pooler.itemSO = 2;
+    pooler.expSO = 3;
+    pooler.bossChestSO = 4;
+    struct Case {
+        EItemInGame type;
+        const char* sprite;
+        int order;
+    };
+    for (Case c : {Case{EItemInGame::Small_Coin, "c0", 1}, Case{EItemInGame::Normal_Coin, "c1", 1},
+                   Case{EItemInGame::Big_Coin, "c2", 1}, Case{EItemInGame::Magnetic, "m", 2},
+                   Case{EItemInGame::Bomb, "b", 2}, Case{EItemInGame::Heal, "h", 2},
+                   Case{EItemInGame::EndlessKey, "k", 2}, Case{EItemInGame::Exp, "", 3},
+                   Case{EItemInGame::Boss_Chest, "boss", 4}}) {
+        EXPECT_EQ(pooler.GetSpriteItem(c.type), c.sprite);
+        EXPECT_EQ(pooler.GetSortingOder(c.type), c.order);
+    }
+}
+
 TEST(ObjectPooler, InstanceBelongsToTheLiveWorld) {
     {
         World world;
