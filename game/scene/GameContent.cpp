@@ -41,6 +41,8 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
 
     Engine::ContentFile zones = Open(dir, "zones.json", errors);
     if (zones.Ok()) c.zones = Data::DataZone::FromJson(zones.Root());
+
+    c.skills = Data::SkillContent::Load(dir, errors);
     return c;
 }
 

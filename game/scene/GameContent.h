@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/content/ContentReader.h"
+#include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
 namespace Game {
@@ -20,6 +21,7 @@ struct GameContent {
     // The whole of content/scene.json, for the scene's components that read their own sections.
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
+    Data::SkillContent skills;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;
