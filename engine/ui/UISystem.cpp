@@ -52,8 +52,8 @@ void DrawNode(GameObject& go, float alpha, UIPainter& painter) {
         }
         graphic->Draw(painter, box, state);
     }
-    std::vector<Transform*> children = go.GetTransform().Children();
-    for (Transform* child : children) DrawNode(child->GetGameObject(), alpha, painter);
+    // Painters only draw, so the tree cannot change under this walk.
+    for (Transform* child : go.GetTransform().Children()) DrawNode(child->GetGameObject(), alpha, painter);
 }
 
 Graphic* RaycastNode(GameObject& go, Vector2 screen) {

@@ -158,5 +158,6 @@ TEST(NullPainter, MeasuresLatinNarrowAndChineseWide) {
     EXPECT_NEAR(two.y, 24.0f, 1e-4f);
     EXPECT_EQ(painter.MeasureText("", 10, false).y, 0.0f);
     // A stray byte counts as one narrow character rather than swallowing what follows.
-    EXPECT_NEAR(painter.MeasureText("\xE6" "a", 10, false).x, 11.0f, 1e-4f);
+    const std::string stray = std::string(1, static_cast<char>(0xE6)) + "a";
+    EXPECT_NEAR(painter.MeasureText(stray, 10, false).x, 11.0f, 1e-4f);
 }
