@@ -7,17 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/Player.h"
 #include "game/player/StateAnimator.h"
+#include "game/support/Helper.h"
 
 namespace Car {
-
-float CarVisualize::Get2DAngle(Engine::Vector2 dir) {
-    float bearing = std::fmod(std::atan2(dir.y, dir.x) * -57.29578f + 90.0f + 360.0f, 360.0f);
-    bearing = std::trunc(bearing * 100.0f) / 100.0f;
-    float angle = 90.0f - bearing;
-    if (angle < 0.0f) angle += 360.0f;
-    if (angle > 360.0f) angle -= 360.0f;
-    return angle;
-}
 
 void CarVisualize::OnDestroy() {
     if (idleTimer) GetWorld().GetTimers().Cancel(idleTimer);
@@ -64,7 +56,7 @@ void CarVisualize::UseWeapon(float timeAttack) {
     const Engine::Vector3 target =
         Unit::Player::Instance ? Unit::Player::Instance->Target : Engine::Vector3{};
     const Engine::Vector3 d = target - gun.Position();
-    gun.SetRotation(Get2DAngle(d.XY()) - 90.0f);
+    gun.SetRotation(Support::Helper::Get2DAngle(d.XY()) - 90.0f);
     gunAnim->Play(AttackAnim, false);
     Engine::Timers& t = GetWorld().GetTimers();
     if (idleTimer) t.Cancel(idleTimer);

@@ -54,9 +54,6 @@ public:
     Engine::Transform* GunFirePos() const { return firePosTransform; }
     bool GunDetached() const { return gunDetached; }
 
-    // Mathematical angle of (x, y) in degrees, 0 ... 360, through the bearing cut to hundredths.
-    static float Get2DAngle(Engine::Vector2 dir);
-
 protected:
     void OnDestroy() override;
 

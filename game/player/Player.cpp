@@ -15,6 +15,8 @@
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/TimerSystem.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Unit {
 
@@ -58,6 +60,7 @@ void Player::Init() {
     if (Manager::CarController::Instance) Manager::CarController::Instance->Init();
     RebuildStats();
     playerStats.InitSkill();
+    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->Init();
     if (graveStone) graveStone->SetActive(false);
     shieldObj = cachedShieldObj;
     if (shieldObj) shieldObj->SetActive(false);
@@ -411,8 +414,18 @@ int Player::GetGlobalUpgradeValue(GolobalUpgrade t) const {
 void Player::AddGlobalUpgrade(GolobalUpgrade t) {
     if (!GlobalUpgradeRules::AddGlobalUpgrade(t, playerData)) return;
     playerStats.OnAddGlobalUpgrade(playerData, Upgrades());
+    ShowUpgradeEffect();
     SaveIfChanged();
     GetWorld().Bus().Emit(Utils::Constant::ON_ADD_GLOBAL_UPGRADE);
+}
+
+void Player::ShowUpgradeEffect() {
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    // The effect is decoration: a scene without its template simply shows none.
+    if (!pooler || pooler->fxUiUpgare.empty() || !pooler->Prefabs().Has(pooler->fxUiUpgare)) return;
+    if (Pooling::PoolingObject* fx =
+            Support::Helper::Spawn(pooler->fxUiUpgare, GetTransform().Position(), 0.0f, &GetTransform()))
+        fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
 bool Player::BuyGlobalUpgrade(GolobalUpgrade t) {

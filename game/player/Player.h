@@ -199,6 +199,7 @@ private:
     void RebuildStats();
     void NotifyHp() { OnHpChange.Invoke(); }
     void AttachHpBar(bool attach);
+    void ShowUpgradeEffect();
 
     PlayerStats playerStats;
     DataPlayer playerData;

@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Manager {
 
@@ -41,6 +42,7 @@ void TimerSystem::Tick() {
 
 void TimerSystem::TimerUpdate(float t) {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_UPDATE_EVENT, t);
+    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->OnUpdate(t);
 }
 
 void TimerSystem::StopTimeScale() {

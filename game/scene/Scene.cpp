@@ -1,6 +1,9 @@
 #include "game/scene/Scene.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/CarController.h"
@@ -12,8 +15,10 @@
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Game {
 
@@ -117,10 +122,10 @@ Scene BuildScene(Engine::World& world, const GameContent& content) {
 Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices services) {
     Scene scene;
     ConfigurePhysicsLayers(world, content.physics);
-    Engine::RenderRegistry& render = Engine::RenderRegistry::Of(world);
-    if (render.SortingLayers().size() <= 1)
-        render.SetSortingLayers(
-            {Utils::Constant::SortingLayers.begin(), Utils::Constant::SortingLayers.end()});
+    // The vehicle's sprites name their sorting layers as they are built.
+    std::vector<std::string> layers(Utils::Constant::SortingLayers.begin(),
+                                    Utils::Constant::SortingLayers.end());
+    Engine::RenderRegistry::Of(world).SetSortingLayers(std::move(layers));
 
     if (!services.clock) {
         const Utils::DateTime start =
@@ -152,6 +157,20 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     scene.joystick = &BuildJoystick(world, content.joystick);
 
     managers.AddComponent<Manager::TimerSystem>();
+
+    Engine::ContentErrors errors;
+
+    Engine::GameObject& pooler = world.CreateObject("ObjectPooler");
+    pooler.AddComponent<Pooling::ObjectPooler>().Configure(content.SceneSection("pooling", errors));
+
+    Engine::GameObject& camera = world.CreateObject("Main Camera");
+    camera.AddComponent<Engine::Camera>();
+    camera.AddComponent<Engine::CameraFollow>().SetTarget(&scene.player->GetTransform());
+    camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
+    scene.camera = &camera;
+
+    // Content was validated at load; anything found here is a fault of the scene code itself.
+    for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());
     return scene;
 }
 

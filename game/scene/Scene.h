@@ -17,6 +17,7 @@ namespace Game {
 
 struct Scene {
     Engine::GameObject* managers = nullptr;
+    Engine::GameObject* camera = nullptr;
     Unit::Player* player = nullptr;
     JoyStick* joystick = nullptr;
     Unit::ProfileStore* profile = nullptr;
