@@ -62,7 +62,10 @@ void CarController::GetSelectedConfig() {
 
 void CarController::SetCar(EVehicleType t) {
     if (playerBody) playerBody->SetLocalRotation(0.0f);
-    if (currentVisual) GetWorld().Destroy(currentVisual->GetGameObject());
+    if (currentVisual) {
+        currentVisual->ResetVisual();
+        GetWorld().Destroy(currentVisual->GetGameObject());
+    }
     currentVisual = &BuildVisual(t);
 }
 

@@ -13,9 +13,10 @@ namespace Car {
 
 void CarVisualize::OnDestroy() {
     if (idleTimer) GetWorld().GetTimers().Cancel(idleTimer);
-    // A detached gun is no child of the visual any more: it goes with it all the same.
+    // The garage puts the gun back on its mount before it replaces a visual, so the gun goes with it. A
+    // visual destroyed any other way leaves its detached gun behind, hidden.
     if (gunDetached) {
-        if (Engine::Transform* gun = GunTransform()) GetWorld().Destroy(gun->GetGameObject());
+        if (Engine::Transform* gun = GunTransform()) gun->GetGameObject().SetActive(false);
     }
 }
 

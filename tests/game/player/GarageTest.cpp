@@ -160,3 +160,18 @@ TEST(TankRange, FindsTheNearestTargetByWholeRadiiOnTheEnemyLayers) {
     Engine::GameObject& nearer = Target(g, Constant::LAYER_ENEMY, {-2.2f, 0.0f, 0.0f});
     EXPECT_EQ(g.Player().tankRange->GetTarget(), &nearer);
 }
+
+TEST(CarController, ReplacingTheVisualTakesItsDetachedGunAlong) {
+    PlayerGame g;
+    g.StartRun();
+    CarController& garage = *CarController::Instance;
+    ASSERT_TRUE(garage.currentVisual->GunDetached());
+    const size_t objects = g.world.ObjectCount();
+    garage.SetCar(EVehicleType::Rocket_Gun_Vehicle);
+    garage.ShowVisual();
+    g.Frames(1);
+    garage.SetCar(EVehicleType::Machine_Gun_Vehicle);
+    g.Frames(1);
+    EXPECT_EQ(g.world.ObjectCount(), objects);
+    EXPECT_EQ(garage.currentVisual->iconCar->Sprite(), "vehicle_machine_gun_body");
+}
