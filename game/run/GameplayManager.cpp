@@ -7,6 +7,7 @@
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/RunExperience.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Manager {
 
@@ -144,6 +145,9 @@ void GameplayManager::EndGame(bool win) {
         this, Engine::Routine()
                   .Do([this] { state = GameState::MainUi; })
                   .WaitRealSeconds(0.1f)
+                  .Do([] {
+                      if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->ClearPool();
+                  })
                   .WaitRealSeconds(0.1f)
                   .Do([this, win] {
                       if (Unit::Player::Instance)
