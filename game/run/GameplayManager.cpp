@@ -8,6 +8,7 @@
 #include "game/run/DataManager.h"
 #include "game/run/RunExperience.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/UIManager.h"
 
 namespace Manager {
 
@@ -58,6 +59,7 @@ void GameplayManager::StartGame(GameType type) {
     currentExpDrop = 0;
     cachedExp = 0;
     if (type == GameType::Tutorial) return;
+    if (UIManager::Instance) UIManager::Instance->StartGame();
 }
 
 void GameplayManager::OnTick() {
@@ -84,6 +86,7 @@ void GameplayManager::AddExp(float val) {
 
 void GameplayManager::LevelUp() {
     currentLevel += 1;
+    if (UIManager::Instance) UIManager::Instance->ShowPopupSelectSkill();
 }
 
 void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chanceToDropExp,
@@ -128,7 +131,9 @@ float GameplayManager::GetCoinMultiple() const {
     return GetMultiple();
 }
 
-void GameplayManager::StartWarning() {}
+void GameplayManager::StartWarning() {
+    if (UIManager::Instance) UIManager::Instance->Warning(5.0f);
+}
 
 void GameplayManager::SpawnLastWave() {}
 
@@ -152,6 +157,7 @@ void GameplayManager::EndGame(bool win) {
                   .Do([this, win] {
                       if (Unit::Player::Instance)
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                      if (UIManager::Instance) UIManager::Instance->ReturnHome();
                   })
                   .WaitRealSeconds(0.1f));
 }

@@ -169,6 +169,8 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
     scene.camera = &camera;
 
+    BuildInterface(world, content, scene, services.language);
+
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());
     return scene;
