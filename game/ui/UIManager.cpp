@@ -147,7 +147,8 @@ Engine::RoutineId UIManager::IEFlash() {
                                              })
                                              .WaitRealSeconds(0.1f)
                                              .Do([this] {
-                                                 GetWorld().Tweens().Kill(flashImage);
+                                                 // The fade-in is due by now: it ends fully white.
+                                                 GetWorld().Tweens().Kill(flashImage, true);
                                                  flashImage->Fade(0.0f, 0.3f).SetUpdate(true);
                                              }));
 }
