@@ -52,19 +52,21 @@ void Image::BlendOver(const Image& src, int x, int y) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width_, x + src.width_), y1 = std::min(height_, y + src.height_);
     for (int row = y0; row < y1; ++row) {
-        for (int col = x0; col < x1; ++col) {
-            Pixel s = src.At(col - x, row - y);
-            if (s.a == 0) continue;
-            Pixel d = At(col, row);
-            float sa = s.a / 255.0f, da = d.a / 255.0f;
+        const uint8_t* s = &src.pixels_[(static_cast<size_t>(row - y) * src.width_ + (x0 - x)) * 4];
+        uint8_t* d = &pixels_[(static_cast<size_t>(row) * width_ + x0) * 4];
+        for (int col = x0; col < x1; ++col, s += 4, d += 4) {
+            if (s[3] == 0) continue;
+            if (s[3] == 255) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            float sa = s[3] / 255.0f, da = d[3] / 255.0f;
             float oa = sa + da * (1.0f - sa);
-            auto mix = [&](uint8_t sc, uint8_t dc) {
-                float v = (sc / 255.0f * sa + dc / 255.0f * da * (1.0f - sa)) / oa;
-                return static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
-            };
-            Set(col, row,
-                {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b),
-                 static_cast<uint8_t>(std::clamp(oa * 255.0f + 0.5f, 0.0f, 255.0f))});
+            for (int k = 0; k < 3; ++k) {
+                float v = (s[k] / 255.0f * sa + d[k] / 255.0f * da * (1.0f - sa)) / oa;
+                d[k] = static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+            }
+            d[3] = static_cast<uint8_t>(std::clamp(oa * 255.0f + 0.5f, 0.0f, 255.0f));
         }
     }
 }

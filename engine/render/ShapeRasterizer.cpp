@@ -21,22 +21,6 @@ float SegmentDistance2(Vector2 p, Vector2 a, Vector2 b) {
     return q.SqrMagnitude();
 }
 
-// Winding number of the closed contour around p.
-int Winding(const std::vector<Vector2>& pts, Vector2 p) {
-    int wn = 0;
-    size_t n = pts.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        Vector2 a = pts[j], b = pts[i];
-        float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (a.y <= p.y) {
-            if (b.y > p.y && side > 0.0f) ++wn;
-        } else if (b.y <= p.y && side < 0.0f) {
-            --wn;
-        }
-    }
-    return wn;
-}
-
 float EllipseDistance(Vector2 q, Vector2 r) {
     if (r.x <= 0.0f || r.y <= 0.0f) return Length(q.x, q.y);
     float k0 = Length(q.x / r.x, q.y / r.y);
@@ -204,10 +188,26 @@ void ShapeRasterizer::Draw(const Shape& shape) {
             float hw = std::max(0.0f, shape.width) * 0.5f;
             Vector2 c = shape.center;
             float ext = r + hw;
-            LocalBounds(shape, c - Vector2{ext, ext}, c + Vector2{ext, ext}, x0, y0, x1, y1);
             float a0 = shape.kind == ShapeKind::Ring ? 0.0f : shape.fromDeg;
             float span = shape.kind == ShapeKind::Ring ? 360.0f : shape.toDeg - shape.fromDeg;
             if (span < 0.0f) span = std::fmod(span, 360.0f) + 360.0f;
+            if (span >= 360.0f) {
+                LocalBounds(shape, c - Vector2{ext, ext}, c + Vector2{ext, ext}, x0, y0, x1, y1);
+            } else {
+                // The ends and any of the four extreme points the arc passes.
+                Vector2 lo = Vector2::FromAngle(a0) * r, hi = lo;
+                auto take = [&](Vector2 v) {
+                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+                };
+                take(Vector2::FromAngle(a0 + span) * r);
+                for (int k = 0; k < 4; ++k) {
+                    float t = std::fmod(k * 90.0f - a0, 360.0f);
+                    if (t < 0.0f) t += 360.0f;
+                    if (t <= span) take(Vector2::FromAngle(k * 90.0f) * r);
+                }
+                LocalBounds(shape, c + lo - Vector2{hw, hw}, c + hi + Vector2{hw, hw}, x0, y0, x1, y1);
+            }
             Cover(shape, x0, y0, x1, y1,
                   [&](Vector2 p) { return (ArcDistance(toLocal.Apply(p) - c, r, a0, span) - hw) * scale; });
             break;
@@ -232,18 +232,53 @@ void ShapeRasterizer::Draw(const Shape& shape) {
             if (contours.empty()) return;
             float pad = (shape.outlineWidth * 0.5f + shape.softness) * scale + 2.0f;
             const bool evenOdd = shape.fillRule == FillRule::EvenOdd;
+            // Edges as segments. Each row finds once where edges cross it (for the winding number) and
+            // which edges come near it (for the distance); a pixel far from every edge needs no distance.
+            struct Edge {
+                Vector2 a, b;
+                float minY, maxY, minX, maxX;
+            };
+            std::vector<Edge> edges;
+            for (const auto& pts : contours)
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+                    edges.push_back({pts[j], pts[i], std::min(pts[j].y, pts[i].y),
+                                     std::max(pts[j].y, pts[i].y), std::min(pts[j].x, pts[i].x),
+                                     std::max(pts[j].x, pts[i].x)});
+            const float band = pad + std::max(1.0f, shape.softness * scale);
+            float rowY = -1e30f;
+            std::vector<std::pair<float, int>> crossings;  // x, direction
+            std::vector<const Edge*> near;
+            size_t next = 0;
+            int wnRight = 0;
             Cover(shape, static_cast<int>(std::floor(minX - pad)), static_cast<int>(std::floor(minY - pad)),
                   static_cast<int>(std::ceil(maxX + pad)), static_cast<int>(std::ceil(maxY + pad)),
                   [&](Vector2 p) {
-                      float best = 1e30f;
-                      int wn = 0;
-                      for (const auto& pts : contours) {
-                          size_t n = pts.size();
-                          for (size_t i = 0, j = n - 1; i < n; j = i++)
-                              best = std::min(best, SegmentDistance2(p, pts[j], pts[i]));
-                          wn += Winding(pts, p);
+                      if (p.y != rowY) {
+                          rowY = p.y;
+                          crossings.clear();
+                          near.clear();
+                          for (const Edge& e : edges) {
+                              if (e.minY - band <= p.y && p.y <= e.maxY + band) near.push_back(&e);
+                              bool up = e.a.y <= p.y && e.b.y > p.y;
+                              bool down = e.b.y <= p.y && e.a.y > p.y;
+                              if (!up && !down) continue;
+                              float x = e.a.x + (p.y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+                              crossings.push_back({x, up ? 1 : -1});
+                          }
+                          std::sort(crossings.begin(), crossings.end());
+                          wnRight = 0;
+                          for (const auto& c : crossings) wnRight += c.second;
+                          next = 0;
                       }
-                      bool inside = evenOdd ? (wn & 1) != 0 : wn != 0;
+                      // Winding number of the crossings to the right of p.
+                      while (next < crossings.size() && crossings[next].first <= p.x)
+                          wnRight -= crossings[next++].second;
+                      bool inside = evenOdd ? (wnRight & 1) != 0 : wnRight != 0;
+                      float best = band * band;
+                      for (const Edge* e : near) {
+                          if (p.x < e->minX - band || p.x > e->maxX + band) continue;
+                          best = std::min(best, SegmentDistance2(p, e->a, e->b));
+                      }
                       float dist = std::sqrt(best);
                       return inside ? -dist : dist;
                   });

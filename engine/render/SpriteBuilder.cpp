@@ -335,9 +335,9 @@ PathResult ParsePath(const std::string& d) {
 }
 
 // Keys every shape accepts.
-const std::vector<std::string_view> CommonKeys = {"type",  "offset",  "rotation",     "scale",   "pivot",
-                                                  "fill",  "outline", "outlineWidth", "opacity", "soft",
-                                                  "blend", "mirror",  "if",           "//"};
+const std::vector<std::string_view> CommonKeys = {
+    "type", "offset", "rotation", "scale", "pivot",  "fill",       "outline",      "outlineWidth", "opacity",
+    "soft", "blend",  "mirror",   "if",    "repeat", "offsetStep", "rotationStep", "scaleStep",    "//"};
 
 }  // namespace
 
@@ -350,6 +350,8 @@ struct SpriteBuilder::Impl {
     std::map<std::string, JsonNode> palettes;
     std::vector<Definition> defs;
     std::map<std::string, size_t> defIndex;
+    Definition defaults;
+    bool hasDefaults = false;
 
     std::deque<Scope> scopes;
     std::string contextId;
@@ -748,7 +750,8 @@ struct SpriteBuilder::Impl {
         JsonNode typeNode = n["type"];
         std::string type = typeNode.IsString() ? typeNode.Raw()->get<std::string>() : "";
         static const char* kTypes =
-            "circle, ellipse, box, polygon, line, ring, arc, star, ngon, sector, group, use or scatter";
+            "circle, ellipse, box, polygon, line, ring, arc, star, ngon, sector, group, use, sprite or "
+            "scatter";
         bool keysOk = true;
         if (type == "circle")
             keysOk = CheckKeys(n, CommonKeys, {"center", "radius"});
@@ -771,13 +774,11 @@ struct SpriteBuilder::Impl {
         else if (type == "sector")
             keysOk = CheckKeys(n, CommonKeys, {"center", "radius", "from", "to"});
         else if (type == "group")
-            keysOk = CheckKeys(
-                n, CommonKeys,
-                {"shapes", "params", "colors", "repeat", "offsetStep", "rotationStep", "scaleStep"});
+            keysOk = CheckKeys(n, CommonKeys, {"shapes", "params", "colors"});
+        else if (type == "sprite")
+            keysOk = CheckKeys(n, CommonKeys, {"sprite", "params", "colors"});
         else if (type == "use")
-            keysOk =
-                CheckKeys(n, CommonKeys,
-                          {"part", "params", "colors", "repeat", "offsetStep", "rotationStep", "scaleStep"});
+            keysOk = CheckKeys(n, CommonKeys, {"part", "params", "colors"});
         else if (type == "scatter")
             keysOk = CheckKeys(n, CommonKeys,
                                {"shapes", "params", "colors", "seed", "count", "area", "wrap", "scaleRange",
@@ -790,8 +791,33 @@ struct SpriteBuilder::Impl {
             return;
         }
         if (!keysOk) return;
-        const Scope& scope = *st.scope;
 
+        // Copies: each one steps on from the last, and sees its number as $i.
+        int repeat = 1;
+        Vector2 offsetStep{0, 0};
+        float rotationStep = 0.0f, scaleStep = 1.0f;
+        bool stepsOk = OptInt(n, "repeat", *st.scope, repeat, 1, 1000);
+        stepsOk = OptVec(n, "offsetStep", *st.scope, offsetStep) && stepsOk;
+        stepsOk = Opt(n, "rotationStep", *st.scope, rotationStep) && stepsOk;
+        stepsOk = Opt(n, "scaleStep", *st.scope, scaleStep, 0.0f) && stepsOk;
+        if (!stepsOk) return;
+        for (int i = 0; i < repeat; ++i) {
+            DrawState copy = st;
+            if (n.Has("repeat")) {
+                Scope& numbered = NewScope(st.scope);
+                numbered.Constant("i", static_cast<float>(i));
+                copy.scope = &numbered;
+            }
+            float k = static_cast<float>(i);
+            Affine2 step = Affine2::Translate(offsetStep * k) * Affine2::Rotate(rotationStep * k) *
+                           Affine2::Scale(std::pow(scaleStep, k), std::pow(scaleStep, k));
+            BuildShapeCopy(n, type, copy, step, out, depth);
+        }
+    }
+
+    void BuildShapeCopy(const JsonNode& n, const std::string& type, const DrawState& st, const Affine2& step,
+                        std::vector<Shape>& out, int depth) {
+        const Scope& scope = *st.scope;
         if (n.Has("if")) {
             std::optional<float> v = Number(n["if"], scope);
             if (!v || *v <= 0.0f) return;
@@ -848,8 +874,10 @@ struct SpriteBuilder::Impl {
 
         for (const Affine2& mirror : mirrors) {
             DrawState here = styled;
-            here.m = st.m * mirror * local;
-            if (type == "group" || type == "use")
+            here.m = st.m * mirror * local * step;
+            if (type == "sprite")
+                BuildSpriteRef(n, here, out, depth);
+            else if (type == "group" || type == "use")
                 BuildContainer(n, type, here, out, depth);
             else if (type == "scatter")
                 BuildScatter(n, here, out, depth);
@@ -871,6 +899,97 @@ struct SpriteBuilder::Impl {
             else
                 target.Number(key, child, evalIn);
         });
+    }
+
+    // Finds a definition by id, or one frame of a framed one ("name_2"); frame is -1 for a whole definition.
+    Definition* FindDefinition(const std::string& id, int& frame) {
+        frame = -1;
+        if (defIndex.count(id)) return &defs[defIndex[id]];
+        size_t cut = id.rfind('_');
+        if (cut != std::string::npos && cut + 1 < id.size() &&
+            std::all_of(id.begin() + static_cast<long>(cut) + 1, id.end(), ::isdigit) &&
+            defIndex.count(id.substr(0, cut))) {
+            frame = std::atoi(id.c_str() + cut + 1);
+            return &defs[defIndex[id.substr(0, cut)]];
+        }
+        return nullptr;
+    }
+
+    // The root scope of a definition's drawing: its frame numbers, parameters and colours.
+    Scope& DefinitionScope(const Definition& d, size_t frame) {
+        size_t frameCount = d.framed ? d.frames.size() : 1;
+        size_t frameNumber = frame;
+        if (d.fixedFrame >= 0) {
+            frameNumber = static_cast<size_t>(d.fixedFrame);
+            frameCount = static_cast<size_t>(d.fixedFrameCount);
+        }
+        Scope& top = NewScope(nullptr);
+        top.Constant("frame", static_cast<float>(frameNumber));
+        top.Constant("frames", static_cast<float>(frameCount));
+        top.Constant("t", static_cast<float>(frameNumber) / static_cast<float>(frameCount));
+        top.Constant("w", static_cast<float>(d.width));
+        top.Constant("h", static_cast<float>(d.height));
+        for (const auto& [k, v] : d.params) top.Number(k, v, nullptr);
+        if (d.framed && frame < d.frames.size())
+            for (const auto& [k, v] : d.frames[frame]) top.Number(k, v, nullptr);
+        for (const auto& [k, v] : d.colors) top.ColorRef(k, v, nullptr);
+        return top;
+    }
+
+    // Draws another sprite's shapes here (for pictures made of several sprites, such as a vehicle with
+    // its gun). Its params and colors may be overridden.
+    void BuildSpriteRef(const JsonNode& n, const DrawState& st, std::vector<Shape>& out, int depth) {
+        JsonNode idNode = n["sprite"];
+        if (!idNode.IsString()) {
+            Error(idNode, "expected the id of a sprite to draw here");
+            return;
+        }
+        int frame = -1;
+        Definition* d = FindDefinition(idNode.Raw()->get<std::string>(), frame);
+        if (d == nullptr) {
+            Error(idNode, "unknown sprite \"" + idNode.Raw()->get<std::string>() + "\"");
+            return;
+        }
+        if (!Resolve(*d)) return;
+        if (frame >= 0 && (!d->framed || frame >= static_cast<int>(d->frames.size()))) {
+            Error(idNode, "sprite \"" + d->id + "\" has no frame " + std::to_string(frame));
+            return;
+        }
+        Scope& top = DefinitionScope(*d, static_cast<size_t>(std::max(frame, 0)));
+        BindNamed(n["params"], top, st.scope, false);
+        BindNamed(n["colors"], top, st.scope, true);
+        DrawState child;
+        child.scope = &top;
+        child.opacity = st.opacity;
+        child.m = st.m * RootPlacement(*d, top);
+        if (d->outline.Exists()) {
+            std::optional<Color> c = ColorValue(d->outline, top);
+            if (c) child.outline = *c;
+        }
+        if (d->outlineWidth.Exists()) {
+            std::optional<float> v = NumberIn(d->outlineWidth, top, 0.0f, 1000.0f);
+            if (v) child.outlineWidth = *v;
+        }
+        for (const JsonNode& shape : d->shapes) BuildShape(shape, child, out, depth + 1);
+    }
+
+    // The sprite-level offset, rotation and scale of a definition.
+    Affine2 RootPlacement(const Definition& d, const Scope& scope) {
+        Vector2 offset{0, 0};
+        float rotation = 0.0f, scale = 1.0f;
+        if (d.offset.Exists()) {
+            std::optional<Vector2> v = Vec(d.offset, scope);
+            if (v) offset = *v;
+        }
+        if (d.rotation.Exists()) {
+            std::optional<float> v = Number(d.rotation, scope);
+            if (v) rotation = *v;
+        }
+        if (d.scale.Exists()) {
+            std::optional<float> v = NumberIn(d.scale, scope, 0.0f, 1000.0f);
+            if (v) scale = *v;
+        }
+        return Affine2::Translate(offset) * Affine2::Rotate(rotation) * Affine2::Scale(scale, scale);
     }
 
     void BuildContainer(const JsonNode& n, const std::string& type, const DrawState& st,
@@ -898,37 +1017,22 @@ struct SpriteBuilder::Impl {
                 return;
             }
         }
-        int repeat = 1;
-        Vector2 offsetStep{0, 0};
-        float rotationStep = 0.0f, scaleStep = 1.0f;
-        bool ok = OptInt(n, "repeat", scope, repeat, 1, 1000);
-        ok = OptVec(n, "offsetStep", scope, offsetStep) && ok;
-        ok = Opt(n, "rotationStep", scope, rotationStep) && ok;
-        ok = Opt(n, "scaleStep", scope, scaleStep, 0.0f) && ok;
-        if (!ok) return;
-        for (int i = 0; i < repeat; ++i) {
-            Scope& copy = NewScope(&scope);
-            if (n.Has("repeat")) copy.Constant("i", static_cast<float>(i));
-            Scope* inner = &copy;
-            if (type == "use") {
-                Scope& partScope = NewScope(&copy);
-                BindNamed(part["params"], partScope, nullptr, false);
-                BindNamed(part["colors"], partScope, nullptr, true);
-                BindNamed(n["params"], partScope, &copy, false);
-                BindNamed(n["colors"], partScope, &copy, true);
-                inner = &partScope;
-            } else {
-                BindNamed(n["params"], copy, nullptr, false);
-                BindNamed(n["colors"], copy, nullptr, true);
-            }
-            DrawState child = st;
-            child.scope = inner;
-            child.m = st.m * Affine2::Translate(offsetStep * static_cast<float>(i)) *
-                      Affine2::Rotate(rotationStep * static_cast<float>(i)) *
-                      Affine2::Scale(std::pow(scaleStep, static_cast<float>(i)),
-                                     std::pow(scaleStep, static_cast<float>(i)));
-            BuildList(shapes, child, out, depth + 1);
+        Scope& copy = NewScope(&scope);
+        Scope* inner = &copy;
+        if (type == "use") {
+            Scope& partScope = NewScope(&copy);
+            BindNamed(part["params"], partScope, nullptr, false);
+            BindNamed(part["colors"], partScope, nullptr, true);
+            BindNamed(n["params"], partScope, &copy, false);
+            BindNamed(n["colors"], partScope, &copy, true);
+            inner = &partScope;
+        } else {
+            BindNamed(n["params"], copy, nullptr, false);
+            BindNamed(n["colors"], copy, nullptr, true);
         }
+        DrawState child = st;
+        child.scope = inner;
+        BuildList(shapes, child, out, depth + 1);
     }
 
     void BuildScatter(const JsonNode& n, const DrawState& st, std::vector<Shape>& out, int depth) {
@@ -1185,7 +1289,7 @@ struct SpriteBuilder::Impl {
             Error(root, "expected an object with \"sprites\"");
             return;
         }
-        CheckKeys(root, {"sprites", "parts", "palettes", "//"});
+        CheckKeys(root, {"sprites", "parts", "palettes", "defaults", "//"});
         JsonNode partsNode = root["parts"];
         if (partsNode.Exists() && !partsNode.IsObject()) Error(partsNode, "expected an object of parts");
         partsNode.ForEachMember([&](const std::string& name, const JsonNode& p) {
@@ -1209,6 +1313,18 @@ struct SpriteBuilder::Impl {
             }
             palettes[name] = p;
         });
+        JsonNode defaultsNode = root["defaults"];
+        if (defaultsNode.Exists()) {
+            if (!defaultsNode.IsObject()) {
+                Error(defaultsNode, "expected an object of defaults for every sprite");
+            } else if (CheckKeys(defaultsNode, {"palette", "colors", "params", "ppu", "pivot", "outline",
+                                                "outlineWidth", "border", "//"})) {
+                defaults.abstract = true;
+                defaults.node = defaultsNode;
+                hasDefaults = ApplyOwn(defaults, defaultsNode);
+                defaults.abstract = false;
+            }
+        }
         JsonNode sprites = root["sprites"];
         if (!sprites.IsArray()) {
             Error(sprites, "expected an array of sprites");
@@ -1280,64 +1396,9 @@ struct SpriteBuilder::Impl {
         });
     }
 
-    bool Resolve(Definition& d) {
-        if (d.resolved) return d.ok;
-        if (d.resolving) {
-            Error(d.node["base"], "sprite \"" + d.id + "\" is its own base (through a chain of bases)");
-            d.ok = false;
-            return false;
-        }
-        d.resolving = true;
-        const JsonNode& n = d.node;
-        bool ok =
-            CheckKeys(n, {"id",       "base",       "abstract", "size",    "pivot",        "ppu",    "scale",
-                          "rotation", "offset",     "palette",  "colors",  "params",       "frames", "shapes",
-                          "add",      "silhouette", "border",   "outline", "outlineWidth", "//"});
-        if (n.Has("base")) {
-            JsonNode baseNode = n["base"];
-            std::string baseId = baseNode.IsString() ? baseNode.Raw()->get<std::string>() : "";
-            Definition* base = nullptr;
-            int frame = -1;
-            if (defIndex.count(baseId)) {
-                base = &defs[defIndex[baseId]];
-            } else {
-                // "name_3" names one frame of the framed sprite "name".
-                size_t cut = baseId.rfind('_');
-                if (cut != std::string::npos && cut + 1 < baseId.size() &&
-                    std::all_of(baseId.begin() + static_cast<long>(cut) + 1, baseId.end(), ::isdigit) &&
-                    defIndex.count(baseId.substr(0, cut))) {
-                    base = &defs[defIndex[baseId.substr(0, cut)]];
-                    frame = std::atoi(baseId.c_str() + cut + 1);
-                }
-            }
-            if (base == nullptr) {
-                Error(baseNode, "unknown base sprite \"" + baseId + "\"");
-                ok = false;
-            } else if (!Resolve(*base)) {
-                ok = false;
-            } else if (frame >= 0 && (!base->framed || frame >= static_cast<int>(base->frames.size()))) {
-                Error(baseNode, "sprite \"" + base->id + "\" has no frame " + std::to_string(frame));
-                ok = false;
-            } else {
-                std::string id = d.id;
-                JsonNode node = d.node;
-                bool resolving = d.resolving;
-                d = *base;
-                d.id = id;
-                d.node = node;
-                d.resolving = resolving;
-                d.resolved = false;
-                d.abstract = false;
-                if (frame >= 0) {
-                    for (const auto& [k, v] : base->frames[static_cast<size_t>(frame)])
-                        SetNamed(d.params, k, v);
-                    d.fixedFrame = frame;
-                    d.fixedFrameCount = static_cast<int>(base->frames.size());
-                    d.framed = false;
-                    d.frames.clear();
-                }
-            }
-        }
+    // The fields a definition (or the file's "defaults") sets on top of what it started from.
+    bool ApplyOwn(Definition& d, const JsonNode& n) {
+        bool ok = true;
         if (n.Has("abstract")) {
             if (n["abstract"].Raw()->is_boolean())
                 d.abstract = n["abstract"].Raw()->get<bool>();
@@ -1433,6 +1494,67 @@ struct SpriteBuilder::Impl {
         if (n.Has("border")) d.border = n["border"];
         if (n.Has("outline")) d.outline = n["outline"];
         if (n.Has("outlineWidth")) d.outlineWidth = n["outlineWidth"];
+        return ok;
+    }
+
+    bool Resolve(Definition& d) {
+        if (d.resolved) return d.ok;
+        if (d.resolving) {
+            Error(d.node["base"], "sprite \"" + d.id + "\" is its own base (through a chain of bases)");
+            d.ok = false;
+            return false;
+        }
+        d.resolving = true;
+        const JsonNode& n = d.node;
+        bool ok =
+            CheckKeys(n, {"id",       "base",       "abstract", "size",    "pivot",        "ppu",    "scale",
+                          "rotation", "offset",     "palette",  "colors",  "params",       "frames", "shapes",
+                          "add",      "silhouette", "border",   "outline", "outlineWidth", "//"});
+        bool baseOk = true;
+        if (n.Has("base")) {
+            JsonNode baseNode = n["base"];
+            std::string baseId = baseNode.IsString() ? baseNode.Raw()->get<std::string>() : "";
+            int frame = -1;
+            Definition* base = FindDefinition(baseId, frame);
+            if (base == nullptr) {
+                Error(baseNode, "unknown base sprite \"" + baseId + "\"");
+                ok = baseOk = false;
+            } else if (!Resolve(*base)) {
+                ok = baseOk = false;
+            } else if (frame >= 0 && (!base->framed || frame >= static_cast<int>(base->frames.size()))) {
+                Error(baseNode, "sprite \"" + base->id + "\" has no frame " + std::to_string(frame));
+                ok = baseOk = false;
+            } else {
+                std::string id = d.id;
+                JsonNode node = d.node;
+                bool resolving = d.resolving;
+                d = *base;
+                d.id = id;
+                d.node = node;
+                d.resolving = resolving;
+                d.resolved = false;
+                d.abstract = false;
+                if (frame >= 0) {
+                    for (const auto& [k, v] : base->frames[static_cast<size_t>(frame)])
+                        SetNamed(d.params, k, v);
+                    d.fixedFrame = frame;
+                    d.fixedFrameCount = static_cast<int>(base->frames.size());
+                    d.framed = false;
+                    d.frames.clear();
+                }
+            }
+        } else if (hasDefaults) {
+            std::string id = d.id;
+            JsonNode node = d.node;
+            d = defaults;
+            d.id = id;
+            d.node = node;
+            d.resolving = true;
+            d.resolved = false;
+            d.abstract = false;
+        }
+        // Without its base the rest of a definition cannot be checked sensibly.
+        if (baseOk) ok = ApplyOwn(d, n) && ok;
         d.ok = d.ok && ok;
         d.resolving = false;
         d.resolved = true;
@@ -1444,41 +1566,11 @@ struct SpriteBuilder::Impl {
         contextId = id;
         contextPath = d.node.Path();
         spriteErrors = 0;
-        size_t frameCount = d.framed ? d.frames.size() : 1;
-        size_t frameNumber = frame;
-        if (d.fixedFrame >= 0) {
-            frameNumber = static_cast<size_t>(d.fixedFrame);
-            frameCount = static_cast<size_t>(d.fixedFrameCount);
-        }
-        Scope& rootScope = NewScope(nullptr);
-        rootScope.Constant("frame", static_cast<float>(frameNumber));
-        rootScope.Constant("frames", static_cast<float>(frameCount));
-        rootScope.Constant("t", static_cast<float>(frameNumber) / static_cast<float>(frameCount));
-        rootScope.Constant("w", static_cast<float>(d.width));
-        rootScope.Constant("h", static_cast<float>(d.height));
-        for (const auto& [k, v] : d.params) rootScope.Number(k, v, nullptr);
-        if (d.framed)
-            for (const auto& [k, v] : d.frames[frame]) rootScope.Number(k, v, nullptr);
-        for (const auto& [k, v] : d.colors) rootScope.ColorRef(k, v, nullptr);
-
-        Vector2 offset{0, 0};
-        float rotation = 0.0f, scale = 1.0f;
-        if (d.offset.Exists()) {
-            std::optional<Vector2> v = Vec(d.offset, rootScope);
-            if (v) offset = *v;
-        }
-        if (d.rotation.Exists()) {
-            std::optional<float> v = Number(d.rotation, rootScope);
-            if (v) rotation = *v;
-        }
-        if (d.scale.Exists()) {
-            std::optional<float> v = NumberIn(d.scale, rootScope, 0.0f, 1000.0f);
-            if (v) scale = *v;
-        }
+        Scope& rootScope = DefinitionScope(d, frame);
         DrawState st;
         st.scope = &rootScope;
         st.m = Affine2::Translate({d.width * 0.5f, d.height * 0.5f}) * Affine2::Scale(1.0f, -1.0f) *
-               Affine2::Translate(offset) * Affine2::Rotate(rotation) * Affine2::Scale(scale, scale);
+               RootPlacement(d, rootScope);
         if (d.outline.Exists()) {
             std::optional<Color> c = ColorValue(d.outline, rootScope);
             if (c) st.outline = *c;

@@ -97,10 +97,12 @@ Image SpriteLibrary::ContactSheet(std::string_view prefix, int magnify) const {
         rowHeight = std::max(rowHeight, h);
     }
     Image sheet(std::max(width, 1), std::max(y + rowHeight + gap, 1));
+    uint8_t* px = sheet.Data();
     for (int py = 0; py < sheet.Height(); ++py)
-        for (int px = 0; px < sheet.Width(); ++px) {
-            uint8_t v = ((px / 8 + py / 8) % 2) ? 150 : 120;
-            sheet.Set(px, py, {v, v, v, 255});
+        for (int x0 = 0; x0 < sheet.Width(); ++x0, px += 4) {
+            uint8_t v = ((x0 / 8 + py / 8) % 2) ? 150 : 120;
+            px[0] = px[1] = px[2] = v;
+            px[3] = 255;
         }
     for (const Place& p : places) {
         const Image& img = p.sprite->image;
