@@ -14,13 +14,14 @@ namespace {
 
 constexpr std::uint8_t FlagTrigger = 1;
 constexpr std::uint8_t FlagDynamicSolid = 2;
+constexpr std::uint8_t FlagBox = 4;
 constexpr std::uint32_t NoBucket = UINT32_MAX;
 constexpr std::uint32_t LargeBucket = UINT32_MAX - 1;
 
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
 constexpr int ForwardCells[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
-inline std::uint32_t CellHash(std::int32_t x, std::int32_t y) {
+inline std::uint32_t MixBits(std::int32_t x, std::int32_t y) {
     std::uint32_t h =
         static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u;
     h ^= h >> 16;
@@ -44,7 +45,7 @@ inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 
 // Direction in which two circles on the same centre part: fixed by the pair, never by chance.
 inline Vector2 CoincidentNormal(std::uint32_t lowBody, std::uint32_t highBody) {
-    std::uint32_t h = CellHash(static_cast<std::int32_t>(lowBody), static_cast<std::int32_t>(highBody));
+    std::uint32_t h = MixBits(static_cast<std::int32_t>(lowBody), static_cast<std::int32_t>(highBody));
     return Vector2::FromAngle(static_cast<float>(h & 0xFFFFu) * (360.0f / 65536.0f));
 }
 
@@ -108,7 +109,8 @@ void Physics2D::SetSettings(const PhysicsSettings& value) {
     settings = value;
     settings.cellSize = std::max(0.0f, settings.cellSize);
     settings.iterations = std::max(0, settings.iterations);
-    settings.margin = std::max(0.0f, settings.margin);
+    // Some slack always, so that pairs that just touch are never lost to rounding.
+    settings.margin = std::max(0.001f, settings.margin);
     gridValid = false;
 }
 
@@ -380,69 +382,99 @@ void* Physics2D::GetUserData(BodyId id) const {
 
 // ---- grid ----
 
-// The cell fits the widened bounds of 95 % of the enabled bodies; the bigger rest is kept apart. The size is
-// read from a histogram of quarter octaves, so it is one of a few fixed values and rarely changes.
-float Physics2D::ChooseCellSize(float halfMargin) {
-    if (settings.cellSize > 0.0f) return settings.cellSize;
+// Picks the cell size and lays the grid over the enabled bodies. The cell fits the widened bounds of 95 % of
+// them; the bigger rest is kept apart. The sizes are counted in a histogram of quarter octaves, and the cell
+// is the largest size in the quarter where 95 % is reached. Cells are numbered row by row across the bodies'
+// extent, so neighbouring cells sit next to each other in memory; beyond the table's size the numbering wraps
+// (cells then share buckets and are told apart by their coordinates).
+void Physics2D::LayOutGrid(float halfMargin) {
     std::array<std::uint32_t, 1024> histogram{};
+    std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     for (const Body& b : bodies) {
         if (!b.alive || !b.enabled) continue;
-        float d = 2.0f * (std::max(b.aabbHalf.x, b.aabbHalf.y) + halfMargin);
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(d);
-        ++histogram[(bits >> 21) & 1023u];
+        if (count == 0) {
+            minX = maxX = b.center.x;
+            minY = maxY = b.center.y;
+        } else {
+            minX = std::min(minX, b.center.x);
+            maxX = std::max(maxX, b.center.x);
+            minY = std::min(minY, b.center.y);
+            maxY = std::max(maxY, b.center.y);
+        }
+        const float d = 2.0f * (std::max(b.aabbHalf.x, b.aabbHalf.y) + halfMargin);
+        const std::uint32_t bin = (std::bit_cast<std::uint32_t>(d) >> 21) & 1023u;
+        ++histogram[bin];
+        largestInBin[bin] = std::max(largestInBin[bin], d);
         ++count;
     }
-    if (count == 0) return 1.0f;
-    std::uint32_t wanted = count - count / 20, seen = 0;
-    std::uint32_t bin = 0;
-    for (; bin < 1023; ++bin) {
-        seen += histogram[bin];
-        if (seen >= wanted) break;
+    cellSize = settings.cellSize;
+    if (cellSize <= 0.0f) {
+        const std::uint32_t wanted = count - count / 20;
+        std::uint32_t seen = 0, bin = 0;
+        for (; bin < 1023; ++bin) {
+            seen += histogram[bin];
+            if (seen >= wanted) break;
+        }
+        cellSize = count == 0 ? 1.0f : largestInBin[bin];
+        if (!(cellSize >= 0.01f)) cellSize = 0.01f;
+        if (!(cellSize <= 1.0e6f)) cellSize = 1.0e6f;
     }
-    float upper = std::bit_cast<float>((bin + 1) << 21);
-    if (!(upper >= 0.01f)) upper = 0.01f;
-    if (!(upper <= 1.0e6f)) upper = 1.0e6f;
-    return upper;
+    invCellSize = 1.0f / cellSize;
+    // One empty cell of border on every side.
+    originX = CellCoord(minX, invCellSize) - 1;
+    originY = CellCoord(minY, invCellSize) - 1;
+    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCellSize)) - originX + 2;
+    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
+    const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
+    // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
+    denseGrid = static_cast<std::uint64_t>(width * height) <= 4u * wanted;
+    const std::uint64_t tableSize = std::bit_ceil(
+        denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
+    gridWidth = static_cast<std::uint32_t>(width);
+    gridHeight = static_cast<std::uint32_t>(height);
+    bucketMask = static_cast<std::uint32_t>(tableSize - 1);
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
     const Body& b = bodies[bodyIndex];
     Proxy& p = proxies[slot];
-    p.minX = b.center.x - b.aabbHalf.x - halfMargin;
-    p.minY = b.center.y - b.aabbHalf.y - halfMargin;
-    p.maxX = b.center.x + b.aabbHalf.x + halfMargin;
-    p.maxY = b.center.y + b.aabbHalf.y + halfMargin;
+    p.x = b.center.x;
+    p.y = b.center.y;
+    p.halfX = b.aabbHalf.x + halfMargin;
+    p.halfY = b.aabbHalf.y + halfMargin;
     p.cellX = CellCoord(b.center.x, invCellSize);
     p.cellY = CellCoord(b.center.y, invCellSize);
     p.body = bodyIndex;
     p.layer = b.layer;
     bool dynamicSolid = b.type == BodyType::Dynamic && !b.trigger;
-    p.flags =
-        static_cast<std::uint8_t>((b.trigger ? FlagTrigger : 0) | (dynamicSolid ? FlagDynamicSolid : 0));
-    SolverShape& s = shapes[slot];
-    s.x = b.center.x;
-    s.y = b.center.y;
-    s.kind = b.shape.kind;
-    if (b.shape.kind == ShapeKind::Circle) {
-        s.extentX = s.extentY = b.shape.radius;
-    } else {
-        s.extentX = b.shape.halfExtents.x;
-        s.extentY = b.shape.halfExtents.y;
-    }
-    s.axisX = b.axis.x;
-    s.axisY = b.axis.y;
-    s.invMass = dynamicSolid ? b.invMass : 0.0f;
+    const bool box = b.shape.kind == ShapeKind::Box;
+    p.flags = static_cast<std::uint8_t>((b.trigger ? FlagTrigger : 0) |
+                                        (dynamicSolid ? FlagDynamicSolid : 0) | (box ? FlagBox : 0));
+    SolverCircle& c = solverCircles[slot];
+    c.x = b.center.x;
+    c.y = b.center.y;
+    c.radius = box ? b.shape.halfExtents.x : b.shape.radius;
+    c.invMass = dynamicSolid ? b.invMass : 0.0f;
+    SolverBoxPart& x = solverBoxes[slot];
+    x.extentY = box ? b.shape.halfExtents.y : b.shape.radius;
+    x.axisX = b.axis.x;
+    x.axisY = b.axis.y;
+    x.kind = b.shape.kind;
+}
+
+Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
+    const SolverCircle& c = solverCircles[slot];
+    const SolverBoxPart& x = solverBoxes[slot];
+    return {c.x, c.y, c.radius, x.extentY, x.axisX, x.axisY, x.kind};
 }
 
 void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
-    cellSize = ChooseCellSize(halfMargin);
-    invCellSize = 1.0f / cellSize;
+    LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
-    const std::uint32_t tableSize = std::bit_ceil(std::max<std::uint32_t>(16u, 2u * n));
-    bucketMask = tableSize - 1;
-    bucketStart.assign(tableSize + 1, 0);
+    bucketStart.assign(static_cast<std::size_t>(bucketMask) + 2, 0);
     bodyBucket.resize(n);
 
     const float limit = cellSize * 0.5f;
@@ -454,8 +486,8 @@ void Physics2D::BuildGrid(float margin) {
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            std::uint32_t bucket =
-                CellHash(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize)) & bucketMask;
+            const std::uint32_t bucket =
+                BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
             ++small;
@@ -464,12 +496,13 @@ void Physics2D::BuildGrid(float margin) {
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k < tableSize; ++k) bucketStart[k + 1] += bucketStart[k];
+    for (std::uint32_t k = 0; k <= bucketMask; ++k) bucketStart[k + 1] += bucketStart[k];
     bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
 
     smallCount = small;
     proxies.resize(small + large);
-    shapes.resize(small + large);
+    solverCircles.resize(small + large);
+    solverBoxes.resize(small + large);
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
@@ -482,7 +515,7 @@ void Physics2D::BuildGrid(float margin) {
     largeOrder.clear();
     for (std::uint32_t slot = small; slot < small + large; ++slot) largeOrder.push_back(slot);
     std::sort(largeOrder.begin(), largeOrder.end(), [this](std::uint32_t l, std::uint32_t r) {
-        const float lx = proxies[l].minX, rx = proxies[r].minX;
+        const float lx = proxies[l].x - proxies[l].halfX, rx = proxies[r].x - proxies[r].halfX;
         return lx < rx || (lx == rx && l < r);
     });
 
@@ -491,40 +524,122 @@ void Physics2D::BuildGrid(float margin) {
     gridValid = true;
 }
 
-template <bool Solids>
-void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b) {
-    const Proxy& pa = proxies[a];
-    const Proxy& pb = proxies[b];
-    if (!((collisionMatrix[pa.layer] >> pb.layer) & 1u)) return;
-    const std::uint8_t flags = pa.flags | pb.flags;
-    if (!Solids && !(flags & FlagTrigger)) return;
-    if (!(flags & (FlagTrigger | FlagDynamicSolid))) return;
-    if (pa.maxX < pb.minX || pb.maxX < pa.minX || pa.maxY < pb.minY || pb.maxY < pa.minY) return;
-    if (flags & FlagTrigger) {
-        triggerPairs.push_back({a, b});
-    } else if (Solids) {
-        solidPairs.push_back({a, b});
+// Where FindPairs writes, held in locals while it runs so the counts stay in registers.
+struct Physics2D::PairSink {
+    ProxyPair* trigger;
+    ProxyPair* circle;
+    ProxyPair* shape;
+    std::size_t triggers, circles, shapes;
+};
+
+// Keeps a pair whose layers collide, whose widened bounds overlap and that needs work: a trigger pair, or a
+// pair of solids with a dynamic one. Branch-free: the pair is written at the end of every list and kept by
+// advancing the count of the list it belongs to, so room for it must be made first.
+inline void Physics2D::ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
+                                    std::uint32_t sameCell, LayerMask collides, PairSink& sink) {
+    const std::uint32_t layersCollide = (collides >> pb.layer) & 1u;
+    const float dx = pb.x - pa.x, dy = pb.y - pa.y;
+    const float sx = pa.halfX + pb.halfX, sy = pa.halfY + pb.halfY;
+    const std::uint32_t flags = pa.flags | pb.flags;
+    const std::uint32_t box = (flags >> 2) & 1u;
+    // Widened bounds overlap, and for two circles the widened circles too.
+    const std::uint32_t overlap = static_cast<std::uint32_t>(std::fabs(dx) <= sx) &
+                                  static_cast<std::uint32_t>(std::fabs(dy) <= sy) &
+                                  (static_cast<std::uint32_t>(dx * dx + dy * dy <= sx * sx) | box);
+    const std::uint32_t keep = layersCollide & overlap & sameCell;
+    const std::uint32_t trigger = flags & FlagTrigger;
+    const std::uint32_t solid = keep & (flags >> 1) & (trigger ^ 1u);
+    sink.trigger[sink.triggers] = {a, b};
+    sink.triggers += keep & trigger;
+    sink.circle[sink.circles] = {a, b};
+    sink.circles += solid & (box ^ 1u);
+    sink.shape[sink.shapes] = {a, b};
+    sink.shapes += solid & box;
+}
+
+void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
+    auto grow = [extra](std::vector<ProxyPair>& list, std::size_t used) {
+        if (used + extra > list.size()) list.resize(std::max(used + extra, list.size() * 2));
+    };
+    grow(triggerPairs, sink.triggers);
+    grow(circlePairs, sink.circles);
+    grow(shapePairs, sink.shapes);
+    sink.trigger = triggerPairs.data();
+    sink.circle = circlePairs.data();
+    sink.shape = shapePairs.data();
+}
+
+template <typename Visit>
+inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      Visit&& visit) const {
+    const std::int64_t cells =
+        (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
+    if (cells > static_cast<std::int64_t>(smallCount)) {
+        // Wider than there are bodies to find: look at every one.
+        for (std::uint32_t q = 0; q < smallCount; ++q) visit(q);
+        return;
+    }
+    for (std::int32_t y = y0; y <= y1; ++y) {
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            const std::uint32_t bucket = BucketOf(x, y);
+            for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
+                if (proxies[q].cellX == x && proxies[q].cellY == y) visit(q);
+            }
+        }
     }
 }
 
-template <bool Solids>
 void Physics2D::FindPairs() {
-    solidPairs.clear();
-    triggerPairs.clear();
+    PairSink sink{nullptr, nullptr, nullptr, 0, 0, 0};
+    MakePairRoom(sink, 0);
+    const Proxy* const px = proxies.data();
+    const std::uint32_t* const starts = bucketStart.data();
     const std::uint32_t small = smallCount;
     const std::uint32_t total = static_cast<std::uint32_t>(proxies.size());
 
-    for (std::uint32_t a = 0; a < small; ++a) {
-        const std::int32_t cx = proxies[a].cellX, cy = proxies[a].cellY;
-        std::uint32_t end = bucketStart[(CellHash(cx, cy) & bucketMask) + 1];
-        for (std::uint32_t q = a + 1; q < end; ++q) {
-            if (proxies[q].cellX == cx && proxies[q].cellY == cy) ConsiderPair<Solids>(a, q);
+    if (denseGrid) {
+        // One bucket per cell, row by row, with an empty border: the cell to the right is the next bucket and
+        // the three cells of the row above are three buckets in a row, so both are plain ranges of proxies.
+        const std::uint32_t w = gridWidth;
+        const std::uint32_t cells = gridWidth * gridHeight;
+        for (std::uint32_t b = 0; b < cells; ++b) {
+            const std::uint32_t s = starts[b], e = starts[b + 1];
+            if (s == e) continue;
+            const std::uint32_t right = starts[b + 2];
+            const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
+            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)));
+            for (std::uint32_t a = s; a < e; ++a) {
+                const Proxy pa = px[a];
+                const LayerMask collides = collisionMatrix[pa.layer];
+                for (std::uint32_t q = a + 1; q < right; ++q)
+                    ConsiderPair(pa, px[q], a, q, 1u, collides, sink);
+                for (std::uint32_t q = aboveStart; q < aboveEnd; ++q) {
+                    ConsiderPair(pa, px[q], a, q, 1u, collides, sink);
+                }
+            }
         }
-        for (const auto& d : ForwardCells) {
-            const std::int32_t nx = cx + d[0], ny = cy + d[1];
-            const std::uint32_t bucket = CellHash(nx, ny) & bucketMask;
-            for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                if (proxies[q].cellX == nx && proxies[q].cellY == ny) ConsiderPair<Solids>(a, q);
+    } else {
+        // Cells share buckets: each candidate is checked for the cell it is really in.
+        for (std::uint32_t a = 0; a < small; ++a) {
+            const Proxy pa = px[a];
+            const LayerMask collides = collisionMatrix[pa.layer];
+            const std::int32_t cx = pa.cellX, cy = pa.cellY;
+            const std::uint32_t end = starts[BucketOf(cx, cy) + 1];
+            MakePairRoom(sink, end - a);
+            for (std::uint32_t q = a + 1; q < end; ++q) {
+                const std::uint32_t same = static_cast<std::uint32_t>(px[q].cellX == cx && px[q].cellY == cy);
+                ConsiderPair(pa, px[q], a, q, same, collides, sink);
+            }
+            for (const auto& d : ForwardCells) {
+                const std::int32_t nx = cx + d[0], ny = cy + d[1];
+                const std::uint32_t bucket = BucketOf(nx, ny);
+                const std::uint32_t qStart = starts[bucket], qEnd = starts[bucket + 1];
+                MakePairRoom(sink, qEnd - qStart);
+                for (std::uint32_t q = qStart; q < qEnd; ++q) {
+                    const std::uint32_t same =
+                        static_cast<std::uint32_t>(px[q].cellX == nx && px[q].cellY == ny);
+                    ConsiderPair(pa, px[q], a, q, same, collides, sink);
+                }
             }
         }
     }
@@ -532,96 +647,146 @@ void Physics2D::FindPairs() {
     // Large against small: every cell a small body touching it can be filed in.
     const float reach = cellSize * 0.5f;
     for (std::uint32_t l = small; l < total; ++l) {
-        const Proxy& pl = proxies[l];
-        const std::int32_t x0 = CellCoord(pl.minX - reach, invCellSize),
-                           x1 = CellCoord(pl.maxX + reach, invCellSize);
-        const std::int32_t y0 = CellCoord(pl.minY - reach, invCellSize),
-                           y1 = CellCoord(pl.maxY + reach, invCellSize);
-        const std::int64_t cells =
-            (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
-        if (cells > static_cast<std::int64_t>(small)) {
-            for (std::uint32_t q = 0; q < small; ++q) ConsiderPair<Solids>(l, q);
-            continue;
-        }
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            for (std::int32_t x = x0; x <= x1; ++x) {
-                const std::uint32_t bucket = CellHash(x, y) & bucketMask;
-                for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                    if (proxies[q].cellX == x && proxies[q].cellY == y) ConsiderPair<Solids>(l, q);
-                }
-            }
-        }
+        const Proxy pl = px[l];
+        const LayerMask collides = collisionMatrix[pl.layer];
+        const float rx = pl.halfX + reach, ry = pl.halfY + reach;
+        ForEachInCells(CellCoord(pl.x - rx, invCellSize), CellCoord(pl.y - ry, invCellSize),
+                       CellCoord(pl.x + rx, invCellSize), CellCoord(pl.y + ry, invCellSize),
+                       [&](std::uint32_t q) {
+                           MakePairRoom(sink, 1);
+                           ConsiderPair(pl, px[q], l, q, 1u, collides, sink);
+                       });
     }
 
     // Large against large: sweep along x.
     for (std::size_t i = 0; i < largeOrder.size(); ++i) {
-        const std::uint32_t a = largeOrder[i];
-        const float maxX = proxies[a].maxX;
-        for (std::size_t j = i + 1; j < largeOrder.size() && proxies[largeOrder[j]].minX <= maxX; ++j) {
-            ConsiderPair<Solids>(a, largeOrder[j]);
+        const Proxy pa = px[largeOrder[i]];
+        const LayerMask collides = collisionMatrix[pa.layer];
+        const float maxX = pa.x + pa.halfX;
+        for (std::size_t j = i + 1;
+             j < largeOrder.size() && px[largeOrder[j]].x - px[largeOrder[j]].halfX <= maxX; ++j) {
+            MakePairRoom(sink, 1);
+            ConsiderPair(pa, px[largeOrder[j]], largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
+    }
+    triggerCount = sink.triggers;
+    circleCount = sink.circles;
+    shapeCount = sink.shapes;
+}
+
+// Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
+// by inverse mass. Pairs of circles, nearly all of them in a crowd, have their own loop.
+void Physics2D::ResolveSolids() {
+    SolverCircle* bodiesOut = solverCircles.data();
+    for (int it = 0; it < settings.iterations; ++it) {
+        for (const ProxyPair& p : std::span(circlePairs).first(circleCount)) {
+            SolverCircle& a = bodiesOut[p.a];
+            SolverCircle& b = bodiesOut[p.b];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float r = a.radius + b.radius;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= r * r) continue;
+            const float d = std::sqrt(d2);
+            const float wa = a.invMass, wb = b.invMass;
+            if (d > 0.0f) {
+                // Normal (dx, dy) / d, depth r - d, shared by the weights.
+                const float k = (r - d) / (d * (wa + wb));
+                a.x -= dx * k * wa;
+                a.y -= dy * k * wa;
+                b.x += dx * k * wb;
+                b.y += dy * k * wb;
+            } else {
+                const std::uint32_t ba = proxies[p.a].body, bb = proxies[p.b].body;
+                const Vector2 n = ba < bb ? CoincidentNormal(ba, bb) : -CoincidentNormal(bb, ba);
+                const float k = r / (wa + wb);
+                a.x -= n.x * k * wa;
+                a.y -= n.y * k * wa;
+                b.x += n.x * k * wb;
+                b.y += n.y * k * wb;
+            }
+        }
+        for (const ProxyPair& p : std::span(shapePairs).first(shapeCount)) ResolveShapes(p.a, p.b);
     }
 }
 
-void Physics2D::ResolvePair(std::uint32_t a, std::uint32_t b) {
-    SolverShape& sa = shapes[a];
-    SolverShape& sb = shapes[b];
+void Physics2D::ResolveShapes(std::uint32_t a, std::uint32_t b) {
+    const ShapeView sa = ViewOf(a), sb = ViewOf(b);
     Geometry2D::Penetration pen;
-    if (sa.kind == ShapeKind::Circle && sb.kind == ShapeKind::Circle) {
-        const float dx = sb.x - sa.x, dy = sb.y - sa.y;
-        const float r = sa.extentX + sb.extentX;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 >= r * r) return;
-        const float d = std::sqrt(d2);
-        if (d > 0.0f) {
-            pen.normal = {dx / d, dy / d};
-        } else {
-            const std::uint32_t ba = proxies[a].body, bb = proxies[b].body;
-            pen.normal = ba < bb ? CoincidentNormal(ba, bb) : -CoincidentNormal(bb, ba);
-        }
-        pen.depth = r - d;
-    } else if (sa.kind == ShapeKind::Circle) {
+    if (sa.kind == ShapeKind::Circle) {
         if (!Geometry2D::Penetrate(AsCircle(sa), AsBox(sb), pen)) return;
     } else if (sb.kind == ShapeKind::Circle) {
         if (!Geometry2D::Penetrate(AsBox(sa), AsCircle(sb), pen)) return;
     } else {
         if (!Geometry2D::Penetrate(AsBox(sa), AsBox(sb), pen)) return;
     }
-    const float wa = sa.invMass, wb = sb.invMass;
+    SolverCircle& ca = solverCircles[a];
+    SolverCircle& cb = solverCircles[b];
+    const float wa = ca.invMass, wb = cb.invMass;
     const float share = pen.depth / (wa + wb);
-    sa.x -= pen.normal.x * share * wa;
-    sa.y -= pen.normal.y * share * wa;
-    sb.x += pen.normal.x * share * wb;
-    sb.y += pen.normal.y * share * wb;
+    ca.x -= pen.normal.x * share * wa;
+    ca.y -= pen.normal.y * share * wa;
+    cb.x += pen.normal.x * share * wb;
+    cb.y += pen.normal.y * share * wb;
 }
 
-// Moves the bodies by what the solver moved their shapes; returns the largest move along an axis. The
-// shape's centre is then taken from the body again, so a body's centre is always its position plus offset.
-float Physics2D::WriteBackDynamics() {
-    float largest = 0.0f;
-    for (std::size_t slot = 0; slot < proxies.size(); ++slot) {
+// Moves the bodies by what the solver moved their shapes. The shape's centre is then taken from the body
+// again, so a body's centre is always its position plus offset. Bodies that moved further than half the
+// margin are listed: the pairs gathered before the move may miss some of their contacts.
+void Physics2D::WriteBackDynamics(float halfMargin) {
+    farMovers.clear();
+    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
         if (!(proxies[slot].flags & FlagDynamicSolid)) continue;
-        SolverShape& s = shapes[slot];
+        SolverCircle& s = solverCircles[slot];
         Body& b = bodies[proxies[slot].body];
         const float dx = s.x - b.center.x, dy = s.y - b.center.y;
         if (dx == 0.0f && dy == 0.0f) continue;
-        largest = std::max(largest, std::max(std::fabs(dx), std::fabs(dy)));
         b.position.x += dx;
         b.position.y += dy;
         RefreshCenter(b);
         s.x = b.center.x;
         s.y = b.center.y;
+        if (std::fabs(dx) > halfMargin || std::fabs(dy) > halfMargin) farMovers.push_back(slot);
     }
-    return largest;
+}
+
+// Triggers never move in a step, so a contact the gathered pairs can miss is between a trigger and a solid
+// that moved far: look for triggers around each such solid where it is now. Its grid entry is stale from here
+// on, so queries test it directly.
+void Physics2D::AddFarMoverTriggerPairs() {
+    const float reach = cellSize * 0.5f;
+    for (std::uint32_t slot : farMovers) {
+        const SolverCircle& s = solverCircles[slot];
+        const Body& b = bodies[proxies[slot].body];
+        const float minX = s.x - b.aabbHalf.x, maxX = s.x + b.aabbHalf.x;
+        const float minY = s.y - b.aabbHalf.y, maxY = s.y + b.aabbHalf.y;
+        const LayerMask collides = collisionMatrix[proxies[slot].layer];
+        auto consider = [&](std::uint32_t q) {
+            const Proxy& pq = proxies[q];
+            if (!(pq.flags & FlagTrigger) || !((collides >> pq.layer) & 1u)) return;
+            if (maxX < pq.x - pq.halfX || pq.x + pq.halfX < minX || maxY < pq.y - pq.halfY ||
+                pq.y + pq.halfY < minY) {
+                return;
+            }
+            if (triggerCount == triggerPairs.size()) triggerPairs.resize(triggerPairs.size() * 2 + 16);
+            triggerPairs[triggerCount++] = {slot, q};
+        };
+        ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
+                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), consider);
+        for (std::uint32_t q = smallCount; q < proxies.size(); ++q) consider(q);
+        MarkDirty(proxies[slot].body);
+    }
 }
 
 void Physics2D::CollectTriggerContacts() {
     touchingKeys.clear();
-    for (const ProxyPair& p : triggerPairs) {
-        if (ShapesOverlap(shapes[p.a], shapes[p.b]))
+    for (const ProxyPair& p : std::span(triggerPairs).first(triggerCount)) {
+        if (ShapesOverlap(ViewOf(p.a), ViewOf(p.b))) {
             touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
+        }
     }
     std::sort(touchingKeys.begin(), touchingKeys.end());
+    // A far-moved solid's contact may have been found twice.
+    touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
 void Physics2D::PushContact(std::uint64_t key) {
@@ -670,18 +835,12 @@ void Physics2D::EmitEvents() {
 void Physics2D::Step(float dt) {
     (void)dt;
     events.clear();
-    const float margin = settings.iterations > 0 ? settings.margin : 0.0f;
+    const float margin = settings.margin;
     BuildGrid(margin);
-    FindPairs<true>();
-    for (int it = 0; it < settings.iterations; ++it) {
-        for (const ProxyPair& p : solidPairs) ResolvePair(p.a, p.b);
-    }
-    const float moved = WriteBackDynamics();
-    if (moved > margin * 0.5f) {
-        // A body moved further than the gathered pairs allow for: gather the trigger pairs again.
-        BuildGrid(0.0f);
-        FindPairs<false>();
-    }
+    FindPairs();
+    ResolveSolids();
+    WriteBackDynamics(margin * 0.5f);
+    AddFarMoverTriggerPairs();
     CollectTriggerContacts();
     EmitEvents();
 }
@@ -713,22 +872,8 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
     };
 
     const float reach = cellSize * 0.5f;
-    const std::int32_t x0 = CellCoord(minX - reach, invCellSize), x1 = CellCoord(maxX + reach, invCellSize);
-    const std::int32_t y0 = CellCoord(minY - reach, invCellSize), y1 = CellCoord(maxY + reach, invCellSize);
-    const std::int64_t cells =
-        (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
-    if (cells > static_cast<std::int64_t>(smallCount)) {
-        for (std::uint32_t slot = 0; slot < smallCount; ++slot) testFiled(slot);
-    } else {
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            for (std::int32_t x = x0; x <= x1; ++x) {
-                const std::uint32_t bucket = CellHash(x, y) & bucketMask;
-                for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                    if (proxies[q].cellX == x && proxies[q].cellY == y) testFiled(q);
-                }
-            }
-        }
-    }
+    ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
+                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), testFiled);
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 

@@ -131,18 +131,27 @@ private:
     };
     // Broad-phase entry, one per enabled body, grouped by grid bucket.
     struct Proxy {
-        float minX, minY, maxX, maxY;  // bounds widened by half the margin
+        float x, y;          // centre of the bounds
+        float halfX, halfY;  // half size of the bounds, widened by half the margin
         std::int32_t cellX, cellY;
         std::uint32_t body;
         std::uint8_t layer;
         std::uint8_t flags;
     };
-    // Narrow-phase form of a proxy's shape; the solver moves x, y.
-    struct SolverShape {
+    // Narrow-phase form of a proxy's shape, in two parts so that the crowd solver reads 16 bytes a body.
+    // The solver moves x, y.
+    struct SolverCircle {
         float x, y;
-        float extentX, extentY;  // circle: radius, radius; box: half extents
-        float axisX, axisY;
+        float radius;   // boxes: half extent along the box's x
         float invMass;  // 0 unless a dynamic solid
+    };
+    struct SolverBoxPart {
+        float extentY;  // circles: the radius
+        float axisX, axisY;
+        ShapeKind kind;
+    };
+    struct ShapeView {
+        float x, y, extentX, extentY, axisX, axisY;
         ShapeKind kind;
     };
     struct ProxyPair {
@@ -163,15 +172,27 @@ private:
     static void RefreshRotation(Body& b);
     static void RefreshCenter(Body& b);
 
-    float ChooseCellSize(float halfMargin);
+    void LayOutGrid(float halfMargin);
+    std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
+        return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
+                (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
+               bucketMask;
+    }
+    template <typename Visit>
+    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                        Visit&& visit) const;
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
-    template <bool Solids>
     void FindPairs();
-    template <bool Solids>
-    void ConsiderPair(std::uint32_t a, std::uint32_t b);
-    void ResolvePair(std::uint32_t a, std::uint32_t b);
-    float WriteBackDynamics();
+    struct PairSink;
+    static void ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
+                             std::uint32_t sameCell, LayerMask collides, PairSink& sink);
+    void MakePairRoom(PairSink& sink, std::size_t extra);
+    ShapeView ViewOf(std::uint32_t slot) const;
+    void ResolveSolids();
+    void ResolveShapes(std::uint32_t a, std::uint32_t b);
+    void WriteBackDynamics(float halfMargin);
+    void AddFarMoverTriggerPairs();
     void CollectTriggerContacts();
     void EmitEvents();
     void PushContact(std::uint64_t key);
@@ -192,17 +213,29 @@ private:
     bool gridValid = false;
     float cellSize = 1.0f;
     float invCellSize = 1.0f;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    std::uint32_t gridWidth = 1;
+    std::uint32_t gridHeight = 1;
+    bool denseGrid = false;
     std::uint32_t bucketMask = 0;
     std::uint32_t smallCount = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
     std::vector<Proxy> proxies;
-    std::vector<SolverShape> shapes;
+    std::vector<SolverCircle> solverCircles;
+    std::vector<SolverBoxPart> solverBoxes;
     std::vector<std::uint32_t> largeOrder;
 
-    std::vector<ProxyPair> solidPairs;
+    // Pair lists are kept at their largest size; the counts say how much of them is this step's.
+    std::vector<ProxyPair> circlePairs;  // two solid circles
+    std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
     std::vector<ProxyPair> triggerPairs;
+    std::size_t circleCount = 0;
+    std::size_t shapeCount = 0;
+    std::size_t triggerCount = 0;
+    std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<Contact> contacts;
     std::vector<Contact> nextContacts;
