@@ -16,6 +16,8 @@ constexpr std::uint8_t FlagTrigger = 1;
 constexpr std::uint8_t FlagDynamicSolid = 2;
 constexpr std::uint8_t FlagBox = 4;
 constexpr std::uint32_t NoBucket = UINT32_MAX;
+// Pairs keep their kind in the two top bits of a body slot.
+constexpr std::uint32_t MaxBodies = 1u << 30;
 constexpr std::uint32_t LargeBucket = UINT32_MAX - 1;
 
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
@@ -223,6 +225,10 @@ void Physics2D::RefreshCenter(Body& b) {
 
 BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     std::uint32_t index;
+    if (freeList.empty() && bodies.size() >= MaxBodies) {
+        spdlog::error("Physics2D: no room for more than {} bodies", MaxBodies);
+        return {};
+    }
     if (!freeList.empty()) {
         index = freeList.back();
         freeList.pop_back();
@@ -457,15 +463,13 @@ void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float hal
     c.y = b.center.y;
     c.radius = box ? b.shape.halfExtents.x : b.shape.radius;
     c.invMass = dynamicSolid ? b.invMass : 0.0f;
-    SolverBoxPart& x = solverBoxes[slot];
-    x.extentY = box ? b.shape.halfExtents.y : b.shape.radius;
-    x.axisX = b.axis.x;
-    x.axisY = b.axis.y;
-    x.kind = b.shape.kind;
+    if (box) solverBoxes[slot] = {b.shape.halfExtents.y, b.axis.x, b.axis.y, ShapeKind::Box};
 }
 
 Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
     const SolverCircle& c = solverCircles[slot];
+    if (!(proxies[slot].flags & FlagBox))
+        return {c.x, c.y, c.radius, c.radius, 1.0f, 0.0f, ShapeKind::Circle};
     const SolverBoxPart& x = solverBoxes[slot];
     return {c.x, c.y, c.radius, x.extentY, x.axisX, x.axisY, x.kind};
 }
@@ -524,17 +528,20 @@ void Physics2D::BuildGrid(float margin) {
     gridValid = true;
 }
 
-// Where FindPairs writes, held in locals while it runs so the counts stay in registers.
+// Where FindPairs writes, held in locals while it runs so the count stays in a register. Every kept pair goes
+// to one list, its kind in the two top bits of `b`; SortPairs deals them out afterwards.
 struct Physics2D::PairSink {
-    ProxyPair* trigger;
-    ProxyPair* circle;
-    ProxyPair* shape;
-    std::size_t triggers, circles, shapes;
+    ProxyPair* out;
+    std::size_t count;
 };
 
+constexpr std::uint32_t PairTriggerBit = 1u << 31;
+constexpr std::uint32_t PairBoxBit = 1u << 30;
+constexpr std::uint32_t PairIndexMask = PairBoxBit - 1;
+
 // Keeps a pair whose layers collide, whose widened bounds overlap and that needs work: a trigger pair, or a
-// pair of solids with a dynamic one. Branch-free: the pair is written at the end of every list and kept by
-// advancing the count of the list it belongs to, so room for it must be made first.
+// pair of solids with a dynamic one. Branch-free: the pair is always written at the end of the list and kept
+// by advancing the count, so room for it must be made first.
 inline void Physics2D::ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
                                     std::uint32_t sameCell, LayerMask collides, PairSink& sink) {
     const std::uint32_t layersCollide = (collides >> pb.layer) & 1u;
@@ -546,27 +553,38 @@ inline void Physics2D::ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint3
     const std::uint32_t overlap = static_cast<std::uint32_t>(std::fabs(dx) <= sx) &
                                   static_cast<std::uint32_t>(std::fabs(dy) <= sy) &
                                   (static_cast<std::uint32_t>(dx * dx + dy * dy <= sx * sx) | box);
-    const std::uint32_t keep = layersCollide & overlap & sameCell;
     const std::uint32_t trigger = flags & FlagTrigger;
-    const std::uint32_t solid = keep & (flags >> 1) & (trigger ^ 1u);
-    sink.trigger[sink.triggers] = {a, b};
-    sink.triggers += keep & trigger;
-    sink.circle[sink.circles] = {a, b};
-    sink.circles += solid & (box ^ 1u);
-    sink.shape[sink.shapes] = {a, b};
-    sink.shapes += solid & box;
+    const std::uint32_t needed = trigger | ((flags >> 1) & 1u);  // a trigger, or a dynamic solid
+    sink.out[sink.count] = {a, b | (trigger << 31) | (box << 30)};
+    sink.count += layersCollide & overlap & sameCell & needed;
 }
 
 void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
-    auto grow = [extra](std::vector<ProxyPair>& list, std::size_t used) {
-        if (used + extra > list.size()) list.resize(std::max(used + extra, list.size() * 2));
-    };
-    grow(triggerPairs, sink.triggers);
-    grow(circlePairs, sink.circles);
-    grow(shapePairs, sink.shapes);
-    sink.trigger = triggerPairs.data();
-    sink.circle = circlePairs.data();
-    sink.shape = shapePairs.data();
+    if (sink.count + extra > foundPairs.size()) {
+        foundPairs.resize(std::max(sink.count + extra, foundPairs.size() * 2));
+    }
+    sink.out = foundPairs.data();
+}
+
+// Deals the found pairs out to the trigger, circle and shape lists.
+void Physics2D::SortPairs(std::size_t found) {
+    for (auto* list : {&triggerPairs, &circlePairs, &shapePairs}) {
+        if (list->size() < found) list->resize(std::max(found, list->size() * 2));
+    }
+    std::size_t triggers = 0, circles = 0, others = 0;
+    for (const ProxyPair& p : std::span(foundPairs).first(found)) {
+        const ProxyPair pair{p.a, p.b & PairIndexMask};
+        if (p.b & PairTriggerBit) {
+            triggerPairs[triggers++] = pair;
+        } else if (p.b & PairBoxBit) {
+            shapePairs[others++] = pair;
+        } else {
+            circlePairs[circles++] = pair;
+        }
+    }
+    triggerCount = triggers;
+    circleCount = circles;
+    shapeCount = others;
 }
 
 template <typename Visit>
@@ -590,7 +608,7 @@ inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int
 }
 
 void Physics2D::FindPairs() {
-    PairSink sink{nullptr, nullptr, nullptr, 0, 0, 0};
+    PairSink sink{nullptr, 0};
     MakePairRoom(sink, 0);
     const Proxy* const px = proxies.data();
     const std::uint32_t* const starts = bucketStart.data();
@@ -669,17 +687,27 @@ void Physics2D::FindPairs() {
             ConsiderPair(pa, px[largeOrder[j]], largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
     }
-    triggerCount = sink.triggers;
-    circleCount = sink.circles;
-    shapeCount = sink.shapes;
+    SortPairs(sink.count);
 }
 
 // Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
 // by inverse mass. Pairs of circles, nearly all of them in a crowd, have their own loop.
 void Physics2D::ResolveSolids() {
+    // Pairs are gathered body by body, so neighbours in the list share a body and each would wait for the
+    // one before. Dealt out in four interleaved lanes, consecutive pairs lie far apart and overlap in time.
+    constexpr std::size_t Lanes = 4;
+    const std::size_t lane = (circleCount + Lanes - 1) / Lanes;
+    if (laneOrder.size() < circleCount) laneOrder.resize(circlePairs.size());
+    std::size_t dealt = 0;
+    for (std::size_t i = 0; i < lane; ++i) {
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            const std::size_t from = l * lane + i;
+            if (from < circleCount) laneOrder[dealt++] = circlePairs[from];
+        }
+    }
     SolverCircle* bodiesOut = solverCircles.data();
     for (int it = 0; it < settings.iterations; ++it) {
-        for (const ProxyPair& p : std::span(circlePairs).first(circleCount)) {
+        for (const ProxyPair& p : std::span(laneOrder).first(circleCount)) {
             SolverCircle& a = bodiesOut[p.a];
             SolverCircle& b = bodiesOut[p.b];
             const float dx = b.x - a.x, dy = b.y - a.y;
@@ -780,9 +808,16 @@ void Physics2D::AddFarMoverTriggerPairs() {
 void Physics2D::CollectTriggerContacts() {
     touchingKeys.clear();
     for (const ProxyPair& p : std::span(triggerPairs).first(triggerCount)) {
-        if (ShapesOverlap(ViewOf(p.a), ViewOf(p.b))) {
-            touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
+        bool touching;
+        if (!((proxies[p.a].flags | proxies[p.b].flags) & FlagBox)) {
+            const SolverCircle& a = solverCircles[p.a];
+            const SolverCircle& b = solverCircles[p.b];
+            const float dx = b.x - a.x, dy = b.y - a.y, r = a.radius + b.radius;
+            touching = dx * dx + dy * dy <= r * r;
+        } else {
+            touching = ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
         }
+        if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
     }
     std::sort(touchingKeys.begin(), touchingKeys.end());
     // A far-moved solid's contact may have been found twice.

@@ -145,8 +145,8 @@ private:
         float radius;   // boxes: half extent along the box's x
         float invMass;  // 0 unless a dynamic solid
     };
-    struct SolverBoxPart {
-        float extentY;  // circles: the radius
+    struct SolverBoxPart {  // filled for boxes only
+        float extentY;
         float axisX, axisY;
         ShapeKind kind;
     };
@@ -188,6 +188,7 @@ private:
     static void ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
                              std::uint32_t sameCell, LayerMask collides, PairSink& sink);
     void MakePairRoom(PairSink& sink, std::size_t extra);
+    void SortPairs(std::size_t found);
     ShapeView ViewOf(std::uint32_t slot) const;
     void ResolveSolids();
     void ResolveShapes(std::uint32_t a, std::uint32_t b);
@@ -229,8 +230,10 @@ private:
     std::vector<std::uint32_t> largeOrder;
 
     // Pair lists are kept at their largest size; the counts say how much of them is this step's.
+    std::vector<ProxyPair> foundPairs;   // as gathered, kinds mixed
     std::vector<ProxyPair> circlePairs;  // two solid circles
     std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
+    std::vector<ProxyPair> laneOrder;    // circlePairs in the order the solver takes them
     std::vector<ProxyPair> triggerPairs;
     std::size_t circleCount = 0;
     std::size_t shapeCount = 0;
