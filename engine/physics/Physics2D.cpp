@@ -484,7 +484,8 @@ void Physics2D::BuildGrid(float margin) {
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const Body& b = bodies[i];
+        Body& b = bodies[i];
+        b.dirty = false;  // filed now, or not to be found
         if (!b.alive || !b.enabled) {
             bodyBucket[i] = NoBucket;
             continue;
@@ -523,9 +524,29 @@ void Physics2D::BuildGrid(float margin) {
         return lx < rx || (lx == rx && l < r);
     });
 
-    for (std::uint32_t i : dirtyList) bodies[i].dirty = false;
     dirtyList.clear();
     gridValid = true;
+    ReserveForBodies(small + large);
+}
+
+// Room for the lists of a step in proportion to the bodies filed, so that a scene whose contacts grow
+// as its crowd packs tighter does not keep growing them step after step.
+void Physics2D::ReserveForBodies(std::size_t filed) {
+    if (filed <= reservedFor) return;
+    reservedFor = filed + filed / 2;
+    const std::size_t n = reservedFor;
+    if (foundPairs.size() < 4 * n) foundPairs.resize(4 * n);
+    if (circlePairs.size() < 3 * n) circlePairs.resize(3 * n);
+    if (laneOrder.size() < 3 * n) laneOrder.resize(3 * n);
+    if (triggerPairs.size() < n) triggerPairs.resize(n);
+    if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
+    touchingKeys.reserve(n);
+    contacts.reserve(n);
+    nextContacts.reserve(n);
+    events.reserve(n);
+    queryHits.reserve(n / 8 + 64);
+    farMovers.reserve(n / 8 + 64);
+    dirtyList.reserve(n);
 }
 
 // Where FindPairs writes, held in locals while it runs so the count stays in a register. Every kept pair goes
@@ -568,11 +589,23 @@ void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
 
 // Deals the found pairs out to the trigger, circle and shape lists.
 void Physics2D::SortPairs(std::size_t found) {
-    for (auto* list : {&triggerPairs, &circlePairs, &shapePairs}) {
-        if (list->size() < found) list->resize(std::max(found, list->size() * 2));
+    const std::span<const ProxyPair> pairs = std::span(foundPairs).first(found);
+    std::size_t triggers = 0, others = 0;
+    for (const ProxyPair& p : pairs) {
+        const std::uint32_t trigger = p.b >> 31;
+        triggers += trigger;
+        others += ((p.b >> 30) & 1u) & (trigger ^ 1u);
     }
-    std::size_t triggers = 0, circles = 0, others = 0;
-    for (const ProxyPair& p : std::span(foundPairs).first(found)) {
+    auto room = [](std::vector<ProxyPair>& list, std::size_t used) {
+        if (list.size() < used) list.resize(std::max(used, list.size() * 2));
+    };
+    room(triggerPairs, triggers);
+    room(shapePairs, others);
+    room(circlePairs, found - triggers - others);
+    triggers = 0;
+    others = 0;
+    std::size_t circles = 0;
+    for (const ProxyPair& p : pairs) {
         const ProxyPair pair{p.a, p.b & PairIndexMask};
         if (p.b & PairTriggerBit) {
             triggerPairs[triggers++] = pair;

@@ -189,6 +189,7 @@ private:
                              std::uint32_t sameCell, LayerMask collides, PairSink& sink);
     void MakePairRoom(PairSink& sink, std::size_t extra);
     void SortPairs(std::size_t found);
+    void ReserveForBodies(std::size_t filed);
     ShapeView ViewOf(std::uint32_t slot) const;
     void ResolveSolids();
     void ResolveShapes(std::uint32_t a, std::uint32_t b);
@@ -230,6 +231,7 @@ private:
     std::vector<std::uint32_t> largeOrder;
 
     // Pair lists are kept at their largest size; the counts say how much of them is this step's.
+    std::size_t reservedFor = 0;
     std::vector<ProxyPair> foundPairs;   // as gathered, kinds mixed
     std::vector<ProxyPair> circlePairs;  // two solid circles
     std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
