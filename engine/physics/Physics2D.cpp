@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint8_t FlagTrigger = 1;
 constexpr std::uint8_t FlagDynamicSolid = 2;
 constexpr std::uint8_t FlagBox = 4;
+constexpr std::uint8_t PlaceActive = 8;  // alive and enabled; places only, never proxies
 constexpr std::uint32_t NoBucket = UINT32_MAX;
 // Pairs keep their kind in the two top bits of a body slot.
 constexpr std::uint32_t MaxBodies = 1u << 30;
@@ -71,16 +72,14 @@ inline bool ShapesOverlap(const S& a, const S& b) {
 }
 
 template <typename B>
-inline bool QueryHits(const Geometry2D::Circle& q, const B& b) {
-    if (b.shape.kind == ShapeKind::Circle)
-        return Geometry2D::Overlap(q, Geometry2D::Circle{b.center, b.shape.radius});
-    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.shape.halfExtents, b.axis});
+inline bool QueryHits(const Geometry2D::Circle& q, const B& b, bool box) {
+    if (!box) return Geometry2D::Overlap(q, Geometry2D::Circle{b.center, b.extent.x});
+    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.extent, b.axis});
 }
 template <typename B>
-inline bool QueryHits(const Geometry2D::OrientedBox& q, const B& b) {
-    if (b.shape.kind == ShapeKind::Circle)
-        return Geometry2D::Overlap(Geometry2D::Circle{b.center, b.shape.radius}, q);
-    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.shape.halfExtents, b.axis});
+inline bool QueryHits(const Geometry2D::OrientedBox& q, const B& b, bool box) {
+    if (!box) return Geometry2D::Overlap(Geometry2D::Circle{b.center, b.extent.x}, q);
+    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.extent, b.axis});
 }
 
 inline Vector2 QueryCenter(const Geometry2D::Circle& q) {
@@ -199,28 +198,42 @@ bool Physics2D::IsValid(BodyId id) const {
 }
 
 void Physics2D::MarkDirty(std::uint32_t index) {
-    Body& b = bodies[index];
-    if (b.dirty) return;
-    b.dirty = true;
+    BodyPlace& p = places[index];
+    if (p.dirty) return;
+    p.dirty = true;
     dirtyList.push_back(index);
 }
 
-void Physics2D::RefreshRotation(Body& b) {
+void Physics2D::RefreshFlags(std::uint32_t index) {
+    const Body& b = bodies[index];
+    BodyPlace& p = places[index];
+    const bool dynamicSolid = b.type == BodyType::Dynamic && !b.trigger;
+    p.flags = static_cast<std::uint8_t>(
+        (b.alive && b.enabled ? PlaceActive : 0) | (b.trigger ? FlagTrigger : 0) |
+        (dynamicSolid ? FlagDynamicSolid : 0) | (b.shape.kind == ShapeKind::Box ? FlagBox : 0));
+    p.solverInvMass = dynamicSolid ? b.invMass : 0.0f;
+}
+
+void Physics2D::RefreshRotation(std::uint32_t index) {
+    Body& b = bodies[index];
+    BodyPlace& p = places[index];
     Vector2 rot = b.angle == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(b.angle);
     const Vector2 o = b.shape.offset;
-    b.worldOffset = {o.x * rot.x - o.y * rot.y, o.x * rot.y + o.y * rot.x};
+    p.worldOffset = {o.x * rot.x - o.y * rot.y, o.x * rot.y + o.y * rot.x};
     if (b.shape.kind == ShapeKind::Box) {
         float a = b.angle + b.shape.angle;
-        b.axis = a == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(a);
-        b.aabbHalf = Geometry2D::AabbHalfExtents({{}, b.shape.halfExtents, b.axis});
+        p.axis = a == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(a);
+        p.extent = b.shape.halfExtents;
+        p.aabbHalf = Geometry2D::AabbHalfExtents({{}, b.shape.halfExtents, p.axis});
     } else {
-        b.axis = {1.0f, 0.0f};
-        b.aabbHalf = {b.shape.radius, b.shape.radius};
+        p.axis = {1.0f, 0.0f};
+        p.extent = {b.shape.radius, b.shape.radius};
+        p.aabbHalf = p.extent;
     }
 }
 
-void Physics2D::RefreshCenter(Body& b) {
-    b.center = b.position + b.worldOffset;
+void Physics2D::RefreshCenter(std::uint32_t index) {
+    places[index].center = places[index].position + places[index].worldOffset;
 }
 
 BodyId Physics2D::CreateBody(const BodyDesc& desc) {
@@ -235,20 +248,22 @@ BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     } else {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
+        places.emplace_back();
     }
     Body& b = bodies[index];
     b.shape = Sanitized(desc.shape);
-    b.position = desc.position;
     b.angle = desc.angle;
     b.userData = desc.userData;
     b.invMass = desc.mass > 0.0f ? 1.0f / desc.mass : 1.0f;
     b.type = desc.type;
-    b.layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
     b.alive = true;
     b.enabled = desc.enabled;
     b.trigger = desc.isTrigger;
-    RefreshRotation(b);
-    RefreshCenter(b);
+    places[index].position = desc.position;
+    places[index].layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
+    RefreshFlags(index);
+    RefreshRotation(index);
+    RefreshCenter(index);
     MarkDirty(index);
     ++aliveCount;
     return {index, b.generation};
@@ -261,6 +276,7 @@ void Physics2D::DestroyBody(BodyId id) {
     b->enabled = false;
     ++b->generation;
     ++b->epoch;
+    RefreshFlags(id.index);
     freeList.push_back(id.index);
     --aliveCount;
 }
@@ -269,6 +285,7 @@ void Physics2D::SetEnabled(BodyId id, bool enabled) {
     Body* b = Find(id);
     if (!b || b->enabled == enabled) return;
     b->enabled = enabled;
+    RefreshFlags(id.index);
     if (enabled) {
         MarkDirty(id.index);
     } else {
@@ -284,26 +301,24 @@ bool Physics2D::IsEnabled(BodyId id) const {
 void Physics2D::SetTransform(BodyId id, Vector2 position, float angleDeg) {
     Body* b = Find(id);
     if (!b) return;
-    b->position = position;
+    places[id.index].position = position;
     if (angleDeg != b->angle) {
         b->angle = angleDeg;
-        RefreshRotation(*b);
+        RefreshRotation(id.index);
     }
-    RefreshCenter(*b);
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
 void Physics2D::SetPosition(BodyId id, Vector2 position) {
-    Body* b = Find(id);
-    if (!b) return;
-    b->position = position;
-    RefreshCenter(*b);
+    if (!Find(id)) return;
+    places[id.index].position = position;
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
 Vector2 Physics2D::GetPosition(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->position : Vector2{};
+    return Find(id) ? places[id.index].position : Vector2{};
 }
 
 float Physics2D::GetAngle(BodyId id) const {
@@ -315,8 +330,9 @@ void Physics2D::SetShape(BodyId id, const ShapeDesc& shape) {
     Body* b = Find(id);
     if (!b) return;
     b->shape = Sanitized(shape);
-    RefreshRotation(*b);
-    RefreshCenter(*b);
+    RefreshFlags(id.index);
+    RefreshRotation(id.index);
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
@@ -344,19 +360,20 @@ void Physics2D::SetBoxHalfExtents(BodyId id, Vector2 halfExtents) {
 }
 
 void Physics2D::SetLayer(BodyId id, int layer) {
-    Body* b = Find(id);
-    if (!b) return;
-    b->layer = static_cast<std::uint8_t>(CheckedLayer(layer));
+    if (!Find(id)) return;
+    places[id.index].layer = static_cast<std::uint8_t>(CheckedLayer(layer));
     MarkDirty(id.index);
 }
 
 int Physics2D::GetLayer(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->layer : 0;
+    return Find(id) ? places[id.index].layer : 0;
 }
 
 void Physics2D::SetTrigger(BodyId id, bool isTrigger) {
-    if (Body* b = Find(id)) b->trigger = isTrigger;
+    if (Body* b = Find(id)) {
+        b->trigger = isTrigger;
+        RefreshFlags(id.index);
+    }
 }
 
 bool Physics2D::IsTrigger(BodyId id) const {
@@ -365,7 +382,10 @@ bool Physics2D::IsTrigger(BodyId id) const {
 }
 
 void Physics2D::SetType(BodyId id, BodyType type) {
-    if (Body* b = Find(id)) b->type = type;
+    if (Body* b = Find(id)) {
+        b->type = type;
+        RefreshFlags(id.index);
+    }
 }
 
 BodyType Physics2D::GetType(BodyId id) const {
@@ -374,7 +394,10 @@ BodyType Physics2D::GetType(BodyId id) const {
 }
 
 void Physics2D::SetMass(BodyId id, float mass) {
-    if (Body* b = Find(id)) b->invMass = mass > 0.0f ? 1.0f / mass : 1.0f;
+    if (Body* b = Find(id)) {
+        b->invMass = mass > 0.0f ? 1.0f / mass : 1.0f;
+        RefreshFlags(id.index);
+    }
 }
 
 void Physics2D::SetUserData(BodyId id, void* userData) {
@@ -398,8 +421,8 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-    for (const Body& b : bodies) {
-        if (!b.alive || !b.enabled) continue;
+    for (const BodyPlace& b : places) {
+        if (!(b.flags & PlaceActive)) continue;
         if (count == 0) {
             minX = maxX = b.center.x;
             minY = maxY = b.center.y;
@@ -444,7 +467,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
-    const Body& b = bodies[bodyIndex];
+    const BodyPlace& b = places[bodyIndex];
     Proxy& p = proxies[slot];
     p.x = b.center.x;
     p.y = b.center.y;
@@ -454,16 +477,9 @@ void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float hal
     p.cellY = CellCoord(b.center.y, invCellSize);
     p.body = bodyIndex;
     p.layer = b.layer;
-    bool dynamicSolid = b.type == BodyType::Dynamic && !b.trigger;
-    const bool box = b.shape.kind == ShapeKind::Box;
-    p.flags = static_cast<std::uint8_t>((b.trigger ? FlagTrigger : 0) |
-                                        (dynamicSolid ? FlagDynamicSolid : 0) | (box ? FlagBox : 0));
-    SolverCircle& c = solverCircles[slot];
-    c.x = b.center.x;
-    c.y = b.center.y;
-    c.radius = box ? b.shape.halfExtents.x : b.shape.radius;
-    c.invMass = dynamicSolid ? b.invMass : 0.0f;
-    if (box) solverBoxes[slot] = {b.shape.halfExtents.y, b.axis.x, b.axis.y, ShapeKind::Box};
+    p.flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
+    solverCircles[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
+    if (b.flags & FlagBox) solverBoxes[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
 }
 
 Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
@@ -484,9 +500,9 @@ void Physics2D::BuildGrid(float margin) {
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        Body& b = bodies[i];
+        BodyPlace& b = places[i];
         b.dirty = false;  // filed now, or not to be found
-        if (!b.alive || !b.enabled) {
+        if (!(b.flags & PlaceActive)) {
             bodyBucket[i] = NoBucket;
             continue;
         }
@@ -798,12 +814,13 @@ void Physics2D::WriteBackDynamics(float halfMargin) {
     for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
         if (!(proxies[slot].flags & FlagDynamicSolid)) continue;
         SolverCircle& s = solverCircles[slot];
-        Body& b = bodies[proxies[slot].body];
+        const std::uint32_t index = proxies[slot].body;
+        BodyPlace& b = places[index];
         const float dx = s.x - b.center.x, dy = s.y - b.center.y;
         if (dx == 0.0f && dy == 0.0f) continue;
         b.position.x += dx;
         b.position.y += dy;
-        RefreshCenter(b);
+        RefreshCenter(index);
         s.x = b.center.x;
         s.y = b.center.y;
         if (std::fabs(dx) > halfMargin || std::fabs(dy) > halfMargin) farMovers.push_back(slot);
@@ -817,7 +834,7 @@ void Physics2D::AddFarMoverTriggerPairs() {
     const float reach = cellSize * 0.5f;
     for (std::uint32_t slot : farMovers) {
         const SolverCircle& s = solverCircles[slot];
-        const Body& b = bodies[proxies[slot].body];
+        const BodyPlace& b = places[proxies[slot].body];
         const float minX = s.x - b.aabbHalf.x, maxX = s.x + b.aabbHalf.x;
         const float minY = s.y - b.aabbHalf.y, maxY = s.y + b.aabbHalf.y;
         const LayerMask collides = collisionMatrix[proxies[slot].layer];
@@ -926,17 +943,17 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
     const float minX = c.x - aabbHalf.x, maxX = c.x + aabbHalf.x;
     const float minY = c.y - aabbHalf.y, maxY = c.y + aabbHalf.y;
     auto test = [&](std::uint32_t index) {
-        const Body& b = bodies[index];
-        if (!b.alive || !b.enabled || !((mask >> b.layer) & 1u)) return;
+        const BodyPlace& b = places[index];
+        if (!(b.flags & PlaceActive) || !((mask >> b.layer) & 1u)) return;
         if (b.center.x + b.aabbHalf.x < minX || b.center.x - b.aabbHalf.x > maxX ||
             b.center.y + b.aabbHalf.y < minY || b.center.y - b.aabbHalf.y > maxY) {
             return;
         }
-        if (QueryHits(shape, b)) queryHits.push_back(index);
+        if (QueryHits(shape, b, (b.flags & FlagBox) != 0)) queryHits.push_back(index);
     };
     auto testFiled = [&](std::uint32_t slot) {
         const std::uint32_t index = proxies[slot].body;
-        if (!bodies[index].dirty) test(index);
+        if (!places[index].dirty) test(index);
     };
 
     const float reach = cellSize * 0.5f;

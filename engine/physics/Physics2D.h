@@ -109,24 +109,31 @@ public:
                    int* total = nullptr);
 
 private:
+    // A body as the game describes it.
     struct Body {
         ShapeDesc shape;
-        Vector2 position;
         float angle = 0.0f;
-        // World form of the shape, kept current with position, angle and shape.
-        Vector2 center;
-        Vector2 worldOffset;
-        Vector2 axis{1.0f, 0.0f};  // boxes: local x axis in the world
-        Vector2 aabbHalf;
         void* userData = nullptr;
         float invMass = 1.0f;
         std::uint32_t generation = 0;
         std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
         BodyType type = BodyType::Static;
-        std::uint8_t layer = 0;
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+    };
+    // What steps and queries read of a body, kept apart from the rest so that their passes over every body
+    // stream little memory. Kept current with the body's position, angle, shape and state.
+    struct BodyPlace {
+        Vector2 position;
+        Vector2 worldOffset;  // the shape's offset, rotated with the body
+        Vector2 center;       // position plus worldOffset
+        Vector2 aabbHalf;
+        Vector2 extent;              // circle: radius, radius; box: half extents
+        Vector2 axis{1.0f, 0.0f};    // boxes: local x axis in the world
+        float solverInvMass = 0.0f;  // 0 unless a dynamic solid
+        std::uint8_t layer = 0;
+        std::uint8_t flags = 0;
         bool dirty = false;  // changed since the grid was built: queries test it directly
     };
     // Broad-phase entry, one per enabled body, grouped by grid bucket.
@@ -169,8 +176,9 @@ private:
     const Body* Find(BodyId id) const;
     int CheckedLayer(int layer) const;
     void MarkDirty(std::uint32_t index);
-    static void RefreshRotation(Body& b);
-    static void RefreshCenter(Body& b);
+    void RefreshFlags(std::uint32_t index);
+    void RefreshRotation(std::uint32_t index);
+    void RefreshCenter(std::uint32_t index);
 
     void LayOutGrid(float halfMargin);
     std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
@@ -207,6 +215,7 @@ private:
     std::array<LayerMask, MaxPhysicsLayers> collisionMatrix;
 
     std::vector<Body> bodies;
+    std::vector<BodyPlace> places;  // by body index, like bodies
     std::vector<std::uint32_t> freeList;
     std::vector<std::uint32_t> dirtyList;
     int aliveCount = 0;
