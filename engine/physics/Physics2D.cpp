@@ -21,6 +21,22 @@ constexpr std::uint32_t NoBucket = UINT32_MAX;
 constexpr std::uint32_t MaxBodies = 1u << 30;
 constexpr std::uint32_t LargeBucket = UINT32_MAX - 1;
 
+// Four lanes of floats or integers (GCC and Clang vector extensions: SSE on x86, NEON on ARM).
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+using UInt4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline Float4 LoadFloat4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline UInt4 LoadUInt4(const std::uint32_t* p) {
+    UInt4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
 constexpr int ForwardCells[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
@@ -469,10 +485,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
     const BodyPlace& b = places[bodyIndex];
     Proxy& p = proxies[slot];
-    p.x = b.center.x;
-    p.y = b.center.y;
-    p.halfX = b.aabbHalf.x + halfMargin;
-    p.halfY = b.aabbHalf.y + halfMargin;
+
     p.cellX = CellCoord(b.center.x, invCellSize);
     p.cellY = CellCoord(b.center.y, invCellSize);
     p.body = bodyIndex;
@@ -480,6 +493,12 @@ void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float hal
     p.flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
     solverCircles[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
     if (b.flags & FlagBox) solverBoxes[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
+    laneX[slot] = b.center.x;
+    laneY[slot] = b.center.y;
+    laneHalfX[slot] = b.aabbHalf.x + halfMargin;
+    laneHalfY[slot] = b.aabbHalf.y + halfMargin;
+    laneLayerBit[slot] = 1u << p.layer;
+    laneFlags[slot] = p.flags;
 }
 
 Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
@@ -524,19 +543,26 @@ void Physics2D::BuildGrid(float margin) {
     proxies.resize(small + large);
     solverCircles.resize(small + large);
     solverBoxes.resize(small + large);
+    // Room for a last group of four read past the end.
+    for (auto* lane : {&laneX, &laneY, &laneHalfX, &laneHalfY}) lane->resize(small + large + 4);
+    laneLayerBit.resize(small + large + 4);
+    laneFlags.resize(small + large + 4);
+    // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
+    // writing a dozen arrays here and there.
+    slotBody.resize(small + large);
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
         if (bucket == NoBucket) continue;
-        std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
-        FillProxy(slot, i, halfMargin);
+        slotBody[bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++] = i;
     }
+    for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
     // Large bodies sorted along x for their sweep against each other.
     largeOrder.clear();
     for (std::uint32_t slot = small; slot < small + large; ++slot) largeOrder.push_back(slot);
     std::sort(largeOrder.begin(), largeOrder.end(), [this](std::uint32_t l, std::uint32_t r) {
-        const float lx = proxies[l].x - proxies[l].halfX, rx = proxies[r].x - proxies[r].halfX;
+        const float lx = laneX[l] - laneHalfX[l], rx = laneX[r] - laneHalfX[r];
         return lx < rx || (lx == rx && l < r);
     });
 
@@ -579,12 +605,12 @@ constexpr std::uint32_t PairIndexMask = PairBoxBit - 1;
 // Keeps a pair whose layers collide, whose widened bounds overlap and that needs work: a trigger pair, or a
 // pair of solids with a dynamic one. Branch-free: the pair is always written at the end of the list and kept
 // by advancing the count, so room for it must be made first.
-inline void Physics2D::ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
-                                    std::uint32_t sameCell, LayerMask collides, PairSink& sink) {
-    const std::uint32_t layersCollide = (collides >> pb.layer) & 1u;
-    const float dx = pb.x - pa.x, dy = pb.y - pa.y;
-    const float sx = pa.halfX + pb.halfX, sy = pa.halfY + pb.halfY;
-    const std::uint32_t flags = pa.flags | pb.flags;
+inline void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell,
+                                    LayerMask collides, PairSink& sink) const {
+    const std::uint32_t layersCollide = (collides >> proxies[b].layer) & 1u;
+    const float dx = laneX[b] - laneX[a], dy = laneY[b] - laneY[a];
+    const float sx = laneHalfX[a] + laneHalfX[b], sy = laneHalfY[a] + laneHalfY[b];
+    const std::uint32_t flags = laneFlags[a] | laneFlags[b];
     const std::uint32_t box = (flags >> 2) & 1u;
     // Widened bounds overlap, and for two circles the widened circles too.
     const std::uint32_t overlap = static_cast<std::uint32_t>(std::fabs(dx) <= sx) &
@@ -594,6 +620,35 @@ inline void Physics2D::ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint3
     const std::uint32_t needed = trigger | ((flags >> 1) & 1u);  // a trigger, or a dynamic solid
     sink.out[sink.count] = {a, b | (trigger << 31) | (box << 30)};
     sink.count += layersCollide & overlap & sameCell & needed;
+}
+
+// ConsiderPair for `a` against the proxies [q0, q1), four at a time.
+inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1,
+                                     PairSink& sink) const {
+    const Float4 ax = Float4{} + laneX[a], ay = Float4{} + laneY[a];
+    const Float4 ahx = Float4{} + laneHalfX[a], ahy = Float4{} + laneHalfY[a];
+    const UInt4 collides = UInt4{} + collisionMatrix[proxies[a].layer];
+    const UInt4 aFlags = UInt4{} + laneFlags[a];
+    const Int4 absMask = Int4{} + 0x7FFFFFFF;
+    const Int4 end = Int4{} + static_cast<std::int32_t>(q1);
+    for (std::uint32_t q = q0; q < q1; q += 4) {
+        const Float4 dx = LoadFloat4(&laneX[q]) - ax, dy = LoadFloat4(&laneY[q]) - ay;
+        const Float4 sx = LoadFloat4(&laneHalfX[q]) + ahx, sy = LoadFloat4(&laneHalfY[q]) + ahy;
+        const Float4 adx = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dx) & absMask);
+        const Float4 ady = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dy) & absMask);
+        const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
+        const UInt4 box = (flags >> 2) & 1u;
+        const UInt4 trigger = flags & 1u;
+        const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
+        const Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
+                          ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & ((flags & 3u) != 0u) &
+                          (index < end);
+        const UInt4 code = reinterpret_cast<UInt4>(index) | (trigger << 31) | (box << 30);
+        for (int lane = 0; lane < 4; ++lane) {
+            sink.out[sink.count] = {a, code[lane]};
+            sink.count += static_cast<std::uint32_t>(keep[lane]) & 1u;
+        }
+    }
 }
 
 void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
@@ -674,15 +729,10 @@ void Physics2D::FindPairs() {
             if (s == e) continue;
             const std::uint32_t right = starts[b + 2];
             const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
-            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)));
+            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
             for (std::uint32_t a = s; a < e; ++a) {
-                const Proxy pa = px[a];
-                const LayerMask collides = collisionMatrix[pa.layer];
-                for (std::uint32_t q = a + 1; q < right; ++q)
-                    ConsiderPair(pa, px[q], a, q, 1u, collides, sink);
-                for (std::uint32_t q = aboveStart; q < aboveEnd; ++q) {
-                    ConsiderPair(pa, px[q], a, q, 1u, collides, sink);
-                }
+                ConsiderRange(a, a + 1, right, sink);
+                ConsiderRange(a, aboveStart, aboveEnd, sink);
             }
         }
     } else {
@@ -695,7 +745,7 @@ void Physics2D::FindPairs() {
             MakePairRoom(sink, end - a);
             for (std::uint32_t q = a + 1; q < end; ++q) {
                 const std::uint32_t same = static_cast<std::uint32_t>(px[q].cellX == cx && px[q].cellY == cy);
-                ConsiderPair(pa, px[q], a, q, same, collides, sink);
+                ConsiderPair(a, q, same, collides, sink);
             }
             for (const auto& d : ForwardCells) {
                 const std::int32_t nx = cx + d[0], ny = cy + d[1];
@@ -705,7 +755,7 @@ void Physics2D::FindPairs() {
                 for (std::uint32_t q = qStart; q < qEnd; ++q) {
                     const std::uint32_t same =
                         static_cast<std::uint32_t>(px[q].cellX == nx && px[q].cellY == ny);
-                    ConsiderPair(pa, px[q], a, q, same, collides, sink);
+                    ConsiderPair(a, q, same, collides, sink);
                 }
             }
         }
@@ -716,12 +766,13 @@ void Physics2D::FindPairs() {
     for (std::uint32_t l = small; l < total; ++l) {
         const Proxy pl = px[l];
         const LayerMask collides = collisionMatrix[pl.layer];
-        const float rx = pl.halfX + reach, ry = pl.halfY + reach;
-        ForEachInCells(CellCoord(pl.x - rx, invCellSize), CellCoord(pl.y - ry, invCellSize),
-                       CellCoord(pl.x + rx, invCellSize), CellCoord(pl.y + ry, invCellSize),
+        const float lx = laneX[l], ly = laneY[l];
+        const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
+        ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
+                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize),
                        [&](std::uint32_t q) {
                            MakePairRoom(sink, 1);
-                           ConsiderPair(pl, px[q], l, q, 1u, collides, sink);
+                           ConsiderPair(l, q, 1u, collides, sink);
                        });
     }
 
@@ -729,11 +780,11 @@ void Physics2D::FindPairs() {
     for (std::size_t i = 0; i < largeOrder.size(); ++i) {
         const Proxy pa = px[largeOrder[i]];
         const LayerMask collides = collisionMatrix[pa.layer];
-        const float maxX = pa.x + pa.halfX;
+        const float maxX = laneX[largeOrder[i]] + laneHalfX[largeOrder[i]];
         for (std::size_t j = i + 1;
-             j < largeOrder.size() && px[largeOrder[j]].x - px[largeOrder[j]].halfX <= maxX; ++j) {
+             j < largeOrder.size() && laneX[largeOrder[j]] - laneHalfX[largeOrder[j]] <= maxX; ++j) {
             MakePairRoom(sink, 1);
-            ConsiderPair(pa, px[largeOrder[j]], largeOrder[i], largeOrder[j], 1u, collides, sink);
+            ConsiderPair(largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
     }
     SortPairs(sink.count);
@@ -841,8 +892,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
         auto consider = [&](std::uint32_t q) {
             const Proxy& pq = proxies[q];
             if (!(pq.flags & FlagTrigger) || !((collides >> pq.layer) & 1u)) return;
-            if (maxX < pq.x - pq.halfX || pq.x + pq.halfX < minX || maxY < pq.y - pq.halfY ||
-                pq.y + pq.halfY < minY) {
+            if (maxX < laneX[q] - laneHalfX[q] || laneX[q] + laneHalfX[q] < minX ||
+                maxY < laneY[q] - laneHalfY[q] || laneY[q] + laneHalfY[q] < minY) {
                 return;
             }
             if (triggerCount == triggerPairs.size()) triggerPairs.resize(triggerPairs.size() * 2 + 16);

@@ -138,8 +138,6 @@ private:
     };
     // Broad-phase entry, one per enabled body, grouped by grid bucket.
     struct Proxy {
-        float x, y;          // centre of the bounds
-        float halfX, halfY;  // half size of the bounds, widened by half the margin
         std::int32_t cellX, cellY;
         std::uint32_t body;
         std::uint8_t layer;
@@ -193,8 +191,9 @@ private:
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
     void FindPairs();
     struct PairSink;
-    static void ConsiderPair(const Proxy& pa, const Proxy& pb, std::uint32_t a, std::uint32_t b,
-                             std::uint32_t sameCell, LayerMask collides, PairSink& sink);
+    void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
+                      PairSink& sink) const;
+    void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
     void MakePairRoom(PairSink& sink, std::size_t extra);
     void SortPairs(std::size_t found);
     void ReserveForBodies(std::size_t filed);
@@ -234,9 +233,14 @@ private:
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
+    std::vector<std::uint32_t> slotBody;
     std::vector<Proxy> proxies;
     std::vector<SolverCircle> solverCircles;
     std::vector<SolverBoxPart> solverBoxes;
+    // The proxies' bounds (centre and half size, widened by half the margin), layer bits and flags, one array
+    // each so that the pair search can take four at a time.
+    std::vector<float> laneX, laneY, laneHalfX, laneHalfY;
+    std::vector<std::uint32_t> laneLayerBit, laneFlags;
     std::vector<std::uint32_t> largeOrder;
 
     // Pair lists are kept at their largest size; the counts say how much of them is this step's.
