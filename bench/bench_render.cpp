@@ -111,7 +111,8 @@ struct Scene {
         ++frame;
         // Ten labels change every frame, as damage numbers do.
         for (int i = 0; i < LabelCount / 10; ++i)
-            labels[static_cast<size_t>((frame * 10 + i) % LabelCount)]->SetText(std::to_string(frame * 37 % 1000 + i));
+            labels[static_cast<size_t>((frame * 10 + i) % LabelCount)]->SetText(
+                std::to_string(frame * 37 % 1000 + i));
         loop->Frame();
     }
 };
@@ -124,7 +125,8 @@ Scene& TheScene() {
 void BM_RenderFrame(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) s.Frame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

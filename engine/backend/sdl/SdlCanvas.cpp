@@ -151,7 +151,9 @@ bool SdlCanvas::DrawSprite(std::string_view id, const CanvasRect& rect, const Im
         SDL_RenderCopyF(renderer_, e->texture, &src, &part);
     } else {
         SDL_FPoint center{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
-        SDL_RenderCopyExF(renderer_, e->texture, &src, &part, -style.rotation, &center,
+        SDL_Texture* tex = style.rotation != 0.0f && e->turned ? e->turned : e->texture;
+        if (tex != e->texture) Tint(tex, style.color);
+        SDL_RenderCopyExF(renderer_, tex, &src, &part, -style.rotation, &center,
                           Flip(style.flipX, style.flipY));
     }
     return true;
@@ -285,7 +287,12 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
         return;
     }
     SDL_FPoint center{px * dst.w, (1.0f - py) * dst.h};
-    SDL_RenderCopyExF(renderer_, sprite.texture, &sprite.source, &dst, angle, &center, Flip(flipX, flipY));
+    SDL_Texture* tex = sprite.texture;
+    if (std::fabs(Mathf::WrapAngle(angle)) >= 0.01f && sprite.turned && sprite.turned != tex) {
+        tex = sprite.turned;
+        Tint(tex, color);
+    }
+    SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, angle, &center, Flip(flipX, flipY));
 }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
-// Every sprite packed once at start-up into a few large textures.
+// Every sprite packed once at start-up into a few large textures. With the software renderer each page also
+// has a twin sampled nearest, used for turned sprites: SDL's software rotation with filtering costs about
+// three times as much.
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@ class SpriteAtlas {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Texture* turned = nullptr;  // for rotated drawing; the same texture unless in software
         SDL_Rect source{};
         float pixelsPerUnit = 100.0f;
         Vector2 pivot{0.5f, 0.5f};
