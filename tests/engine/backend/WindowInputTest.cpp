@@ -103,6 +103,28 @@ TEST_F(WindowInput, LetterboxedWindowMapsPastTheBarsAndIgnoresPressesOnThem) {
     ExpectEvent(2, PointerPhase::Up, 0, -140, 1440);
 }
 
+TEST_F(WindowInput, ResizingTheWindowMovesTheLetterbox) {
+    sprites.Solid("red", 100, 100, Red);
+    AddSprite("red", {0, 0, 0});
+    Open();
+    ASSERT_TRUE(loop->Frame());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1000, 960);  // canvas 540 wide from x = 230
+    ASSERT_TRUE(loop->Frame());
+    Engine::Screenshot shot = loop->Capture();
+    ASSERT_EQ(shot.width, 1000);
+    EXPECT_TRUE(Near(shot.Pixel(500, 480), Red)) << Str(shot.Pixel(500, 480));
+    EXPECT_TRUE(Near(shot.Pixel(200, 480), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(shot.Pixel(240, 480), BackgroundRgb));
+    Mouse(SDL_MOUSEBUTTONDOWN, 230 + 270, 480);
+    ASSERT_TRUE(loop->Frame());
+    ASSERT_EQ(events.size(), 1u);
+    ExpectEvent(0, PointerPhase::Down, 0, 540, 960);
+    EXPECT_FLOAT_EQ(world.GetService<Engine::Window>()->View().OffsetX(), 230.0f);
+}
+
 TEST_F(WindowInput, FingersGetTheirOwnPointerIdsFromOne) {
     Open();
     Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
