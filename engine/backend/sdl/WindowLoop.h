@@ -3,6 +3,8 @@
 // opens the fonts and the audio, adds the Canvas, Window and Audio services to the world, installs the
 // draw step, and runs frames: window events -> world.Step(real step, clamped) -> present -> wait for the
 // target frame rate. Works without a display (SDL_VIDEODRIVER=dummy with SDL_RENDER_DRIVER=software).
+// The world must outlive the loop; the services stay in the world after Close (the canvas then draws
+// nothing).
 #include <memory>
 #include <string>
 
