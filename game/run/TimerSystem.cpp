@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Manager {
 
@@ -38,6 +39,7 @@ void TimerSystem::Tick() {
 
 void TimerSystem::TimerUpdate(float t) {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_UPDATE_EVENT, t);
+    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->OnUpdate(t);
 }
 
 void TimerSystem::StopTimeScale() {

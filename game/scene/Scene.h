@@ -8,6 +8,7 @@ namespace Game {
 
 struct Scene {
     Engine::GameObject* managers = nullptr;
+    Engine::GameObject* camera = nullptr;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.
