@@ -64,12 +64,14 @@ RoundedRectCache::Slices RoundedRectCache::Get(int radius, int thickness) {
     return s;
 }
 
-void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color) {
+void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color,
+                            float rotation, SDL_FPoint center) {
     if (dst.w <= 0.0f || dst.h <= 0.0f || color.a == 0) return;
     float limit = std::floor(std::min(dst.w, dst.h) * 0.5f);
     int r = static_cast<int>(std::lround(std::clamp(radius, 0.0f, limit)));
     int t = thickness > 0.0f ? std::max(1, static_cast<int>(std::lround(std::min(thickness, limit)))) : 0;
-    if (r == 0 && t == 0) {
+    bool turned = std::fabs(rotation) > 0.01f;
+    if (r == 0 && t == 0 && !turned) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
@@ -93,7 +95,13 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
             if (t > 0 && row == 1 && col == 1) continue;  // an outline's middle is empty
             SDL_Rect src{srcPos[col], srcPos[row], srcLen[col], srcLen[row]};
             SDL_FRect d{dstPos[col][0], dstPos[row][1], dstLen[0][col], dstLen[1][row]};
-            SDL_RenderCopyF(renderer_, s.texture, &src, &d);
+            if (!turned) {
+                SDL_RenderCopyF(renderer_, s.texture, &src, &d);
+                continue;
+            }
+            // Every slice turns about the shape's centre, so they stay joined.
+            SDL_FPoint pivot{center.x - d.x, center.y - d.y};
+            SDL_RenderCopyExF(renderer_, s.texture, &src, &d, -rotation, &pivot, SDL_FLIP_NONE);
         }
     }
 }

@@ -17,7 +17,9 @@ public:
     RoundedRectCache& operator=(const RoundedRectCache&) = delete;
 
     // dst in window pixels; thickness 0 fills. The colour's alpha multiplies the shape's coverage.
-    void Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color);
+    // `rotation` (degrees, counter-clockwise on screen) turns the shape about `center` (window pixels).
+    void Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color, float rotation = 0.0f,
+              SDL_FPoint center = {0.0f, 0.0f});
 
 private:
     struct Slices {

@@ -13,14 +13,15 @@
 namespace Engine {
 
 namespace {
+// A world label is centred on its position vertically; horizontally it starts, centres or ends there.
 TextAlign ToCanvasAlign(TextRenderer::Align a) {
     switch (a) {
         case TextRenderer::Align::Left:
-            return TextAlign::Left;
+            return TextAlign::MiddleLeft;
         case TextRenderer::Align::Right:
-            return TextAlign::Right;
+            return TextAlign::MiddleRight;
         default:
-            return TextAlign::Center;
+            return TextAlign::MiddleCenter;
     }
 }
 }  // namespace
@@ -60,15 +61,10 @@ void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
             Transform& tr = t.GetTransform();
             float size = t.Size() * std::fabs(tr.LossyScale().y) * unit;
             if (size < 1.0f) continue;
-            TextStyle style;
-            style.size = size;
-            style.color = t.GetColor();
-            style.bold = t.Bold();
-            style.align = ToCanvasAlign(t.Alignment());
-            style.outlineColor = t.OutlineColor();
-            style.outlineWidth = t.OutlineColor().a > 0.0f ? std::max(1.0f, size * 0.08f) : 0.0f;
-            Vector2 at = toCanvas(tr.Position());
-            canvas.DrawText(t.Text(), {at.x, at.y, 0.0f, 0.0f}, style);
+            float outline = t.OutlineColor().a > 0.0f ? std::max(1.0f, size * 0.08f) : 0.0f;
+            UIBox at{toCanvas(tr.Position()), {0.0f, 0.0f}, 0.0f};
+            canvas.DrawOutlinedText(at, t.Text(), size, t.GetColor(), ToCanvasAlign(t.Alignment()), false,
+                                    t.Bold(), t.OutlineColor(), outline);
             ++stats_.texts;
             continue;
         }

@@ -23,10 +23,41 @@ SDL_RendererFlip Flip(bool x, bool y) {
     int f = (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0);
     return static_cast<SDL_RendererFlip>(f);
 }
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{};
-    if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
-    return r;
+bool Turned(float rotation) {
+    return std::fabs(Mathf::WrapAngle(rotation)) >= 0.01f;
+}
+// Turns a window-pixel offset from a centre counter-clockwise on screen (where y points down).
+SDL_FPoint Turn(SDL_FPoint center, float dx, float dy, float cosR, float sinR) {
+    return {center.x + dx * cosR + dy * sinR, center.y - dx * sinR + dy * cosR};
+}
+LineAlign LineAlignOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::MiddleLeft:
+        case TextAlign::LowerLeft:
+            return LineAlign::Left;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight:
+            return LineAlign::Right;
+        default:
+            return LineAlign::Center;
+    }
+}
+// 0 upper, 1 middle, 2 lower.
+int RowOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::UpperCenter:
+        case TextAlign::UpperRight:
+            return 0;
+        case TextAlign::LowerLeft:
+        case TextAlign::LowerCenter:
+        case TextAlign::LowerRight:
+            return 2;
+        default:
+            return 1;
+    }
 }
 }  // namespace
 
@@ -65,37 +96,61 @@ void SdlCanvas::BeginFrame(Color background) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect canvas{
+    canvasClip_ = {
         static_cast<int>(std::lround(view_.OffsetX())), static_cast<int>(std::lround(view_.OffsetY())),
         static_cast<int>(std::lround(view_.ViewWidth())), static_cast<int>(std::lround(view_.ViewHeight()))};
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
-    clips_.assign(1, canvas);
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    SDL_RenderFillRect(renderer_, &canvasClip_);
+    SDL_RenderSetClipRect(renderer_, &canvasClip_);
 }
 
 void SdlCanvas::EndFrame() {
-    clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-SDL_FRect SdlCanvas::ToWindow(const CanvasRect& rect) const {
-    Vector2 topLeft = view_.CanvasToWindow({rect.x, rect.y + rect.height});
-    return {topLeft.x, topLeft.y, rect.width * view_.Scale(), rect.height * view_.Scale()};
+SDL_FPoint SdlCanvas::WindowCenter(const UIBox& box) const {
+    Vector2 c = view_.CanvasToWindow(box.center);
+    return {c.x, c.y};
 }
 
-void SdlCanvas::FillRect(const CanvasRect& rect, Color color) {
-    SDL_FRect r = ToWindow(rect);
+SDL_FRect SdlCanvas::ToWindow(const UIBox& box) const {
+    SDL_FPoint c = WindowCenter(box);
+    float w = std::fabs(box.size.x) * view_.Scale(), h = std::fabs(box.size.y) * view_.Scale();
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation, Color color) {
     SDL_Color c = ToSdl(color);
-    if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+    if (!Turned(rotation)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    float r = rotation * Mathf::Deg2Rad, cr = std::cos(r), sr = std::sin(r);
+    SDL_Vertex v[4]{};
+    const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
+    const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = Turn(center, xs[i] - center.x, ys[i] - center.y, cr, sr);
+        v[i].color = c;
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void SdlCanvas::RoundedRect(const CanvasRect& rect, float radius, float thickness, Color color) {
-    shapes_.Draw(ToWindow(rect), radius * view_.Scale(), thickness * view_.Scale(), ToSdl(color));
+void SdlCanvas::DrawRect(const UIBox& box, Color color, float radius, float outline) {
+    SDL_FRect dst = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    float s = view_.Scale();
+    if (radius <= 0.0f && outline <= 0.0f) {
+        FillQuad(dst, center, box.rotation, color);
+        return;
+    }
+    shapes_.Draw(dst, radius * s, outline * s, ToSdl(color), Turned(box.rotation) ? box.rotation : 0.0f,
+                 center);
 }
 
 const SpriteAtlas::Entry* SdlCanvas::FindSprite(std::string_view id) {
@@ -106,170 +161,177 @@ const SpriteAtlas::Entry* SdlCanvas::FindSprite(std::string_view id) {
     return e;
 }
 
-Vector2 SdlCanvas::SpriteSize(std::string_view id) const {
+Vector2 SdlCanvas::SpriteSize(std::string_view id) {
     const SpriteAtlas::Entry* e = atlas_.Find(id);
     return e ? Vector2{static_cast<float>(e->source.w), static_cast<float>(e->source.h)} : Vector2{};
 }
 
-bool SdlCanvas::DrawSprite(std::string_view id, const CanvasRect& rect, const ImageStyle& style) {
-    const SpriteAtlas::Entry* e = FindSprite(id);
-    if (!e) return false;
-    SDL_FRect dst = ToWindow(rect);
-    if (style.preserveAspect && e->source.w > 0 && e->source.h > 0 && dst.w > 0 && dst.h > 0) {
-        float aspect = static_cast<float>(e->source.w) / static_cast<float>(e->source.h);
-        float w = std::min(dst.w, dst.h * aspect);
-        float h = w / aspect;
-        dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+void SdlCanvas::DrawSprite(const UIBox& box, std::string_view id, Color tint, const UIFill& fill) {
+    const SpriteAtlas::Entry* e = nullptr;
+    if (!id.empty() && !(e = FindSprite(id))) return;
+    SDL_FRect dst = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    float amount = fill.method == FillMethod::None ? 1.0f : Mathf::Clamp01(fill.amount);
+    if (amount <= 0.0f || tint.a <= 0.0f || dst.w <= 0 || dst.h <= 0) return;
+    if (fill.method == FillMethod::Radial360 && amount < 1.0f) {
+        DrawRadial(e, dst, box.rotation, tint, fill);
+        return;
     }
-    float amount = style.fill == FillMethod::None ? 1.0f : Mathf::Clamp01(style.fillAmount);
-    if (amount <= 0.0f || style.color.a <= 0.0f || dst.w <= 0 || dst.h <= 0) return true;
-    if (style.fill == FillMethod::Radial360 && amount < 1.0f) {
-        DrawRadial(*e, dst, style);
-        return true;
-    }
-    SDL_Rect src = e->source;
+    SDL_Rect src = e ? e->source : SDL_Rect{};
     SDL_FRect part = dst;
-    if (style.fill == FillMethod::Horizontal && amount < 1.0f) {
-        // The kept part of the rect: the left (or, reversed, the right) share.
-        bool fromRight = style.fillReverse;
+    if (fill.method == FillMethod::Horizontal && amount < 1.0f) {
         part.w = dst.w * amount;
-        if (fromRight) part.x = dst.x + dst.w - part.w;
         int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) * amount)));
-        // With a horizontal flip the image's right side shows on the rect's left.
-        if (fromRight != style.flipX) src.x += src.w - keep;
+        if (fill.origin == FillOrigin::Right) {
+            part.x = dst.x + dst.w - part.w;
+            src.x += src.w - keep;
+        }
         src.w = keep;
-    } else if (style.fill == FillMethod::Vertical && amount < 1.0f) {
-        bool fromTop = style.fillReverse;
+    } else if (fill.method == FillMethod::Vertical && amount < 1.0f) {
         part.h = dst.h * amount;
-        if (!fromTop) part.y = dst.y + dst.h - part.h;
         int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.h) * amount)));
-        if (fromTop == style.flipY) src.y += src.h - keep;
+        if (fill.origin != FillOrigin::Top) {  // from the bottom: the image's lower rows
+            part.y = dst.y + dst.h - part.h;
+            src.y += src.h - keep;
+        }
         src.h = keep;
     }
-    Tint(e->texture, style.color);
-    if (style.rotation == 0.0f && !style.flipX && !style.flipY) {
-        SDL_RenderCopyF(renderer_, e->texture, &src, &part);
-    } else {
-        SDL_FPoint center{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
-        SDL_Texture* tex = style.rotation != 0.0f && e->turned ? e->turned : e->texture;
-        if (tex != e->texture) Tint(tex, style.color);
-        SDL_RenderCopyExF(renderer_, tex, &src, &part, -style.rotation, &center,
-                          Flip(style.flipX, style.flipY));
+    if (!e) {
+        FillQuad(part, center, box.rotation, tint);
+        return;
     }
-    return true;
+    if (!Turned(box.rotation)) {
+        Tint(e->texture, tint);
+        SDL_RenderCopyF(renderer_, e->texture, &src, &part);
+        return;
+    }
+    SDL_Texture* tex = e->turned ? e->turned : e->texture;
+    Tint(tex, tint);
+    SDL_FPoint pivot{center.x - part.x, center.y - part.y};
+    SDL_RenderCopyExF(renderer_, tex, &src, &part, -box.rotation, &pivot, SDL_FLIP_NONE);
 }
 
-void SdlCanvas::DrawRadial(const SpriteAtlas::Entry& sprite, const SDL_FRect& dst, const ImageStyle& style) {
-    int texW = 0, texH = 0;
-    SDL_QueryTexture(sprite.texture, nullptr, nullptr, &texW, &texH);
-    if (texW <= 0 || texH <= 0) return;
+void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& dst, float rotation, Color tint,
+                           const UIFill& fill) {
+    int texW = 1, texH = 1;
+    if (sprite) {
+        SDL_QueryTexture(sprite->texture, nullptr, nullptr, &texW, &texH);
+        if (texW <= 0 || texH <= 0) return;
+    }
+    const float tau = 2.0f * Mathf::PI;
     float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
-    float cx = dst.x + hw, cy = dst.y + hh;
-    float sweep = Mathf::Clamp01(style.fillAmount) * 2.0f * Mathf::PI;
-    float sign = style.fillReverse ? -1.0f : 1.0f;
-    // Angles from the top (clockwise, or counter-clockwise when reversed: the same set) at which the
-    // rect's boundary turns a corner.
+    SDL_FPoint c{dst.x + hw, dst.y + hh};
+    float sweep = Mathf::Clamp01(fill.amount) * tau;
+    // Angles run clockwise on screen from 12 o'clock; the fill starts at its origin and turns its way.
+    float start = 0.0f;
+    if (fill.origin == FillOrigin::Right) start = tau * 0.25f;
+    if (fill.origin == FillOrigin::Bottom) start = tau * 0.5f;
+    if (fill.origin == FillOrigin::Left) start = tau * 0.75f;
+    float dir = fill.clockwise ? 1.0f : -1.0f;
+    // Steps along the fill at which the boundary turns a corner.
     float a = std::atan2(hw, hh);
-    std::vector<float> angles{0.0f};
-    for (float c : {a, Mathf::PI - a, Mathf::PI + a, 2.0f * Mathf::PI - a})
-        if (c < sweep) angles.push_back(c);
-    angles.push_back(sweep);
+    std::vector<float> steps{0.0f};
+    for (float corner : {a, Mathf::PI - a, Mathf::PI + a, tau - a}) {
+        float t = std::fmod(dir * (corner - start) + 2.0f * tau, tau);
+        if (t > 0.0f && t < sweep) steps.push_back(t);
+    }
+    std::sort(steps.begin(), steps.end());
+    steps.push_back(sweep);
 
-    float rot = style.rotation * Mathf::Deg2Rad;
-    float cr = std::cos(rot), sr = std::sin(rot);
-    SDL_Color color = ToSdl(style.color);
+    float r = rotation * Mathf::Deg2Rad, cr = std::cos(r), sr = std::sin(r);
+    SDL_Color color = ToSdl(tint);
     auto vertex = [&](float dx, float dy) {
-        float u = (dx + hw) / dst.w, v = (dy + hh) / dst.h;
-        if (style.flipX) u = 1.0f - u;
-        if (style.flipY) v = 1.0f - v;
         SDL_Vertex out{};
-        // Rotated counter-clockwise on screen, where y points down.
-        out.position = {cx + dx * cr + dy * sr, cy - dx * sr + dy * cr};
+        out.position = Turn(c, dx, dy, cr, sr);
         out.color = color;
-        out.tex_coord = {(static_cast<float>(sprite.source.x) + u * static_cast<float>(sprite.source.w)) /
-                             static_cast<float>(texW),
-                         (static_cast<float>(sprite.source.y) + v * static_cast<float>(sprite.source.h)) /
-                             static_cast<float>(texH)};
+        if (sprite) {
+            float u = (dx + hw) / dst.w, v = (dy + hh) / dst.h;
+            out.tex_coord = {
+                (static_cast<float>(sprite->source.x) + u * static_cast<float>(sprite->source.w)) /
+                    static_cast<float>(texW),
+                (static_cast<float>(sprite->source.y) + v * static_cast<float>(sprite->source.h)) /
+                    static_cast<float>(texH)};
+        }
         return out;
     };
-    auto boundary = [&](float angle) {
-        float dx = std::sin(angle) * sign, dy = -std::cos(angle);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+    auto boundary = [&](float t) {
+        float angle = start + dir * t;
+        float dx = std::sin(angle), dy = -std::cos(angle);
+        float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
                            std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
-        return vertex(dx * t, dy * t);
+        return vertex(dx * k, dy * k);
     };
     std::vector<SDL_Vertex> verts;
-    verts.reserve(angles.size() * 3);
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        if (angles[i + 1] <= angles[i]) continue;
+    verts.reserve(steps.size() * 3);
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        if (steps[i + 1] <= steps[i]) continue;
         verts.push_back(vertex(0.0f, 0.0f));
-        verts.push_back(boundary(angles[i]));
-        verts.push_back(boundary(angles[i + 1]));
+        verts.push_back(boundary(steps[i]));
+        verts.push_back(boundary(steps[i + 1]));
     }
-    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sprite.texture, 255);
-    SDL_RenderGeometry(renderer_, sprite.texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
-void SdlCanvas::DrawText(std::string_view text, const CanvasRect& rect, const TextStyle& style) {
-    if (text.empty() || style.size <= 0.0f) return;
+void SdlCanvas::DrawText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
+                         bool wrap, bool bold) {
+    DrawOutlinedText(box, text, size, color, align, wrap, bold, Color::Clear(), 0.0f);
+}
+
+void SdlCanvas::DrawOutlinedText(const UIBox& box, std::string_view text, float size, Color color,
+                                 TextAlign align, bool wrap, bool bold, Color outlineColor,
+                                 float outlineWidth) {
+    if (text.empty() || size <= 0.0f || color.a <= 0.0f) return;
     float scale = view_.Scale();
-    int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
-    int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(rect.width * scale))) : 0;
-    TextKey key{px, style.bold, 0, wrap, style.align, style.lineSpacing};
+    SDL_FRect r = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(r.w))) : 0;
+    TextKey key{px, bold, 0, wrapWidth, LineAlignOf(align)};
     const TextCache::Texture* fill = text_.Get(text, key);
     if (!fill) return;
-    SDL_FRect r = ToWindow(rect);
+
+    // Where the block's layout box goes in the box; whole pixels keep glyphs crisp.
+    auto bw = static_cast<float>(fill->blockWidth), bh = static_cast<float>(fill->blockHeight);
     float x = r.x, y = r.y;
-    float w = static_cast<float>(fill->width), h = static_cast<float>(fill->height);
-    if (style.align == TextAlign::Center) x += (r.w - w) * 0.5f;
-    if (style.align == TextAlign::Right) x += r.w - w;
-    if (style.verticalAlign == TextVerticalAlign::Middle) y += (r.h - h) * 0.5f;
-    if (style.verticalAlign == TextVerticalAlign::Bottom) y += r.h - h;
-    // Whole pixels keep glyphs crisp.
+    if (key.align == LineAlign::Center) x += (r.w - bw) * 0.5f;
+    if (key.align == LineAlign::Right) x += r.w - bw;
+    int row = RowOf(align);
+    if (row == 1) y += (r.h - bh) * 0.5f;
+    if (row == 2) y += r.h - bh;
     x = std::round(x);
-    y = std::round(y);
-    if (style.outlineWidth > 0.0f && style.outlineColor.a > 0.0f) {
-        int o = std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)));
-        key.outline = o;
-        if (const TextCache::Texture* outline = text_.Get(text, key)) {
-            SDL_FRect d{x - static_cast<float>(o), y - static_cast<float>(o),
-                        static_cast<float>(outline->width), static_cast<float>(outline->height)};
-            Tint(outline->texture, style.outlineColor);
-            SDL_RenderCopyF(renderer_, outline->texture, nullptr, &d);
+    y = std::round(y) - static_cast<float>(fill->top);
+    bool turned = Turned(box.rotation);
+
+    auto blit = [&](const TextCache::Texture& t, float tx, float ty, Color c) {
+        SDL_FRect d{tx, ty, static_cast<float>(t.width), static_cast<float>(t.height)};
+        Tint(t.texture, c);
+        if (!turned) {
+            SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
+            return;
         }
+        SDL_FPoint pivot{center.x - tx, center.y - ty};
+        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &d, -box.rotation, &pivot, SDL_FLIP_NONE);
+    };
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        int o = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
+        key.outline = o;
+        if (const TextCache::Texture* outline = text_.Get(text, key))
+            blit(*outline, x - static_cast<float>(o), y - static_cast<float>(o), outlineColor);
         // The fill may have been evicted while the outline was rendered.
         key.outline = 0;
         fill = text_.Get(text, key);
         if (!fill) return;
     }
-    SDL_FRect d{x, y, w, h};
-    Tint(fill->texture, style.color);
-    SDL_RenderCopyF(renderer_, fill->texture, nullptr, &d);
+    blit(*fill, x, y, color);
 }
 
-Vector2 SdlCanvas::MeasureText(std::string_view text, const TextStyle& style, float maxWidth) {
-    int px = std::max(1, static_cast<int>(std::lround(style.size)));
-    return text_.Measure(text, px, style.bold, style.wrap ? maxWidth : 0.0f, style.lineSpacing);
-}
-
-void SdlCanvas::PushClip(const CanvasRect& rect) {
-    SDL_FRect f = ToWindow(rect);
-    SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
-               static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
-               static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
-    if (!clips_.empty()) r = Intersect(r, clips_.back());
-    clips_.push_back(r);
-    SDL_RenderSetClipRect(renderer_, &r);
-}
-
-void SdlCanvas::PopClip() {
-    if (clips_.size() <= 1) {
-        Log::Warn("canvas clip popped more often than pushed");
-        return;
-    }
-    clips_.pop_back();
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
+Vector2 SdlCanvas::MeasureText(std::string_view text, float size, bool bold) {
+    return text_.Measure(text, size, bold);
 }
 
 void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, float width, float height,
@@ -280,19 +342,16 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
     float s = view_.Scale();
     Vector2 pw = view_.CanvasToWindow(pivot);
     SDL_FRect dst{pw.x - px * width * s, pw.y - (1.0f - py) * height * s, width * s, height * s};
-    Tint(sprite.texture, color);
-    float angle = -rotation;  // SDL turns clockwise on a y-down screen
-    if (std::fabs(Mathf::WrapAngle(angle)) < 0.01f && !flipX && !flipY) {
+    if (!Turned(rotation) && !flipX && !flipY) {
+        Tint(sprite.texture, color);
         SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &dst);
         return;
     }
+    SDL_Texture* tex = Turned(rotation) && sprite.turned ? sprite.turned : sprite.texture;
+    Tint(tex, color);
     SDL_FPoint center{px * dst.w, (1.0f - py) * dst.h};
-    SDL_Texture* tex = sprite.texture;
-    if (std::fabs(Mathf::WrapAngle(angle)) >= 0.01f && sprite.turned && sprite.turned != tex) {
-        tex = sprite.turned;
-        Tint(tex, color);
-    }
-    SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, angle, &center, Flip(flipX, flipY));
+    // SDL turns clockwise on a y-down screen.
+    SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, -rotation, &center, Flip(flipX, flipY));
 }
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
-// The window's drawing surface: the canvas API in canvas pixels turned into SDL renderer calls in window
-// pixels, plus the world sprite quads the scene drawer asks for. Owns the sprite atlas, the fonts and the
-// text and shape caches.
+// The window's drawing surface: the interface's painter (boxes in screen pixels: the world's 1080 × 1920
+// canvas, origin at the bottom left, y up) and the world sprite quads and texts the scene drawer asks for,
+// turned into SDL renderer calls in window pixels. Owns the sprite atlas, the fonts and the text and shape
+// caches.
 #include <memory>
 #include <set>
 #include <string>
@@ -10,19 +11,19 @@
 
 #include <SDL.h>
 
-#include "engine/backend/sdl/Canvas.h"
 #include "engine/backend/sdl/FontSet.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/RoundedRectCache.h"
 #include "engine/backend/sdl/SpriteAtlas.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "engine/ui/UIPainter.h"
 
 namespace Engine {
 
-class SdlCanvas {
+class SdlCanvas : public UIPainter {
 public:
     SdlCanvas(SDL_Renderer* renderer, int canvasWidth, int canvasHeight);
-    ~SdlCanvas();
+    ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
@@ -37,27 +38,34 @@ public:
     void BeginFrame(Color background);
     void EndFrame();
 
-    void FillRect(const CanvasRect& rect, Color color);
-    void RoundedRect(const CanvasRect& rect, float radius, float thickness, Color color);
-    bool DrawSprite(std::string_view id, const CanvasRect& rect, const ImageStyle& style);
-    bool HasSprite(std::string_view id) const { return atlas_.Find(id) != nullptr; }
-    Vector2 SpriteSize(std::string_view id) const;
-    void DrawText(std::string_view text, const CanvasRect& rect, const TextStyle& style);
-    Vector2 MeasureText(std::string_view text, const TextStyle& style, float maxWidth);
-    TextCacheStats TextStats() const { return text_.Stats(); }
-    void PushClip(const CanvasRect& rect);
-    void PopClip();
+    // The interface's painter.
+    void DrawRect(const UIBox& box, Color color, float radius, float outline) override;
+    void DrawSprite(const UIBox& box, std::string_view spriteId, Color tint, const UIFill& fill) override;
+    void DrawText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
+                  bool wrap, bool bold) override;
+    Vector2 MeasureText(std::string_view text, float size, bool bold) override;
+    Vector2 SpriteSize(std::string_view spriteId) override;
 
-    // A sprite in the world: `pivot` (canvas pixels) is where the sprite's pivot goes; width and height in
-    // canvas pixels; rotation in degrees counter-clockwise; flips mirror the sprite about its pivot.
+    // Text with an outline of `outlineWidth` screen pixels around the glyphs (world labels).
+    void DrawOutlinedText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
+                          bool wrap, bool bold, Color outlineColor, float outlineWidth);
+    TextCacheStats TextStats() const { return text_.Stats(); }
+
+    // A sprite in the world: `pivot` (screen pixels) is where the sprite's pivot goes; width and height in
+    // screen pixels; rotation in degrees counter-clockwise; flips mirror the sprite about its pivot.
     void DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, float width, float height,
                         float rotation, bool flipX, bool flipY, Color color);
     // The sprite, or null and a log line the first time an id is missing. Empty ids are no sprite at all.
     const SpriteAtlas::Entry* FindSprite(std::string_view id);
+    bool HasSprite(std::string_view id) const { return atlas_.Find(id) != nullptr; }
 
 private:
-    SDL_FRect ToWindow(const CanvasRect& rect) const;
-    void DrawRadial(const SpriteAtlas::Entry& sprite, const SDL_FRect& dst, const ImageStyle& style);
+    // The box unturned, in window pixels (top-left corner and size).
+    SDL_FRect ToWindow(const UIBox& box) const;
+    SDL_FPoint WindowCenter(const UIBox& box) const;
+    void DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& dst, float rotation, Color tint,
+                    const UIFill& fill);
+    void FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation, Color color);
 
     SDL_Renderer* renderer_;
     int canvasWidth_;
@@ -67,7 +75,7 @@ private:
     FontSet fonts_;
     TextCache text_;
     RoundedRectCache shapes_;
-    std::vector<SDL_Rect> clips_;
+    SDL_Rect canvasClip_{};
     std::set<std::string, std::less<>> missingLogged_;
 };
 

@@ -21,9 +21,8 @@ float Width(TTF_Font* font, std::string_view s) {
     return static_cast<float>(w);
 }
 
-int LineAdvance(TTF_Font* font, float lineSpacing) {
-    return std::max(1,
-                    static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * lineSpacing)));
+int LineAdvance(int pixelSize) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * TextLineAdvance)));
 }
 }  // namespace
 
@@ -51,7 +50,6 @@ std::string TextCache::MakeKey(std::string_view text, const TextKey& key) {
     k.push_back('/');
     k += std::to_string(key.wrapWidth);
     k.push_back(static_cast<char>('0' + static_cast<int>(key.align)));
-    k += std::to_string(std::lround(key.lineSpacing * 100.0f));
     return k;
 }
 
@@ -98,11 +96,14 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
         widths.push_back(static_cast<int>(Width(fill, l)));
         blockWidth = std::max(blockWidth, widths.back());
     }
-    int advance = LineAdvance(fill, key.lineSpacing);
+    int advance = LineAdvance(key.pixelSize);
+    int fontHeight = TTF_FontHeight(fill);
+    int top = std::max(0, (fontHeight - advance + 1) / 2);
     int o = key.outline;
+    int blockHeight = advance * static_cast<int>(lines.size());
     int width = blockWidth + 2 * o;
-    int height = advance * static_cast<int>(lines.size() - 1) + TTF_FontHeight(fill) + 2 * o;
-    if (blockWidth <= 0 || height <= 0) return {};
+    int height = blockHeight + 2 * top + 2 * o;
+    if (blockWidth <= 0) return {};
 
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) return {};
@@ -116,9 +117,11 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
             continue;
         }
         int x = 0;
-        if (key.align == TextAlign::Center) x = (blockWidth - widths[i]) / 2;
-        if (key.align == TextAlign::Right) x = blockWidth - widths[i];
-        SDL_Rect dst{x, static_cast<int>(i) * advance, line->w, line->h};
+        if (key.align == LineAlign::Center) x = (blockWidth - widths[i]) / 2;
+        if (key.align == LineAlign::Right) x = blockWidth - widths[i];
+        // Each line's font box centred on its line box.
+        int y = top + static_cast<int>(i) * advance + (advance - fontHeight) / 2;
+        SDL_Rect dst{x, y, line->w, line->h};
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(line, nullptr, block, &dst);
         SDL_FreeSurface(line);
@@ -130,27 +133,27 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
         return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return {tex, width, height};
+    return {tex, width, height, top, blockWidth, blockHeight};
 }
 
-Vector2 TextCache::Measure(std::string_view text, int pixelSize, bool bold, float wrapWidth,
-                           float lineSpacing) {
-    if (text.empty() || pixelSize <= 0) return {};
-    TextKey key{pixelSize,       bold,       0, static_cast<int>(std::lround(std::max(wrapWidth, 0.0f))),
-                TextAlign::Left, lineSpacing};
+Vector2 TextCache::Measure(std::string_view text, float size, bool bold, float wrapWidth) {
+    int px = static_cast<int>(std::lround(size));
+    if (text.empty() || px <= 0) return {};
+    TextKey key{px, bold, 0, static_cast<int>(std::lround(std::max(wrapWidth, 0.0f))), LineAlign::Left};
     std::string k = MakeKey(text, key);
     if (auto it = measured_.find(k); it != measured_.end()) return it->second;
-    TTF_Font* font = fonts_.Get(pixelSize, bold, 0);
+    TTF_Font* font = fonts_.Get(px, bold, 0);
     if (!font) return {};
     std::vector<std::string> lines = TextLayout::BreakLines(
         text, static_cast<float>(key.wrapWidth), [&](std::string_view s) { return Width(font, s); });
     float w = 0.0f;
     for (const std::string& l : lines) w = std::max(w, Width(font, l));
-    float h = static_cast<float>(LineAdvance(font, lineSpacing) * static_cast<int>(lines.size() - 1) +
-                                 TTF_FontHeight(font));
+    // Measured at whole pixels, reported for the size asked.
+    float h = static_cast<float>(lines.size()) * TextLineAdvance * size;
     if (measured_.size() >= MaxMeasured) measured_.clear();
-    measured_.emplace(std::move(k), Vector2{w, h});
-    return {w, h};
+    Vector2 result{w * size / static_cast<float>(px), h};
+    measured_.emplace(std::move(k), result);
+    return result;
 }
 
 }  // namespace Engine

@@ -8,13 +8,13 @@
 #include <SDL_ttf.h>
 
 #include "engine/audio/Audio.h"
-#include "engine/backend/sdl/Canvas.h"
 #include "engine/backend/sdl/InputTranslator.h"
 #include "engine/backend/sdl/SceneDrawer.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace Engine {
 
@@ -28,7 +28,6 @@ struct WindowLoop::State {
     std::unique_ptr<SdlCanvas> canvas;
     SceneDrawer drawer;
     InputTranslator input;
-    Canvas* canvasService = nullptr;
     Window* windowService = nullptr;
     bool quit = false;
     bool framePending = false;  // drawn, not yet presented
@@ -180,10 +179,8 @@ bool WindowLoop::Open() {
         Log::Warn("window: no sprite source given; sprites will not be drawn");
     }
 
-    s.canvasService = s.world.GetService<Canvas>();
-    if (!s.canvasService)
-        s.canvasService = &s.world.AddService(std::make_unique<Canvas>(o.canvasWidth, o.canvasHeight));
-    s.canvasService->Attach(s.canvas.get());
+    // The interface lays its text out with the real fonts while the window is open.
+    UISystem::Of(s.world).SetMetrics(s.canvas.get());
     s.windowService = s.world.GetService<Window>();
     if (!s.windowService) s.windowService = &s.world.AddService(std::make_unique<Window>());
     s.windowService->CancelQuit();  // a request that ended an earlier window does not end this one
@@ -193,7 +190,7 @@ bool WindowLoop::Open() {
     State* state = s_.get();
     s.world.SetDrawStep([state] {
         state->drawer.Draw(state->world, *state->canvas);
-        state->canvasService->RunOverlays();
+        DrawCanvas(state->world, *state->canvas);
         state->canvas->EndFrame();
     });
     if (o.onStart) o.onStart(s.world);
@@ -270,8 +267,8 @@ bool WindowLoop::SaveScreenshot(const std::string& path) {
 void WindowLoop::Close() {
     State& s = *s_;
     if (s.renderer || s.window) s.world.SetDrawStep(nullptr);
-    if (s.canvasService) s.canvasService->Attach(nullptr);
-    s.canvasService = nullptr;
+    if (s.canvas)
+        if (auto* ui = s.world.GetService<UISystem>()) ui->SetMetrics(nullptr);
     s.canvas.reset();  // its textures go before the renderer
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     s.renderer = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 // The game in a window: opens an SDL window and renderer (hardware, else software), packs the sprites,
-// opens the fonts and the audio, adds the Canvas, Window and Audio services to the world, installs the
-// draw step, and runs frames: window events -> world.Step(real step, clamped) -> present -> wait for the
-// target frame rate. Works without a display (SDL_VIDEODRIVER=dummy with SDL_RENDER_DRIVER=software).
-// The world must outlive the loop; the services stay in the world after Close (the canvas then draws
-// nothing).
+// opens the fonts and the audio, adds the Window and Audio services to the world, gives the interface
+// its text metrics, installs the draw step (the world's sprites and texts, then the interface), and runs
+// frames: window events -> world.Step(real step, clamped) -> present -> wait for the target frame rate.
+// Works without a display (SDL_VIDEODRIVER=dummy with SDL_RENDER_DRIVER=software).
+// The world must outlive the loop; the services stay in the world after Close.
 #include <memory>
 #include <string>
 

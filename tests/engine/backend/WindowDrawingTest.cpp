@@ -1,7 +1,8 @@
 #include <set>
 
 #include "BackendFixture.h"
-#include "engine/backend/sdl/Canvas.h"
+#include "engine/ui/UIPainter.h"
+#include "engine/ui/UISystem.h"
 
 using namespace BackendTest;
 using Engine::Vector3;
@@ -143,10 +144,9 @@ TEST_F(WindowDrawing, UnknownSpriteIsSkippedNotDrawnBlank) {
     EXPECT_TRUE(Near(shot.Pixel(px, py), BackgroundRgb)) << Str(shot.Pixel(px, py));
     auto [rx, ry] = WindowPixel(3, 0);
     EXPECT_TRUE(Near(shot.Pixel(rx, ry), Red));
-    auto* canvas = world.GetService<Engine::Canvas>();
-    ASSERT_NE(canvas, nullptr);
-    EXPECT_FALSE(canvas->HasSprite("not_in_library"));
-    EXPECT_TRUE(canvas->HasSprite("red"));
+    Engine::UIPainter& metrics = Engine::UISystem::Of(world).Metrics();
+    EXPECT_EQ(metrics.SpriteSize("not_in_library"), Engine::Vector2{});
+    EXPECT_EQ(metrics.SpriteSize("red"), (Engine::Vector2{100, 100}));
 }
 
 TEST_F(WindowDrawing, DisabledAndInactiveSpritesAreNotDrawn) {
