@@ -199,7 +199,7 @@ Engine::UIStateAnimator& BannerAnimator(Engine::GameObject& banner, const UIInGa
     pulse.duration = 0.5f;
     pulse.ease = Engine::Ease::InOutSine;
     pulse.scaleFrom = 1.0f;
-    pulse.scaleTo = 1.06f;
+    pulse.scaleTo = 1.03f;
     pulse.alphaTo = 1.0f;
     pulse.loops = -1;
     pulse.loopType = Engine::LoopType::Yoyo;
@@ -217,11 +217,11 @@ Engine::UIStateAnimator& BannerAnimator(Engine::GameObject& banner, const UIInGa
 
 // An icon and a number side by side, left aligned; returns the number's label.
 Engine::Text& Counter(Engine::World& world, const char* name, Engine::UIElement& parent, Engine::Vector2 at,
-                      Engine::Color iconColor, float iconRadius) {
-    Engine::UIElement& box = Kit::Anchored(world, name, &parent, {0.0f, 0.5f}, {0.0f, 0.5f}, at, {300, 60});
+                      const char* sprite) {
+    Engine::UIElement& box = Kit::Anchored(world, name, &parent, {0.0f, 1.0f}, {0.0f, 0.5f}, at, {300, 60});
     Engine::UIElement& icon =
         Kit::Anchored(world, "Icon", &box, {0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {46, 46});
-    Kit::Panel(icon, iconColor, iconRadius);
+    icon.GetGameObject().AddComponent<Engine::Image>(Engine::Color::White(), sprite).SetRaycastTarget(false);
     Engine::UIElement& value =
         Kit::Anchored(world, "Value", &box, {0.0f, 0.5f}, {0.0f, 0.5f}, {62, 0}, {238, 60});
     return Kit::Label(value, "0", 42.0f, Engine::TextAlign::MiddleLeft, true);
@@ -250,7 +250,12 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
 
     Engine::UIElement& pause =
         Kit::Anchored(world, "PauseButton", &top, {1.0f, 1.0f}, {1.0f, 0.5f}, {-36, -70}, {112, 112});
-    display.pauseButton = &Kit::MakeButton(pause, Kit::PanelMid, "II", 52.0f, 24.0f);
+    display.pauseButton = &Kit::MakeButton(pause, Kit::PanelMid, "", 52.0f, 24.0f);
+    Engine::UIElement& pauseIcon = Kit::Fill(world, "Icon", &pause);
+    pauseIcon.Stretch(22, 22, 22, 22);
+    pauseIcon.GetGameObject()
+        .AddComponent<Engine::Image>(Engine::Color::White(), "ui_icon_pause")
+        .SetRaycastTarget(false);
     display.pauseButton->AddListener([&display] { display.OnClick(); }, &display);
 
     Engine::UIElement& frame =
@@ -264,9 +269,9 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     Engine::UIElement& flash = Kit::Fill(world, "Flash", &frame);
     display.expBarFlash = &Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f}, 20.0f);
 
-    display.textCoin = &Counter(world, "Coins", top, {40, -245}, Kit::Gold, 23.0f);
-    display.textKill = &Counter(world, "Kills", top, {390, -245}, {0.85f, 0.85f, 0.90f, 1.0f}, 8.0f);
-    display.textCountEnemy = &Counter(world, "Enemies", top, {740, -245}, Kit::Danger, 8.0f);
+    display.textCoin = &Counter(world, "Coins", top, {40, -245}, "ui_icon_coin");
+    display.textKill = &Counter(world, "Kills", top, {390, -245}, "ui_icon_skull");
+    display.textCountEnemy = &Counter(world, "Enemies", top, {740, -245}, "ui_icon_notify");
 
     // Held skills, under the top bar.
     Engine::UIElement& barArea =
@@ -275,10 +280,10 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
 
     // Boss warning banner, hidden until a warning.
     Engine::UIElement& banner =
-        Kit::Anchored(world, "WarningBanner", &screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 380}, {1000, 180});
+        Kit::Anchored(world, "WarningBanner", &screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 380}, {960, 180});
     Kit::Panel(banner, {0.62f, 0.06f, 0.08f, 0.9f}, 24.0f).SetOutline(6.0f, Kit::Gold);
     Engine::UIElement& warnText = Kit::Fill(world, "Text", &banner);
-    Kit::Label(warnText, GetTranslation(world, "Boss_Warning"), 64.0f, Engine::TextAlign::MiddleCenter, true);
+    Kit::Label(warnText, GetTranslation(world, "Boss_Warning"), 56.0f, Engine::TextAlign::MiddleCenter, true);
     display.warningBanner = &BannerAnimator(banner.GetGameObject(), display);
 
     // Tester panel.
