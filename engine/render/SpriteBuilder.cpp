@@ -172,21 +172,25 @@ void ApplyBorder(Image& img, const Border& border) {
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = img.At(x, y).a / 255.0f;
-    std::vector<std::pair<Vector2, float>> kernel;
+    // A neighbour q covered by a (0..1) has the edge about a - 0.5 pixels beyond its centre, so the band
+    // covers p by w + a - |p - q|.
+    std::vector<std::pair<Vector2, float>> kernel;  // offset, its length
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
-            float k = std::clamp(border.width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f,
-                                 1.0f);
-            if (k > 0.0f) kernel.push_back({Vector2{static_cast<float>(dx), static_cast<float>(dy)}, k});
+            float len = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            if (len < border.width + 1.0f)
+                kernel.push_back({Vector2{static_cast<float>(dx), static_cast<float>(dy)}, len});
         }
     auto toByte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float best = 0.0f;
-            for (const auto& [d, k] : kernel) {
+            for (const auto& [d, len] : kernel) {
                 int sx = x + static_cast<int>(d.x), sy = y + static_cast<int>(d.y);
                 if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                best = std::max(best, alpha[static_cast<size_t>(sy) * w + sx] * k);
+                float a = alpha[static_cast<size_t>(sy) * w + sx];
+                if (a <= 0.0f) continue;
+                best = std::max(best, std::clamp(border.width + a - len, 0.0f, 1.0f));
                 if (best >= 1.0f) break;
             }
             if (best > 0.0f)

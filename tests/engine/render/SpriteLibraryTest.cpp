@@ -133,6 +133,16 @@ TEST(SpriteLibrary, SpaceIsYUpFromTheCentreAndShapesComposeWithTheirTransforms) 
     EXPECT_EQ(lib.Get("darker").At(4, 4), (Image::Pixel{96, 64, 32, 128}));
 }
 
+TEST(SpriteLibrary, BorderWrapsTheFinishedSilhouette) {
+    SpriteLibrary lib = LoadOk(R"({ "sprites": [
+        { "id": "plain", "size": [40, 40], "shapes": [ { "type": "circle", "radius": 10, "fill": "#ff0000" } ] },
+        { "id": "bordered", "base": "plain", "border": { "color": "#000000", "width": 3 } } ] })");
+    const Image& b = lib.Get("bordered");
+    EXPECT_NEAR(b.CoveredArea(), Pi * 13 * 13, 6.0);
+    EXPECT_EQ(b.At(20, 20), (Image::Pixel{255, 0, 0, 255}));  // the sprite stays on top
+    EXPECT_EQ(b.At(20, 8), (Image::Pixel{0, 0, 0, 255}));     // the band lies outside it
+}
+
 TEST(SpriteLibrary, WrappedScatterMakesSeamlessRepeatableTiles) {
     const char* json = R"({ "sprites": [ { "id": "tile", "size": [64, 64], "shapes": [
         { "type": "box", "size": [64, 64], "fill": "#204020" },
