@@ -19,7 +19,9 @@ namespace Engine {
 
 namespace {
 
-constexpr int MaxSpriteSide = 2048;
+constexpr int MaxSpriteSide = 1024;
+// Repeats and scatters multiply; past this a drawing is surely a mistake (and would stall start-up).
+constexpr size_t MaxShapesPerSprite = 20000;
 constexpr int MaxNesting = 24;
 constexpr float DefaultOutlineWidth = 2.0f;
 
@@ -362,6 +364,7 @@ struct SpriteBuilder::Impl {
     std::string contextPath;
     std::set<std::string> reported;
     int spriteErrors = 0;
+    bool tooMany = false;
 
     Impl(const JsonNode& r, std::string l, ContentErrors& e) : root(r), label(std::move(l)), errors(e) {}
 
@@ -738,7 +741,7 @@ struct SpriteBuilder::Impl {
             Error(list, "expected an array of shapes");
             return;
         }
-        for (size_t i = 0; i < list.Size(); ++i) BuildShape(list[i], st, out, depth);
+        for (size_t i = 0; i < list.Size() && !tooMany; ++i) BuildShape(list[i], st, out, depth);
     }
 
     void BuildShape(const JsonNode& n, const DrawState& st, std::vector<Shape>& out, int depth) {
@@ -805,7 +808,7 @@ struct SpriteBuilder::Impl {
         stepsOk = Opt(n, "rotationStep", *st.scope, rotationStep) && stepsOk;
         stepsOk = Opt(n, "scaleStep", *st.scope, scaleStep, 0.0f) && stepsOk;
         if (!stepsOk) return;
-        for (int i = 0; i < repeat; ++i) {
+        for (int i = 0; i < repeat && !tooMany; ++i) {
             DrawState copy = st;
             if (n.Has("repeat")) {
                 Scope& numbered = NewScope(st.scope);
@@ -1093,7 +1096,7 @@ struct SpriteBuilder::Impl {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     if (dx != 0 || dy != 0) shifts.push_back({dx * area.x, dy * area.y});
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !tooMany; ++i) {
             Vector2 pos{(rng.Value() - 0.5f) * area.x, (rng.Value() - 0.5f) * area.y};
             float sc = rng.Range(scaleRange.x, scaleRange.y);
             float rot = rng.Range(rotationRange.x, rotationRange.y);
@@ -1143,6 +1146,14 @@ struct SpriteBuilder::Impl {
         }
         contours = std::move(r.contours);
         return true;
+    }
+
+    bool Room(const JsonNode& n, const std::vector<Shape>& out) {
+        if (out.size() < MaxShapesPerSprite) return true;
+        if (!tooMany)
+            Error(n, "expected at most " + std::to_string(MaxShapesPerSprite) + " shapes in one sprite");
+        tooMany = true;
+        return false;
     }
 
     void BuildPrimitive(const JsonNode& n, const std::string& type, const DrawState& st,
@@ -1241,6 +1252,7 @@ struct SpriteBuilder::Impl {
             for (auto& pts : lines) {
                 Shape piece = s;
                 piece.contours = {std::move(pts)};
+                if (!Room(n, out)) return;
                 out.push_back(std::move(piece));
             }
             return;
@@ -1283,6 +1295,7 @@ struct SpriteBuilder::Impl {
             s.contours.push_back(std::move(pts));
         }
         if (!ok) return;
+        if (!Room(n, out)) return;
         out.push_back(std::move(s));
     }
 
@@ -1570,6 +1583,7 @@ struct SpriteBuilder::Impl {
         contextId = id;
         contextPath = d.node.Path();
         spriteErrors = 0;
+        tooMany = false;
         Scope& rootScope = DefinitionScope(d, frame);
         DrawState st;
         st.scope = &rootScope;
