@@ -23,6 +23,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
 
     // Lower runs earlier within each phase of the frame (the game's clock runs first).
     virtual int ExecutionOrder() const { return 0; }

@@ -35,6 +35,7 @@ RoutineId Routines::Start(const void* owner, Routine routine) {
     r->owner = owner;
     r->routine = std::move(routine);
     Running* raw = r.get();
+    const RoutineId id = raw->id;  // a routine that finishes at once is swept below
     storage_.push_back(std::move(r));
     running_.push_back(raw);
     depth_++;
@@ -42,7 +43,7 @@ RoutineId Routines::Start(const void* owner, Routine routine) {
     depth_--;
     raw->justStarted = false;
     Sweep();
-    return raw->id;
+    return id;
 }
 
 void Routines::Stop(RoutineId id) {

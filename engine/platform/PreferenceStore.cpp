@@ -49,8 +49,10 @@ std::filesystem::path FreeName(const std::filesystem::path& base) {
         struct stat st {};
         // Any failure to look ends the search; renaming onto the name then reports the real problem.
         if (::lstat(candidate.c_str(), &st) != 0) return candidate;
-        candidate = base;
-        candidate += "-" + std::to_string(n);
+        std::string name = base.string();
+        name.push_back('-');
+        name.append(std::to_string(n));
+        candidate = name;
     }
 }
 

@@ -1,0 +1,209 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+// ---- Collider2D ----
+
+int Collider2D::Layer() const {
+    return layerOverride_ >= 0 ? layerOverride_ : GetGameObject().Layer();
+}
+
+void Collider2D::SetLayerOverride(int layer) {
+    layerOverride_ = layer;
+}
+
+void Collider2D::SetType(BodyType t) {
+    type_ = t;
+    if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld())) ps->Physics().SetType(body_, t);
+}
+
+void Collider2D::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld()))
+        ps->Physics().SetTrigger(body_, trigger);
+}
+
+void Collider2D::SetMass(float m) {
+    mass_ = m;
+    if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld())) ps->Physics().SetMass(body_, m);
+}
+
+void Collider2D::SetShape(const ShapeDesc& shape) {
+    shape_ = shape;
+    if (body_.IsNull()) return;
+    if (auto* ps = PhysicsSystem::Of(GetWorld())) ps->Physics().SetShape(body_, shape);
+}
+
+void CircleCollider2D::SetRadius(float r) {
+    ShapeDesc s = Shape();
+    s.radius = r;
+    SetShape(s);
+}
+
+void BoxCollider2D::SetSize(Vector2 size) {
+    ShapeDesc s = Shape();
+    s.halfExtents = size * 0.5f;
+    SetShape(s);
+}
+
+void Collider2D::OnEnable() {
+    PhysicsSystem::Install(GetWorld()).Register(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (auto* ps = PhysicsSystem::Of(GetWorld()); ps && !body_.IsNull())
+        ps->Physics().SetEnabled(body_, false);
+}
+
+void Collider2D::OnDestroy() {
+    if (auto* ps = PhysicsSystem::Of(GetWorld())) ps->Unregister(*this);
+}
+
+// ---- PhysicsSystem ----
+
+PhysicsSystem& PhysicsSystem::Install(World& world) {
+    if (auto* ps = world.GetService<PhysicsSystem>()) return *ps;
+    auto& ps = world.AddService(std::make_unique<PhysicsSystem>());
+    ps.world_ = &world;
+    world.SetPhysicsStep([&ps](float dt) { ps.Step(dt); });
+    return ps;
+}
+
+PhysicsSystem* PhysicsSystem::Of(World& world) {
+    return world.GetService<PhysicsSystem>();
+}
+
+void PhysicsSystem::Register(Collider2D& c) {
+    Transform& t = c.GetTransform();
+    c.syncedPosition_ = t.Position().XY();
+    c.syncedAngle_ = t.Rotation();
+    c.syncedLayer_ = c.Layer();
+    if (c.body_.IsNull() || !physics_.IsValid(c.body_)) {
+        BodyDesc d;
+        d.type = c.type_;
+        d.position = c.syncedPosition_;
+        d.angle = c.syncedAngle_;
+        d.layer = c.syncedLayer_;
+        d.isTrigger = c.isTrigger_;
+        d.mass = c.mass_;
+        d.shape = c.shape_;
+        d.userData = &c;
+        c.body_ = physics_.CreateBody(d);
+        if (byBodyIndex_.size() <= c.body_.index) byBodyIndex_.resize(c.body_.index + 1, nullptr);
+        byBodyIndex_[c.body_.index] = &c;
+        c.slot_ = colliders_.size();
+        colliders_.push_back(&c);
+    } else {
+        physics_.SetTransform(c.body_, c.syncedPosition_, c.syncedAngle_);
+        physics_.SetLayer(c.body_, c.syncedLayer_);
+        physics_.SetEnabled(c.body_, true);
+    }
+}
+
+void PhysicsSystem::Unregister(Collider2D& c) {
+    if (c.body_.IsNull()) return;
+    if (c.body_.index < byBodyIndex_.size() && byBodyIndex_[c.body_.index] == &c)
+        byBodyIndex_[c.body_.index] = nullptr;
+    physics_.DestroyBody(c.body_);
+    c.body_ = BodyId{};
+    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
+        colliders_[c.slot_] = colliders_.back();
+        colliders_[c.slot_]->slot_ = c.slot_;
+        colliders_.pop_back();
+    }
+    c.slot_ = SIZE_MAX;
+}
+
+Collider2D* PhysicsSystem::ColliderOf(BodyId id) const {
+    if (id.IsNull() || id.index >= byBodyIndex_.size()) return nullptr;
+    Collider2D* c = byBodyIndex_[id.index];
+    return c && c->body_ == id ? c : nullptr;
+}
+
+void PhysicsSystem::Sync(Collider2D& c) {
+    Transform& t = c.GetTransform();
+    Vector2 p = t.Position().XY();
+    float a = t.Rotation();
+    if (p != c.syncedPosition_ || a != c.syncedAngle_) {
+        physics_.SetTransform(c.body_, p, a);
+        c.syncedPosition_ = p;
+        c.syncedAngle_ = a;
+    }
+    int layer = c.Layer();
+    if (layer != c.syncedLayer_) {
+        physics_.SetLayer(c.body_, layer);
+        c.syncedLayer_ = layer;
+    }
+}
+
+void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventType type) {
+    GameObject& go = self.GetGameObject();
+    // By index: a callback may add components.
+    for (size_t i = 0; i < go.Components().size(); ++i) {
+        Component& comp = *go.Components()[i];
+        if (comp.IsDestroyed()) continue;
+        switch (type) {
+            case ContactEventType::Enter:
+                comp.OnTriggerEnter2D(other);
+                break;
+            case ContactEventType::Stay:
+                comp.OnTriggerStay2D(other);
+                break;
+            case ContactEventType::Exit:
+                comp.OnTriggerExit2D(other);
+                break;
+        }
+    }
+}
+
+void PhysicsSystem::Step(float dt) {
+    for (Collider2D* c : colliders_)
+        if (c->IsActiveAndEnabled()) Sync(*c);
+    physics_.Step(dt);
+    for (Collider2D* c : colliders_) {
+        if (c->type_ != BodyType::Dynamic || !c->IsActiveAndEnabled()) continue;
+        Vector2 p = physics_.GetPosition(c->body_);
+        if (p == c->syncedPosition_) continue;
+        Transform& t = c->GetTransform();
+        Vector3 cur = t.Position();
+        t.SetPosition({p.x, p.y, cur.z});
+        c->syncedPosition_ = p;
+    }
+    for (const ContactEvent& e : physics_.Events()) {
+        Collider2D* a = ColliderOf(e.a);
+        Collider2D* b = ColliderOf(e.b);
+        if (!a || !b) continue;
+        Deliver(*a, *b, e.type);
+        // The first side's callback may have destroyed the second.
+        if (ColliderOf(e.b) == b && ColliderOf(e.a) == a) Deliver(*b, *a, e.type);
+    }
+}
+
+int PhysicsSystem::OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<Collider2D*> out) {
+    if (queryScratch_.size() < out.size()) queryScratch_.resize(out.size());
+    int n = physics_.OverlapCircle(center, radius, mask, std::span<BodyId>(queryScratch_.data(), out.size()));
+    int w = 0;
+    for (int i = 0; i < n; ++i)
+        if (Collider2D* c = ColliderOf(queryScratch_[static_cast<size_t>(i)]))
+            out[static_cast<size_t>(w++)] = c;
+    return w;
+}
+
+int PhysicsSystem::OverlapBox(Vector2 center, Vector2 halfExtents, float angleDeg, LayerMask mask,
+                              std::span<Collider2D*> out) {
+    if (queryScratch_.size() < out.size()) queryScratch_.resize(out.size());
+    int n = physics_.OverlapBox(center, halfExtents, angleDeg, mask,
+                                std::span<BodyId>(queryScratch_.data(), out.size()));
+    int w = 0;
+    for (int i = 0; i < n; ++i)
+        if (Collider2D* c = ColliderOf(queryScratch_[static_cast<size_t>(i)]))
+            out[static_cast<size_t>(w++)] = c;
+    return w;
+}
+
+}  // namespace Engine

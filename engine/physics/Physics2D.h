@@ -1,0 +1,264 @@
+#pragma once
+// Engine::Physics2D — data-oriented 2D collision for a horde game: circle and box colliders on a uniform
+// grid, named layers with a collision matrix, trigger contacts, overlap queries, and positional crowd
+// separation.
+//
+// It has no velocities, forces or gravity: the game moves things by setting positions, and a step only
+// pushes overlapping solids apart and reports which triggers touch what.
+//
+// How a frame's fixed step uses it (the component wrapper does this):
+//   1. Sync in. For every collider whose transform moved since the last step, SetTransform(id, pos, angle).
+//      A dynamic body's position set here is where its separation starts.
+//   2. Step(dt), which in order:
+//        a. files every enabled body into the grid and gathers the pairs whose layers collide;
+//        b. resolves solids: for `iterations` passes, every overlapping pair of solids with at least one
+//           dynamic body is pushed apart along the shortest way out; two dynamic bodies share the move by
+//           mass (the lighter moves more), static and kinematic bodies never move;
+//        c. tests triggers at the resolved positions: a trigger touches any enabled collider, trigger or
+//           solid, whose layer collides with its own;
+//        d. writes the contact events (below) into the buffer that Events() shows.
+//   3. Read back. GetPosition(id) of each dynamic body, written to its transform.
+//   4. Dispatch Events() to both sides of each pair (OnTriggerEnter / Stay / Exit).
+//
+// Contact events. A pair that has at least one trigger gets Enter on the first step the two touch, Stay on
+// every later step while they touch, and Exit on the first step they no longer do. Each pair is reported
+// once, with a.index < b.index. Solid-solid pairs only separate and report nothing. Events are ordered by
+// (a.index, b.index); for one pair an Exit comes before an Enter.
+// Disabling or destroying a body ends its contacts: their Exit events come at the NEXT Step, never
+// immediately, so bodies may be disabled, destroyed, moved or created while the buffer is being read; the
+// buffer only changes in Step. The Exit of a destroyed body carries its old (now stale) BodyId and the
+// userData it had. A body disabled and enabled again between two steps gets Exit then Enter for a pair that
+// still touches, so a pooled object that is reused in place is seen as new.
+//
+// Queries see every change made so far (moves, creations, disables, shape and layer changes), also between
+// steps, and include triggers. Results are in ascending BodyId order and written into the caller's buffer;
+// the return value is the count written (at most the buffer's size), `total` (optional) the count found.
+//
+// Determinism: the same calls in the same order give bit-identical positions, events and query results. Work
+// is ordered by body index; nothing depends on addresses or hash iteration. After warm-up a step and a query
+// allocate no memory. Cost is linear in the number of enabled colliders.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Geometry2D.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace Engine {
+
+class Physics2D {
+public:
+    explicit Physics2D(const PhysicsSettings& settings = {});
+
+    const PhysicsSettings& Settings() const { return settings; }
+    void SetSettings(const PhysicsSettings& value);
+
+    // ---- layers: 32 slots; layer 0 is "Default"; every pair of layers collides until told otherwise ----
+    void SetLayerName(int layer, std::string name);
+    const std::string& LayerName(int layer) const;
+    // -1 for a name no layer has.
+    int LayerFromName(std::string_view name) const;
+    // Mask of the named layers; unknown names add nothing.
+    LayerMask GetMask(std::initializer_list<std::string_view> names) const;
+    void SetLayerCollision(int a, int b, bool collide);  // symmetric
+    bool LayersCollide(int a, int b) const;
+    // The layers that collide with `layer`.
+    LayerMask CollisionMask(int layer) const;
+
+    // ---- bodies. Calls with a null or stale id do nothing (getters return defaults). ----
+    BodyId CreateBody(const BodyDesc& desc);
+    void DestroyBody(BodyId id);
+    bool IsValid(BodyId id) const;
+    int BodyCount() const { return aliveCount; }
+
+    void SetEnabled(BodyId id, bool enabled);
+    bool IsEnabled(BodyId id) const;
+    void SetTransform(BodyId id, Vector2 position, float angleDeg);
+    void SetPosition(BodyId id, Vector2 position);
+    Vector2 GetPosition(BodyId id) const;
+    float GetAngle(BodyId id) const;
+    void SetShape(BodyId id, const ShapeDesc& shape);
+    const ShapeDesc& GetShape(BodyId id) const;
+    void SetCircleRadius(BodyId id, float radius);
+    void SetBoxHalfExtents(BodyId id, Vector2 halfExtents);
+    void SetLayer(BodyId id, int layer);
+    int GetLayer(BodyId id) const;
+    void SetTrigger(BodyId id, bool isTrigger);
+    bool IsTrigger(BodyId id) const;
+    void SetType(BodyId id, BodyType type);
+    BodyType GetType(BodyId id) const;
+    void SetMass(BodyId id, float mass);
+    void SetUserData(BodyId id, void* userData);
+    void* GetUserData(BodyId id) const;
+
+    // ---- step ----
+    // `dt` is the fixed step; separation is positional and does not depend on it.
+    void Step(float dt);
+    // Contacts of the last step; valid until the next Step.
+    std::span<const ContactEvent> Events() const { return events; }
+
+    // ---- queries: every enabled collider on `mask` overlapping the shape ----
+    int OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<BodyId> out,
+                      int* total = nullptr);
+    int OverlapBox(Vector2 center, Vector2 halfExtents, float angleDeg, LayerMask mask, std::span<BodyId> out,
+                   int* total = nullptr);
+
+private:
+    // A body as the game describes it.
+    struct Body {
+        ShapeDesc shape;
+        float angle = 0.0f;
+        void* userData = nullptr;
+        float invMass = 1.0f;
+        std::uint32_t generation = 0;
+        std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
+        BodyType type = BodyType::Static;
+        bool alive = false;
+        bool enabled = false;
+        bool trigger = false;
+    };
+    // What steps and queries read of a body, kept apart from the rest so that their passes over every body
+    // stream little memory. Kept current with the body's position, angle, shape and state.
+    struct BodyPlace {
+        Vector2 position;
+        Vector2 worldOffset;  // the shape's offset, rotated with the body
+        Vector2 center;       // position plus worldOffset
+        Vector2 aabbHalf;
+        Vector2 extent;              // circle: radius, radius; box: half extents
+        Vector2 axis{1.0f, 0.0f};    // boxes: local x axis in the world
+        float solverInvMass = 0.0f;  // 0 unless a dynamic solid
+        std::uint8_t layer = 0;
+        std::uint8_t flags = 0;
+        bool dirty = false;  // changed since the grid was built: queries test it directly
+    };
+    // Broad-phase entry, one per enabled body, grouped by grid bucket.
+    struct Proxy {
+        std::int32_t cellX, cellY;
+        std::uint32_t body;
+        std::uint8_t layer;
+        std::uint8_t flags;
+    };
+    // Narrow-phase form of a proxy's shape, in two parts so that the crowd solver reads 16 bytes a body.
+    // The solver moves x, y.
+    struct SolverCircle {
+        float x, y;
+        float radius;   // boxes: half extent along the box's x
+        float invMass;  // 0 unless a dynamic solid
+    };
+    struct SolverBoxPart {  // filled for boxes only
+        float extentY;
+        float axisX, axisY;
+        ShapeKind kind;
+    };
+    struct ShapeView {
+        float x, y, extentX, extentY, axisX, axisY;
+        ShapeKind kind;
+    };
+    struct ProxyPair {
+        std::uint32_t a, b;
+    };
+    struct Contact {
+        std::uint64_t key;  // (low body index << 32) | high body index
+        BodyId a, b;
+        std::uint32_t epochA, epochB;
+        void* userDataA;
+        void* userDataB;
+    };
+
+    Body* Find(BodyId id);
+    const Body* Find(BodyId id) const;
+    int CheckedLayer(int layer) const;
+    void MarkDirty(std::uint32_t index);
+    void RefreshFlags(std::uint32_t index);
+    void RefreshRotation(std::uint32_t index);
+    void RefreshCenter(std::uint32_t index);
+
+    void LayOutGrid(float halfMargin);
+    std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
+        return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
+                (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
+               bucketMask;
+    }
+    template <typename Visit>
+    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                        Visit&& visit) const;
+    void BuildGrid(float margin);
+    void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
+    void FindPairs();
+    struct PairSink;
+    void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
+                      PairSink& sink) const;
+    void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
+    void MakePairRoom(PairSink& sink, std::size_t extra);
+    void SortPairs(std::size_t found);
+    void ReserveForBodies(std::size_t filed);
+    ShapeView ViewOf(std::uint32_t slot) const;
+    void ResolveSolids();
+    void ResolveShapes(std::uint32_t a, std::uint32_t b);
+    void WriteBackDynamics(float halfMargin);
+    void AddFarMoverTriggerPairs();
+    void CollectTriggerContacts();
+    void EmitEvents();
+    void PushContact(std::uint64_t key);
+
+    template <typename Shape>
+    int RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, std::span<BodyId> out, int* total);
+
+    PhysicsSettings settings;
+    std::array<std::string, MaxPhysicsLayers> layerNames;
+    std::array<LayerMask, MaxPhysicsLayers> collisionMatrix;
+
+    std::vector<Body> bodies;
+    std::vector<BodyPlace> places;  // by body index, like bodies
+    std::vector<std::uint32_t> freeList;
+    std::vector<std::uint32_t> dirtyList;
+    int aliveCount = 0;
+
+    // Grid: proxies [0, smallCount) are filed by the cell of their centre; the rest are large and kept apart.
+    bool gridValid = false;
+    float cellSize = 1.0f;
+    float invCellSize = 1.0f;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    std::uint32_t gridWidth = 1;
+    std::uint32_t gridHeight = 1;
+    bool denseGrid = false;
+    std::uint32_t bucketMask = 0;
+    std::uint32_t smallCount = 0;
+    std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
+    std::vector<std::uint32_t> bucketCursor;
+    std::vector<std::uint32_t> bodyBucket;
+    std::vector<std::uint32_t> slotBody;
+    std::vector<Proxy> proxies;
+    std::vector<SolverCircle> solverCircles;
+    std::vector<SolverBoxPart> solverBoxes;
+    // The proxies' bounds (centre and half size, widened by half the margin), layer bits and flags, one array
+    // each so that the pair search can take four at a time.
+    std::vector<float> laneX, laneY, laneHalfX, laneHalfY;
+    std::vector<std::uint32_t> laneLayerBit, laneFlags;
+    std::vector<std::uint32_t> largeOrder;
+
+    // Pair lists are kept at their largest size; the counts say how much of them is this step's.
+    std::size_t reservedFor = 0;
+    std::vector<ProxyPair> foundPairs;   // as gathered, kinds mixed
+    std::vector<ProxyPair> circlePairs;  // two solid circles
+    std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
+    std::vector<ProxyPair> laneOrder;    // circlePairs in the order the solver takes them
+    std::vector<ProxyPair> triggerPairs;
+    std::size_t circleCount = 0;
+    std::size_t shapeCount = 0;
+    std::size_t triggerCount = 0;
+    std::vector<std::uint32_t> farMovers;
+    std::vector<std::uint64_t> touchingKeys;
+    std::vector<Contact> contacts;
+    std::vector<Contact> nextContacts;
+    std::vector<ContactEvent> events;
+    std::vector<std::uint32_t> queryHits;
+};
+
+}  // namespace Engine

@@ -1,0 +1,25 @@
+#pragma once
+// Holds the configuration tables the run shares: the zone table, the chest drops and the upgrade prices
+// with the run-level experience step.
+#include "engine/core/Component.h"
+#include "game/player/DataGlobalUpgrade.h"
+#include "game/zones/DataZone.h"
+
+namespace Manager {
+
+class DataManager : public Engine::Component {
+public:
+    static DataManager* Instance;
+
+    Data::DataZone dataZoneMultiplier;
+    // Upgrade prices and the experience-curve step of the run levels.
+    Data::DataGlobalUpgrade dataGlobalUpgrade;
+
+protected:
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+}  // namespace Manager

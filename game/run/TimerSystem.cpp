@@ -1,0 +1,83 @@
+#include "game/run/TimerSystem.h"
+
+#include "engine/core/World.h"
+#include "game/player/Player.h"
+#include "game/run/Constant.h"
+#include "game/run/GameplayManager.h"
+#include "game/support/ObjectPooler.h"
+
+namespace Manager {
+
+TimerSystem* TimerSystem::Instance = nullptr;
+
+void TimerSystem::Awake() {
+    Instance = this;
+}
+
+void TimerSystem::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// Scene start, in order: the player's initialisation, the run state MainUi, the screens, the sound.
+void TimerSystem::Start() {
+    if (Unit::Player::Instance) Unit::Player::Instance->Init();
+    if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
+}
+
+void TimerSystem::Update() {
+    float t = GetWorld().GetTime().deltaTime;
+    tcount += t;
+    // At most one tick per frame; a long frame leaves the rest for the following frames.
+    if (tcount >= 1.0f) {
+        Tick();
+        tcount -= 1.0f;
+    }
+    TimerUpdate(t);
+}
+
+void TimerSystem::Tick() {
+    GetWorld().Bus().Emit(Utils::Constant::TIMER_TICK_EVENT);
+    if (Unit::Player::Instance) Unit::Player::Instance->CheckNewDay();
+}
+
+void TimerSystem::TimerUpdate(float t) {
+    GetWorld().Bus().Emit(Utils::Constant::TIMER_UPDATE_EVENT, t);
+    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->OnUpdate(t);
+}
+
+void TimerSystem::StopTimeScale() {
+    GetWorld().GetTime().timeScale = 0.0f;
+    if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::Pause);
+}
+
+void TimerSystem::StopTimeScale(float t, std::function<void()> callBack) {
+    // A real-time wait, so it ends on time even if the game is stopped meanwhile.
+    GetWorld()
+        .Tweens()
+        .DelayedCall(t,
+                     [this, cb = std::move(callBack)] {
+                         if (cb) cb();
+                         StopTimeScale();
+                     })
+        .SetUpdate(true)
+        .SetTarget(this);
+}
+
+void TimerSystem::ReturnTimeScale() {
+    GetWorld().GetTime().timeScale = 1.0f;
+    if (GameplayManager::Instance && GameplayManager::Instance->State() == GameState::Pause)
+        GameplayManager::Instance->SetState(GameState::Gameplay);
+}
+
+bool TimerSystem::IsNormalGame() const {
+    return GameplayManager::Instance && GameplayManager::Instance->State() == GameState::Gameplay &&
+           GetWorld().GetTime().timeScale == 1.0f;
+}
+
+void TimerSystem::IEOneFrame(std::function<void()> callBack) {
+    GetWorld().StartRoutine(this, Engine::Routine().EndOfFrame().Do([cb = std::move(callBack)] {
+        if (cb) cb();
+    }));
+}
+
+}  // namespace Manager

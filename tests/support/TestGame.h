@@ -1,0 +1,38 @@
+#pragma once
+// A real game world built headless from the shipped content, with a seeded random generator and a fixed
+// frame step. Each test builds its own, so every manager's Instance is fresh.
+#include <cstdint>
+#include <functional>
+
+#include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/core/World.h"
+#include "game/scene/GameContent.h"
+#include "game/scene/Scene.h"
+
+namespace TestSupport {
+
+class TestGame {
+public:
+    // `tweak` may change the loaded content before the scene is built.
+    explicit TestGame(uint64_t seed = 1, const std::function<void(Game::GameContent&)>& tweak = {});
+
+    Engine::World world;
+    Engine::HeadlessLoop loop;
+    Game::GameContent content;
+    Game::Scene scene;
+
+    static constexpr float FrameStep = 1.0f / 60.0f;
+
+    void Frames(int n) { loop.RunFrames(n); }
+    // Runs frames until `seconds` of game time have passed (time must be running).
+    void GameSeconds(float seconds);
+    // Runs frames until the condition holds; false if it did not within `maxFrames`.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 60 * 60 * 10) {
+        return loop.RunUntil(condition, maxFrames);
+    }
+};
+
+// The shipped content, loaded once per test binary and checked to be free of errors.
+const Game::GameContent& ShippedContent();
+
+}  // namespace TestSupport
