@@ -10,6 +10,8 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/UserDataDir.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
@@ -31,7 +33,8 @@ int ContentCheck(const std::filesystem::path& dir) {
 }
 
 // Plays the run skeleton headless and reports what happened.
-int HeadlessRun(const std::filesystem::path& contentDir, uint64_t seed, int seconds) {
+int HeadlessRun(const std::filesystem::path& contentDir, uint64_t seed, int seconds,
+                const Engine::PlatformServices::Options& services) {
     Engine::ContentErrors errors;
     Game::GameContent content = Game::GameContent::Load(contentDir, errors);
     if (!errors.Empty()) {
@@ -40,6 +43,7 @@ int HeadlessRun(const std::filesystem::path& contentDir, uint64_t seed, int seco
     }
     Engine::World world(seed);
     Engine::HeadlessLoop loop(world);
+    Engine::PlatformServices::Install(world, services);
     Game::BuildScene(world, content);
     loop.RunFrames(1);
     auto& gm = *Manager::GameplayManager::Instance;
@@ -77,6 +81,21 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "Seconds of game time a headless run plays")
         ->check(CLI::Range(1, 360000));
 
+    // The simulated platform services.
+    Engine::PlatformServices::Options services;
+    bool offline = false;
+    std::string adPolicy;
+    std::filesystem::path dataDir;
+    app.add_flag("--offline", offline, "Start with the network unreachable");
+    app.add_option("--ads", adPolicy,
+                   "What a rewarded advertisement does: overlay (a window's countdown), complete, decline "
+                   "or fail (default: complete headless)")
+        ->check(CLI::IsMember({"overlay", "complete", "decline", "fail"}));
+    app.add_flag("--ads-no-fill", services.failAdLoads, "Every advertisement load fails");
+    app.add_option("--data-dir", dataDir,
+                   "User data folder (analytics.jsonl, install_id, remote_config.json); headless runs keep "
+                   "analytics in memory without it");
+
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
         content->add_subcommand("check", "Validate a content folder (the shipped one by default)");
@@ -97,5 +116,12 @@ int main(int argc, char** argv) {
 
     if (check->parsed()) return ContentCheck(checkDir);
     (void)headless;
-    return HeadlessRun(contentDir, seed, seconds);
+    services.networkReachable = !offline;
+    if (!adPolicy.empty()) services.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
+    if (!dataDir.empty()) {
+        auto resolved = Engine::UserDataDir::Resolve(dataDir);
+        if (!resolved || !Engine::UserDataDir::Ensure(*resolved)) return 1;
+        services.dataDir = *resolved;
+    }
+    return HeadlessRun(contentDir, seed, seconds, services);
 }

@@ -43,6 +43,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     if (zones.Ok()) c.zones = Data::DataZone::FromJson(zones.Root());
 
     c.skills = Data::SkillContent::Load(dir, errors);
+    c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);
     return c;
 }
 

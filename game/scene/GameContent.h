@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/content/ContentReader.h"
+#include "engine/platform/RemoteConfig.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
@@ -22,6 +23,8 @@ struct GameContent {
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
+    // The shipped remote configuration and service settings (content/remote_config.json).
+    Engine::RemoteConfig remoteConfig;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;

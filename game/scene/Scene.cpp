@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/RenderRegistry.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/run/Constant.h"
 #include "game/run/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
@@ -29,6 +30,10 @@ Scene BuildScene(Engine::World& world, const GameContent& content) {
 
     managers.AddComponent<RunExperience>();
     managers.AddComponent<Manager::TimerSystem>();
+
+    Engine::GameObject& sdk = world.CreateObject("SDKVellManager");
+    sdk.AddComponent<Orrin::SDK::SDKVellManager>().Configure(content.remoteConfig);
+    scene.sdk = &sdk;
 
     Engine::ContentErrors errors;
     std::vector<std::string> layers(Utils::Constant::SortingLayers.begin(),

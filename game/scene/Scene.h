@@ -9,6 +9,7 @@ namespace Game {
 struct Scene {
     Engine::GameObject* managers = nullptr;
     Engine::GameObject* camera = nullptr;
+    Engine::GameObject* sdk = nullptr;  // the advertising and analytics bootstrap
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.
