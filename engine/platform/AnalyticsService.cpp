@@ -1,5 +1,7 @@
 #include "engine/platform/AnalyticsService.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -11,14 +13,16 @@ namespace Engine {
 void AnalyticsService::Initialise(std::function<void()> onInitialised) {
     if (initialising_ || initialised_) return;
     initialising_ = true;
+    onInitialised_ = std::move(onInitialised);
     if (settings_.appKey.empty())
         Log::Debug("analytics: no account key set; events are recorded locally only");
     world_.GetTimers().After(
         settings_.initSeconds,
-        [this, done = std::move(onInitialised)] {
+        [this] {
             initialising_ = false;
             initialised_ = true;
             Log::Debug("analytics: initialised");
+            std::function<void()> done = std::exchange(onInitialised_, {});
             if (done) done();
         },
         true);

@@ -39,6 +39,8 @@ public:
     void Initialise(std::function<void()> onInitialised);
     bool IsInitialised() const { return initialised_; }
     bool IsInitialising() const { return initialising_; }
+    // Forgets the callback of Initialise (its owner is going away).
+    void ClearInitialisedCallback() { onInitialised_ = {}; }
 
     // Sends an event; false (and dropped) before the service is initialised or when the line could not
     // be written.
@@ -51,6 +53,7 @@ private:
     World& world_;
     JsonLinesSink& sink_;
     Settings settings_;
+    std::function<void()> onInitialised_;
     bool initialising_ = false;
     bool initialised_ = false;
     int sent_ = 0;

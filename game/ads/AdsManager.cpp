@@ -37,7 +37,11 @@ void AdsManager::OnDestroy() {
     Engine::Timers& timers = GetWorld().GetTimers();
     for (Engine::TimerId id : {initTimer, retryTimer, networkTimer})
         if (id) timers.Cancel(id);
-    if (rewardedSetUp) Service().ClearRewardedCallbacks();
+    // The service outlives the gateway; it must not call back into it.
+    if (_isInited) {
+        Service().SetInitialisedCallback({});
+        Service().ClearRewardedCallbacks();
+    }
 }
 
 void AdsManager::InitInfo() {

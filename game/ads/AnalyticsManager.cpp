@@ -6,9 +6,15 @@
 namespace Orrin::SDK {
 
 void AnalyticsManager::Init() {
+    started = true;
     Engine::PlatformServices::Of(GetWorld()).Analytics().Initialise([this] {
         if (successAction) successAction();
     });
+}
+
+void AnalyticsManager::OnDestroy() {
+    // The service outlives this component; it must not call back into it.
+    if (started) Engine::PlatformServices::Of(GetWorld()).Analytics().ClearInitialisedCallback();
 }
 
 bool AnalyticsManager::IsInited() const {

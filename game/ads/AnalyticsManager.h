@@ -18,8 +18,12 @@ public:
     // Passes the event on; the service drops it while it is not initialised.
     void LogEvent(const std::string& name, const std::vector<Engine::AnalyticsParameter>& parameters = {});
 
+protected:
+    void OnDestroy() override;
+
 private:
     std::function<void()> successAction;
+    bool started = false;
 };
 
 }  // namespace Orrin::SDK

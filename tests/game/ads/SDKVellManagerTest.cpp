@@ -95,3 +95,12 @@ TEST(RemoteConfigLookup, ShippedValuesOverriddenByTheDataFolderFile) {
     }
     EXPECT_EQ(events, (std::vector<std::string>{"launch", "rewarded_video_show", "level_win"}));
 }
+
+TEST(SDKVellManager, RemovedBootstrapIsNeverCalledBackByTheServices) {
+    AdsTestGame g;  // the advertising service is initialising now
+    g.world.Destroy(*g.scene.sdk);
+    EXPECT_EQ(SDKVellManager::Instance, nullptr);
+    g.Seconds(5.0f);  // initialisation ends and would start a load through the gone gateway
+    EXPECT_TRUE(g.Service().IsInitialised());
+    EXPECT_EQ(g.Service().LoadRequestCount(), 0);
+}
