@@ -7,6 +7,8 @@
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/AttributionManager.h"
 #include "game/ads/RemoteConfigLookup.h"
+#include "game/player/JoyStick.h"
+#include "game/run/Constant.h"
 #include "tests/engine/platform/TempDir.h"
 
 using AdsTest::AdsTestGame;
@@ -79,6 +81,8 @@ TEST(RemoteConfigLookup, ShippedValuesOverriddenByTheDataFolderFile) {
     AdsTestGame g(options);
     EXPECT_TRUE(Orrin::SDK::GetBoolConfig("STATIC_JOYSTICK", false));
     EXPECT_FALSE(Orrin::SDK::GetBoolConfig("MOVING_JOYSTICK", true));
+    EXPECT_TRUE(g.scene.joystick->readRemoteFlag(Utils::Constant::STATIC_JOYSTICK))
+        << "the joystick reads it";
     EXPECT_EQ(g.Ads().RewardedAdUnitId, "unit-from-data-folder");
     ASSERT_TRUE(g.UntilReady());
 
