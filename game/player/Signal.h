@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Utils {
+
+// A list of callbacks that listeners add and remove by id. Invoking runs every listener present when the
+// call began; listeners added meanwhile wait for the next call, removed ones are skipped.
+template <class... Args>
+class Signal {
+public:
+    using Id = std::uint64_t;
+    using Handler = std::function<void(Args...)>;
+
+    Id Add(Handler handler) {
+        const Id id = nextId++;
+        entries.push_back({id, std::move(handler), true});
+        return id;
+    }
+    void Remove(Id id) {
+        for (Entry& e : entries)
+            if (e.id == id) e.alive = false;
+        if (depth == 0) Compact();
+    }
+    void Clear() {
+        for (Entry& e : entries) e.alive = false;
+        if (depth == 0) Compact();
+    }
+    bool Empty() const {
+        for (const Entry& e : entries)
+            if (e.alive) return false;
+        return true;
+    }
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (const Entry& e : entries) n += e.alive ? 1 : 0;
+        return n;
+    }
+
+    void Invoke(Args... args) {
+        ++depth;
+        const std::size_t count = entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!entries[i].alive) continue;
+            Handler h = entries[i].handler;  // a copy: the listener may remove itself
+            h(args...);
+        }
+        --depth;
+        if (depth == 0) Compact();
+    }
+
+private:
+    struct Entry {
+        Id id;
+        Handler handler;
+        bool alive;
+    };
+    void Compact() {
+        std::erase_if(entries, [](const Entry& e) { return !e.alive; });
+    }
+
+    std::vector<Entry> entries;
+    Id nextId = 1;
+    int depth = 0;
+};
+
+}  // namespace Utils
