@@ -38,7 +38,7 @@ struct WindowOptions {
     std::filesystem::path contentDir;
     FontPaths fonts;
 
-    // After the window, canvas, audio and services are set up, before the first frame (load sounds here).
+    // After the window, sprites, fonts, audio and services are set up, before the first frame.
     std::function<void(World&)> onStart;
     // When the window loses or regains focus (also reachable through the Window service).
     std::function<void()> onFocusLost;
