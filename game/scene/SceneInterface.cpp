@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/run/Constant.h"
 #include "game/scene/Scene.h"
 #include "game/support/ObjectPooler.h"
@@ -74,6 +76,12 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
 
     Engine::UIElement& flash = UI::Kit::Fill(world, "Flash", &root);
     ui.flashImage = &UI::Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f});
+
+    // The advertising gateway's notices are the screen manager's.
+    if (auto* sdk = Orrin::SDK::SDKVellManager::Instance; sdk && sdk->AdsManager())
+        sdk->AdsManager()->showTextAds = [](int id) {
+            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowTextAds(id);
+        };
 
     // The coin burst's icon: a pooled element the burst parents under the screens.
     if (auto* pooler = Pooling::ObjectPooler::Instance) {

@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIElement.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/ResolutionManager.h"
@@ -244,6 +246,9 @@ void UIManager::UpdateHack(float dt) {
         hackCounter = 0;
     } else if (hackCounter > HackCount) {
         tester = true;
+        // Advertisement rewards come at once from now on.
+        if (auto* sdk = Orrin::SDK::SDKVellManager::Instance; sdk && sdk->AdsManager())
+            sdk->AdsManager()->SetTesterMode(true);
     }
 }
 

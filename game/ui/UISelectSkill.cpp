@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/ui/CurrentSkillBar.h"
@@ -39,6 +41,10 @@ void UISelectSkill::ReRoll() {}
 
 void UISelectSkill::OnClick() {
     if (Selected) return;
+    // The re-roll is the reward of an advertisement; without one the cards stay and a notice shows.
+    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    if (!sdk || !sdk->AdsManager()) return;
+    sdk->AdsManager()->ShowRewardedAd([this] { ReRoll(); }, ReRollPlacement);
 }
 
 void UISelectSkill::SelectSkill(SkillSlotItem& item) {
