@@ -2,9 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
+#include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/zones/EnemySpawner.h"
 
 namespace Manager {
 
@@ -46,6 +49,7 @@ void GameplayManager::StartGame(GameType type) {
     currentTimePlay = 0;
     currentLevel = 1;
     if (Game::RunExperience::Instance) Game::RunExperience::Instance->ResetForRun();
+    if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
 
     ending = false;
     currentExpDrop = 0;
@@ -94,6 +98,10 @@ void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chan
     }
 }
 
+void GameplayManager::OnEnemyDie(Unit::Enemy& e) {
+    OnEnemyDie(e.GetTransform().Position(), e.ExpDrop(), e.ChanceToDropExp(), !e.dontDropOnDie);
+}
+
 void GameplayManager::DropExp(Engine::Vector3 position, int value) {
     if (spawnExp) spawnExp(position, value);
 }
@@ -108,21 +116,28 @@ float GameplayManager::GetMultiple() const {
         case GameType::Tutorial:
             return 1.0f;
         case GameType::Endless:
-            return 1.0f;
+            return EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
         case GameType::Campaign:
             break;
     }
     const DataManager* data = DataManager::Instance;
-    return data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f;
+    const float inZone = EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
+    return inZone * (data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f);
 }
 
 float GameplayManager::GetCoinMultiple() const {
     return GetMultiple();
 }
 
-void GameplayManager::StartWarning() {}
+void GameplayManager::StartWarning() {
+    // The camera stays zoomed out for the rest of the run.
+    if (ResolutionManager::Instance)
+        ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
+}
 
-void GameplayManager::SpawnLastWave() {}
+void GameplayManager::SpawnLastWave() {
+    if (EnemySpawner::Instance) EnemySpawner::Instance->SpawnLastWave();
+}
 
 void GameplayManager::ShowPopupEndGame(bool win) {
     if (!win && currentGameplayType == GameType::Tutorial)
@@ -135,7 +150,10 @@ void GameplayManager::EndGame(bool win) {
     (void)win;
     // The end screens have stopped the game, so the end routine waits in real time.
     GetWorld().StartRoutine(this, Engine::Routine()
-                                      .Do([this] { state = GameState::MainUi; })
+                                      .Do([this] {
+                                          state = GameState::MainUi;
+                                          if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
+                                      })
                                       .WaitRealSeconds(0.1f)
                                       .WaitRealSeconds(0.1f)
                                       .WaitRealSeconds(0.1f));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/content/ContentReader.h"
+#include "game/enemies/EnemyData.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
@@ -22,6 +23,9 @@ struct GameContent {
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
+    // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
+    Manager::EnemyData enemies;
+    float enemyReSpawnOffset = 4.0f;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;

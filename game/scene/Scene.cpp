@@ -6,6 +6,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "game/run/Constant.h"
 #include "game/run/ResolutionManager.h"
+#include "game/scene/EnemySceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 #include "game/run/DataManager.h"
@@ -43,6 +44,8 @@ Scene BuildScene(Engine::World& world, const GameContent& content) {
     camera.AddComponent<Engine::CameraFollow>();
     camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
     scene.camera = &camera;
+
+    BuildEnemiesAndMap(world, content);
 
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());

@@ -1,0 +1,12 @@
+#pragma once
+// The enemy side of the scene: one pool per enemy kind, the enemy spawner, the zone selection with its
+// looping map and the tile pool.
+#include "engine/core/World.h"
+#include "game/scene/GameContent.h"
+
+namespace Game {
+
+// Needs the object pooler and the camera's screen edges in place.
+void BuildEnemiesAndMap(Engine::World& world, const GameContent& content);
+
+}  // namespace Game
