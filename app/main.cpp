@@ -1,7 +1,12 @@
 // holdout: the game, and its command-line tools.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -10,6 +15,10 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/UserDataDir.h"
+#include "game/player/DateTime.h"
+#include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
@@ -17,6 +26,113 @@
 namespace {
 
 constexpr int ExitUsage = 2;
+
+// The platform's clock: the only place the game reads the time of day.
+Utils::DateTime UtcNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return Utils::DateTime::FromUnixMilliseconds(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+// The preference store of the user data folder (--data-dir, else the platform's folder); nothing (explained
+// on standard error) when there is no usable folder or store.
+std::unique_ptr<Engine::PreferenceStore> OpenStore(const std::filesystem::path& dataDir) {
+    const std::optional<std::filesystem::path> dir = Engine::UserDataDir::Resolve(dataDir);
+    if (!dir || !Engine::UserDataDir::Ensure(*dir)) {
+        std::cerr << "holdout: no usable data folder"
+                  << (dataDir.empty() ? std::string() : " at " + dataDir.string())
+                  << "; give one with --data-dir DIR\n";
+        return nullptr;
+    }
+    auto store = Engine::PreferenceStore::Open(*dir);
+    if (store->GetLoadResult() == Engine::LoadResult::Unavailable) {
+        std::cerr << "holdout: the profile store in " << dir->string()
+                  << " cannot be used (its key or file is unreadable); it was left as it is\n";
+        return nullptr;
+    }
+    return store;
+}
+
+std::unique_ptr<Unit::ProfileStore> OpenProfile(const std::filesystem::path& dataDir) {
+    auto store = OpenStore(dataDir);
+    if (!store) return nullptr;
+    return std::make_unique<Unit::ProfileStore>(std::move(store), UtcNow);
+}
+
+int ProfileExport(const std::filesystem::path& dataDir, const std::string& file) {
+    auto profile = OpenProfile(dataDir);
+    if (!profile) return 1;
+    const std::optional<std::string> text = profile->Export();
+    if (!text) {
+        std::cerr << "holdout: no profile is stored in " << profile->Store().FilePath().parent_path().string()
+                  << " yet\n";
+        return 1;
+    }
+    std::string why;
+    if (!Unit::DataPlayer::FromJson(*text, &why))
+        std::cerr << "holdout: warning: the stored profile is not one the game can read (" << why
+                  << "); the game will keep it aside and start a new one\n";
+    if (file.empty()) {
+        std::cout << *text << "\n";
+        return 0;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << *text;
+    out.close();
+    if (!out) {
+        std::cerr << "holdout: cannot write " << file << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int ProfileImport(const std::filesystem::path& dataDir, const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        std::cerr << "holdout: " << file << " is not a readable file; the stored profile was left as it is\n";
+        return 1;
+    }
+    if (std::filesystem::file_size(file, ec) > Unit::ProfileStore::MaxDocumentBytes || ec) {
+        std::cerr << "holdout: " << file
+                  << " is too large to be a profile (at most 1 MiB); the stored profile "
+                  << "was left as it is\n";
+        return 1;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::cerr << "holdout: cannot read " << file << "; the stored profile was left as it is\n";
+        return 1;
+    }
+    auto profile = OpenProfile(dataDir);
+    if (!profile) return 1;
+    std::string why;
+    if (!profile->Import(text.str(), &why)) {
+        std::cerr << "holdout: " << file << " is not a profile the game can read: " << why
+                  << "; the stored profile was left as it is\n";
+        return 1;
+    }
+    std::cout << "profile imported from " << file << "\n";
+    return 0;
+}
+
+int ProfileReset(const std::filesystem::path& dataDir) {
+    auto profile = OpenProfile(dataDir);
+    if (!profile) return 1;
+    std::optional<std::filesystem::path> backup;
+    std::string why;
+    if (!profile->Reset(&backup, &why)) {
+        std::cerr << "holdout: the profile was not reset: " << why << "\n";
+        return 1;
+    }
+    if (backup) {
+        std::cout << "a new profile started; the old one was kept as " << backup->string() << "\n";
+    } else {
+        std::cout << "a new profile started (none was stored before)\n";
+    }
+    return 0;
+}
 
 int ContentCheck(const std::filesystem::path& dir) {
     Engine::ContentErrors errors;
@@ -31,7 +147,9 @@ int ContentCheck(const std::filesystem::path& dir) {
 }
 
 // Plays the run skeleton headless and reports what happened.
-int HeadlessRun(const std::filesystem::path& contentDir, uint64_t seed, int seconds) {
+// A simulated run keeps its profile in memory unless a data folder is given.
+int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
+                int seconds) {
     Engine::ContentErrors errors;
     Game::GameContent content = Game::GameContent::Load(contentDir, errors);
     if (!errors.Empty()) {
@@ -40,7 +158,13 @@ int HeadlessRun(const std::filesystem::path& contentDir, uint64_t seed, int seco
     }
     Engine::World world(seed);
     Engine::HeadlessLoop loop(world);
-    Game::BuildScene(world, content);
+    Game::SceneServices services;
+    if (!dataDir.empty()) {
+        services.store = OpenStore(dataDir);
+        if (!services.store) return 1;
+        services.clock = UtcNow;
+    }
+    Game::BuildScene(world, content, std::move(services));
     loop.RunFrames(1);
     auto& gm = *Manager::GameplayManager::Instance;
     gm.StartGame(GameType::Campaign);
@@ -76,6 +200,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the random generator");
     app.add_option("--seconds", seconds, "Seconds of game time a headless run plays")
         ->check(CLI::Range(1, 360000));
+    std::filesystem::path dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Folder of the profile (default: $XDG_DATA_HOME/holdout or ~/.local/share/holdout)");
 
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
@@ -83,6 +210,22 @@ int main(int argc, char** argv) {
     std::filesystem::path checkDir = Engine::DefaultContentDir();
     check->add_option("DIR", checkDir, "Content folder");
     content->require_subcommand(1);
+
+    CLI::App* profile = app.add_subcommand("profile", "The stored player profile");
+    profile->fallthrough();
+    CLI::App* exportCmd =
+        profile->add_subcommand("export", "Print the stored profile document, or write it to FILE");
+    exportCmd->fallthrough();
+    std::string exportFile;
+    exportCmd->add_option("FILE", exportFile, "File to write");
+    CLI::App* importCmd = profile->add_subcommand("import", "Check a profile document and store it");
+    importCmd->fallthrough();
+    std::string importFile;
+    importCmd->add_option("FILE", importFile, "Profile document (JSON)")->required();
+    CLI::App* resetCmd =
+        profile->add_subcommand("reset", "Keep a backup of the stored profile and start anew");
+    resetCmd->fallthrough();
+    profile->require_subcommand(1);
 
     try {
         app.parse(argc, argv);
@@ -96,6 +239,9 @@ int main(int argc, char** argv) {
     }
 
     if (check->parsed()) return ContentCheck(checkDir);
+    if (exportCmd->parsed()) return ProfileExport(dataDir, exportFile);
+    if (importCmd->parsed()) return ProfileImport(dataDir, importFile);
+    if (resetCmd->parsed()) return ProfileReset(dataDir);
     (void)headless;
-    return HeadlessRun(contentDir, seed, seconds);
+    return HeadlessRun(contentDir, dataDir, seed, seconds);
 }

@@ -8,8 +8,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/EnemyAttackSkill.h"
+#include "game/enemies/EnemyImpactZone.h"
 #include "game/enemies/EnemyMover.h"
 #include "game/enemies/EnemySpriteController.h"
+#include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/Helper.h"
@@ -26,8 +28,11 @@ void Enemy::OnSpawn() {
 
 void Enemy::Init(bool boss, float hpMulValue, float dmgMulValue, float expMulValue, float weightMulti,
                  float scaleEnemy) {
+    // What it walks at: the vehicle.
     if (Manager::EnemySpawner::Instance && Manager::EnemySpawner::Instance->target)
         Target = Manager::EnemySpawner::Instance->target;
+    else if (Player::Instance)
+        Target = &Player::Instance->GetTransform();
     isBoss = boss;
     hpMul = hpMulValue;
     dmgMul = dmgMulValue;
@@ -69,6 +74,8 @@ void Enemy::InitStats(float multi, bool /*boss*/, float hpMulValue, float dmgMul
         body->SetRadius(colliderRadius * parentScale);
         body->SetMass(mass);
     }
+    if (impactZone) impactZone->SetOwner(this, impactDamage, impactInterval);
+    if (impactBody) impactBody->SetRadius(impactRadius * parentScale);
     if (mover) mover->Init(*this);
     if (!skills.empty()) {
         if (skills.size() != s.Skills.size()) {
@@ -82,9 +89,10 @@ void Enemy::InitStats(float multi, bool /*boss*/, float hpMulValue, float dmgMul
 }
 
 bool Enemy::RollCritical() {
-    // The vehicle's crit rate and luck; with no vehicle in the scene no hit is critical.
-    const float critRate = 0.0f;
-    const float luck = 0.0f;
+    // The vehicle's crit rate and luck, in percent.
+    const Player* player = Player::Instance;
+    const float critRate = player ? player->CritRate() : 0.0f;
+    const float luck = player ? player->Luck() : 0.0f;
     Engine::Random& random = GetWorld().GetRandom();
     bool crit = Support::Helper::Random_Conditional(random, 100.0f - critRate, critRate);
     if (!crit && Support::Helper::IsLuckApply(random, luck))
@@ -145,6 +153,7 @@ void Enemy::Despawn() {
 
 void Enemy::OnUpdate(float t) {
     if (mover) mover->OnUpdate(t);
+    if (impactZone) impactZone->OnUpdate(t);
     for (SkillEnemy::EnemyAttackSkill* skill : skills) skill->OnUpdate(t);
 }
 

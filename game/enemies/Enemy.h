@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/enemies/EnemyCallback.h"
 #include "game/enemies/EnemyStats.h"
+#include "game/player/Signal.h"
 #include "game/support/PoolingObject.h"
 
 namespace Engine {
@@ -25,11 +25,17 @@ class EnemySpriteController;
 
 namespace Unit {
 
+class EnemyImpactZone;
+
 class Enemy : public Pooling::PoolingObject {
 public:
     // ---- Companions and per-kind configuration (set when the kind's template is built) ----
     EnemySpriteController* enemySpriteController = nullptr;
     AI::EnemyMover* mover = nullptr;
+    // Contact damage, on a trigger of its own child object.
+    EnemyImpactZone* impactZone = nullptr;
+    Engine::CircleCollider2D* impactBody = nullptr;
+    float impactRadius = 0.45f;
     // The solid body that keeps enemies apart; its radius and mass follow the enemy's size and weight.
     Engine::CircleCollider2D* body = nullptr;
     float colliderRadius = 0.4f;
@@ -46,10 +52,10 @@ public:
     Engine::Transform* Target = nullptr;
 
     // Every hit: where, how much, whether critical.
-    EnemyCallback<Engine::Vector3, float, bool> OnReviceDamage;
+    Utils::Signal<Engine::Vector3, float, bool> OnReviceDamage;
     // After every hit: electric shock, whether a hit effect is wanted.
-    EnemyCallback<bool, bool> OnTakeDamage;
-    EnemyCallback<Enemy&> OnEnemyDie;
+    Utils::Signal<bool, bool> OnTakeDamage;
+    Utils::Signal<Enemy&> OnEnemyDie;
 
     // ---- Numbers ----
     virtual float MaxHP() const { return maxHp; }
@@ -118,8 +124,8 @@ private:
     float expMul = 1.0f;
     float weightMul = 1.0f;
 
-    EnemyCallback<Enemy&>::Id dieHandler = 0;
-    EnemyCallback<Engine::Vector3, float, bool>::Id hitHandler = 0;
+    Utils::Signal<Enemy&>::Id dieHandler = 0;
+    Utils::Signal<Engine::Vector3, float, bool>::Id hitHandler = 0;
     unsigned spawnSerial = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpriteController.h"
+#include "game/player/Player.h"
 #include "game/support/Helper.h"
 #include "game/zones/EnemySpawner.h"
 
@@ -41,6 +42,8 @@ void EnemyMover::OnUpdate(float t) {
 
 void EnemyMover::UpdateMove(float t) {
     if (!Owner) return;
+    // Every enemy freezes while the vehicle is destroyed.
+    if (Unit::Player::Instance && !Unit::Player::Instance->IsAlive()) return;
     Vector3 pos = GetTransform().Position();
     CheckTarget();
     Vector3 goal;

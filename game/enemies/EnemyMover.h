@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
-#include "game/enemies/EnemyCallback.h"
+#include "game/player/Signal.h"
 
 namespace Engine {
 class Transform;
@@ -18,7 +18,7 @@ namespace AI {
 
 class EnemyMover : public Engine::Component {
 public:
-    Unit::EnemyCallback<Unit::Enemy&> OnChaseToPosDone;
+    Utils::Signal<Unit::Enemy&> OnChaseToPosDone;
     bool chasing = false;
     Engine::Vector3 chasingPos{};
     float chaseSpeed = 0.0f;

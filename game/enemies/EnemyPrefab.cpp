@@ -5,8 +5,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyImpactZone.h"
 #include "game/enemies/EnemyMover.h"
 #include "game/enemies/EnemySpriteController.h"
+#include "game/run/Constant.h"
 
 namespace Unit {
 
@@ -42,6 +44,16 @@ Engine::GameObject& EnemyPrefab::Build(Engine::World& world, const Data::EnemyTe
     hitSprite.SetSortingLayer(kind.SortingLayer());
     hitSprite.SetDrawScale(kind.spriteScale);
     hit.SetActive(false);
+
+    // Contact damage: a trigger of its own, on the layer that touches only the vehicle.
+    Engine::GameObject& contact = world.CreateObject(kind.poolingKey + "_impact", &go.GetTransform());
+    const int impactLayer = physics.LayerFromName(Utils::Constant::LAYER_EnemyImpactZone);
+    contact.SetLayer(impactLayer >= 0 ? impactLayer : 0);
+    auto& impactBody = contact.AddComponent<Engine::CircleCollider2D>(kind.impactRadius);
+    impactBody.SetTrigger(true);
+    enemy.impactBody = &impactBody;
+    enemy.impactRadius = kind.impactRadius;
+    enemy.impactZone = &contact.AddComponent<EnemyImpactZone>();
 
     auto& controller = go.AddComponent<EnemySpriteController>();
     controller.spr = &sprite;

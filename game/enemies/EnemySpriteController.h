@@ -3,7 +3,7 @@
 // drawn over it, and its sorting order, so that an enemy lower on the screen is drawn in front.
 #include "engine/core/Component.h"
 #include "engine/core/Timers.h"
-#include "game/enemies/EnemyCallback.h"
+#include "game/player/Signal.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -39,5 +39,5 @@ private:
 
     Engine::TimerId animTimer = 0;
     Engine::TimerId flashTimer = 0;
-    Unit::EnemyCallback<bool, bool>::Id hitListener = 0;
+    Utils::Signal<bool, bool>::Id hitListener = 0;
 };

@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/CarController.h"
+#include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace Manager {
@@ -32,7 +35,8 @@ void GameplayManager::OnDisable() {
 }
 
 int GameplayManager::CurrentMap() const {
-    return 1;
+    // A world without the player (a tool's run) plays zone 1.
+    return Unit::Player::Instance ? Unit::Player::Instance->CurrentMap() : 1;
 }
 
 float GameplayManager::CurrentTimeEvaluate() const {
@@ -49,6 +53,8 @@ void GameplayManager::StartGame(GameType type) {
     currentTimePlay = 0;
     currentLevel = 1;
     if (Game::RunExperience::Instance) Game::RunExperience::Instance->ResetForRun();
+    if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
+    if (CarController::Instance) CarController::Instance->ShowVisual();
     if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
 
     ending = false;
@@ -70,6 +76,7 @@ void GameplayManager::OnTick() {
         }
     }
     currentExpDrop = 0;
+    if (Unit::Player::Instance) Unit::Player::Instance->AutoRecovery();
     GetWorld().Bus().Emit(Utils::Constant::GAME_TICK_EVENT);
 }
 
@@ -147,16 +154,23 @@ void GameplayManager::ShowPopupEndGame(bool win) {
 void GameplayManager::EndGame(bool win) {
     if (ending) return;
     ending = true;
-    (void)win;
     // The end screens have stopped the game, so the end routine waits in real time.
-    GetWorld().StartRoutine(this, Engine::Routine()
-                                      .Do([this] {
-                                          state = GameState::MainUi;
-                                          if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
-                                      })
-                                      .WaitRealSeconds(0.1f)
-                                      .WaitRealSeconds(0.1f)
-                                      .WaitRealSeconds(0.1f));
+    GetWorld().StartRoutine(
+        this, Engine::Routine()
+                  .Do([this] {
+                      state = GameState::MainUi;
+                      if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
+                  })
+                  .WaitRealSeconds(0.1f)
+                  .Do([] {
+                      if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->ClearPool();
+                  })
+                  .WaitRealSeconds(0.1f)
+                  .Do([this, win] {
+                      if (Unit::Player::Instance)
+                          Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                  })
+                  .WaitRealSeconds(0.1f));
 }
 
 void GameplayManager::OnEnemyHit(Engine::Vector3, float, bool) {}

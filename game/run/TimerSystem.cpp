@@ -1,6 +1,7 @@
 #include "game/run/TimerSystem.h"
 
 #include "engine/core/World.h"
+#include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/ObjectPooler.h"
@@ -19,6 +20,7 @@ void TimerSystem::OnDestroy() {
 
 // Scene start, in order: the player's initialisation, the run state MainUi, the screens, the sound.
 void TimerSystem::Start() {
+    if (Unit::Player::Instance) Unit::Player::Instance->Init();
     if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
 }
 
@@ -35,6 +37,7 @@ void TimerSystem::Update() {
 
 void TimerSystem::Tick() {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_TICK_EVENT);
+    if (Unit::Player::Instance) Unit::Player::Instance->CheckNewDay();
 }
 
 void TimerSystem::TimerUpdate(float t) {

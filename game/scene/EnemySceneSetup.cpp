@@ -29,7 +29,7 @@ Engine::GameObject& BuildTile(Engine::World& world) {
 
 }  // namespace
 
-void BuildEnemiesAndMap(Engine::World& world, const GameContent& content) {
+void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine::Transform* vehicle) {
     Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
     if (pooler == nullptr) {
         Engine::Log::Error("scene set-up: the enemies need the object pooler");
@@ -43,6 +43,7 @@ void BuildEnemiesAndMap(Engine::World& world, const GameContent& content) {
     Engine::GameObject& spawnerObject = world.CreateObject("EnemySpawner");
     auto& spawner = spawnerObject.AddComponent<Manager::EnemySpawner>();
     spawner.ReSpawnOffset = content.enemyReSpawnOffset;
+    spawner.target = vehicle;
 
     Engine::GameObject& mapObject = world.CreateObject("MapController");
     auto& controller = mapObject.AddComponent<Manager::MapController>();

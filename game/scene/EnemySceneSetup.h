@@ -7,6 +7,7 @@
 namespace Game {
 
 // Needs the object pooler and the camera's screen edges in place.
-void BuildEnemiesAndMap(Engine::World& world, const GameContent& content);
+// `vehicle` is what the enemies walk at.
+void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine::Transform* vehicle);
 
 }  // namespace Game

@@ -1,6 +1,9 @@
 #include "game/scene/GameContent.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
+#include "game/run/Constant.h"
 #include "game/run/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
 
@@ -12,6 +15,95 @@ Engine::ContentFile Open(const std::filesystem::path& dir, const std::string& na
                          Engine::ContentErrors& errors) {
     return Engine::ContentFile::Load(dir / name, "content/" + name, errors);
 }
+
+Engine::Vector2 ReadPoint(const Engine::JsonNode& node, std::string_view key, Engine::Vector2 fallback) {
+    if (!node.Has(key)) return fallback;
+    const std::vector<float> v = node.FloatList(key);
+    if (v.size() != 2) {
+        node.ErrorAt(key, "expected a point [x, y]");
+        return fallback;
+    }
+    return {v[0], v[1]};
+}
+
+bool IsPhysicsLayerName(const std::string& name) {
+    const auto& names = Utils::Constant::PhysicsLayers;
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+PlayerConfig ReadPlayer(const Engine::JsonNode& node) {
+    PlayerConfig p;
+    if (!node.Exists()) return p;
+    constexpr float big = 1000.0f;
+    p.baseAbsorbRange = node.Float("baseAbsorbRange", p.baseAbsorbRange, false, 0.0f, big);
+    p.colliderRadius = node.Float("colliderRadius", p.colliderRadius, false, 0.01f, big);
+    p.mass = node.Float("mass", p.mass, false, 0.01f, 1e6f);
+    p.targetRange = node.Int("targetRange", p.targetRange, false, 0, 1000);
+    p.wreckSprite = node.String("wreckSprite", p.wreckSprite);
+    p.shieldSprite = node.String("shieldSprite", p.shieldSprite);
+    p.hpBarFullSprite = node.String("hpBarFullSprite", p.hpBarFullSprite);
+    p.hpBarLowSprite = node.String("hpBarLowSprite", p.hpBarLowSprite);
+    p.hpBarOffset = ReadPoint(node, "hpBarOffset", p.hpBarOffset);
+    p.visual.gunMount = ReadPoint(node, "gunMount", p.visual.gunMount);
+    p.visual.muzzle = ReadPoint(node, "muzzle", p.visual.muzzle);
+    p.visual.sortingLayer = node.String("sortingLayer", p.visual.sortingLayer);
+    const auto& sorting = Utils::Constant::SortingLayers;
+    if (std::find(sorting.begin(), sorting.end(), p.visual.sortingLayer) == sorting.end())
+        node.ErrorAt("sortingLayer",
+                     "expected one of the sorting layers (BackGround, Obstacle, Object, ...)");
+    return p;
+}
+
+JoystickConfig ReadJoystick(const Engine::JsonNode& node) {
+    JoystickConfig j;
+    if (!node.Exists()) return j;
+    j.speedDeltaDrag = node.Float("speedDeltaDrag", j.speedDeltaDrag, false, 0.01f, 100.0f);
+    j.JoyRadius = node.Float("JoyRadius", j.JoyRadius, false, 1.0f, 1000.0f);
+    j.JoyScaleBG = node.Float("JoyScaleBG", j.JoyScaleBG, false, 1.0f, 1000.0f);
+    j.JoyScaleTouch = node.Float("JoyScaleTouch", j.JoyScaleTouch, false, 1.0f, 1000.0f);
+    j.baseWidth = node.Float("baseWidth", j.baseWidth, false, 1.0f, 1080.0f);
+    j.knobWidth = node.Float("knobWidth", j.knobWidth, false, 0.0f, 1080.0f);
+    j.layoutPosition = ReadPoint(node, "layoutPosition", j.layoutPosition);
+    return j;
+}
+
+PhysicsConfig ReadPhysics(const Engine::JsonNode& node) {
+    PhysicsConfig p;
+    p.layers = node.StringList("layers", true);
+    for (std::string_view layerName : Utils::Constant::PhysicsLayers) {
+        const std::string name(layerName);
+        const auto count = std::count(p.layers.begin(), p.layers.end(), name);
+        if (count == 0)
+            node.ErrorAt("layers", "expected every physics layer, and \"" + name + "\" is missing");
+        if (count > 1)
+            node.ErrorAt("layers", "expected each physics layer once, and \"" + name + "\" repeats");
+    }
+    for (const std::string& name : p.layers) {
+        if (!IsPhysicsLayerName(name))
+            node.ErrorAt("layers", "expected only the game's layers, found \"" + name + "\"");
+    }
+    const Engine::JsonNode collisions = node.Object("collisions");
+    collisions.ForEachMember([&](const std::string& layer, const Engine::JsonNode& list) {
+        if (!IsPhysicsLayerName(layer)) {
+            list.Error("expected a physics layer name as the key");
+            return;
+        }
+        if (!list.IsArray()) {
+            list.Error("expected a list of physics layer names");
+            return;
+        }
+        list.ForEach([&](const Engine::JsonNode& other) {
+            const std::string name = other.AsString();
+            if (!IsPhysicsLayerName(name)) {
+                other.Error("expected a physics layer name");
+                return;
+            }
+            p.collisions.emplace_back(layer, name);
+        });
+    });
+    return p;
+}
+
 }  // namespace
 
 GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentErrors& errors) {
@@ -23,6 +115,9 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         Engine::JsonNode run = scene.Root().Object("run");
         c.scene.enemyDropExpPerSec = run.Int("enemyDropExpPerSec", c.scene.enemyDropExpPerSec, true, 0);
         c.scene.chanceDropKey = run.Float("chanceDropKey", c.scene.chanceDropKey, false, 0.0f, 1.0f);
+        c.player = ReadPlayer(scene.Root().Object("player"));
+        c.joystick = ReadJoystick(scene.Root().Object("joystick"));
+        c.physics = ReadPhysics(scene.Root().Object("physics"));
         c.sceneDoc = std::make_shared<const nlohmann::json>(*scene.Root().Raw());
         // The sections read by scene components are checked here too, on throwaway components, so that
         // `content check` and start-up report their faults before anything runs.
@@ -54,6 +149,8 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     }
 
     c.skills = Data::SkillContent::Load(dir, errors);
+    c.vehicles = Data::DataVehicle::Load(dir, errors);
+    c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
     return c;
 }
 

@@ -3,8 +3,15 @@
 // file and collects every error (file, JSON path, what was expected); the game refuses to start on any.
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content/ContentReader.h"
+#include "engine/core/Math.h"
+#include "game/player/CarController.h"
+#include "game/player/DataGlobalUpgrade.h"
+#include "game/player/DataVehicle.h"
 #include "game/enemies/EnemyData.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
@@ -16,13 +23,51 @@ struct SceneConfig {
     float chanceDropKey = 0.1f;
 };
 
+// The player's vehicle as the scene lays it out.
+struct PlayerConfig {
+    float baseAbsorbRange = 2.5f;
+    float colliderRadius = 0.5f;
+    // Heavy against the crowd: enemies barely shift the vehicle, walls stop it.
+    float mass = 50.0f;
+    int targetRange = 15;
+    std::string wreckSprite = "vehicle_wreck";
+    std::string shieldSprite = "vehicle_shield";
+    std::string hpBarFullSprite = "hp_bar_full";
+    std::string hpBarLowSprite = "hp_bar_low";
+    Engine::Vector2 hpBarOffset{0.0f, -0.9f};
+    Manager::CarController::VisualLayout visual;
+};
+
+// The on-screen joystick, in canvas pixels (1080 x 1920).
+struct JoystickConfig {
+    float speedDeltaDrag = 1.23f;
+    float JoyRadius = 100.0f;
+    float JoyScaleBG = 100.0f;
+    float JoyScaleTouch = 100.0f;
+    float baseWidth = 300.0f;
+    float knobWidth = 120.0f;
+    Engine::Vector2 layoutPosition{540.0f, 420.0f};
+};
+
+// The named physics layers (slot 1, 2, ... in list order) and which of them touch each other; every pair of
+// named layers not listed is kept apart.
+struct PhysicsConfig {
+    std::vector<std::string> layers;
+    std::vector<std::pair<std::string, std::string>> collisions;
+};
+
 struct GameContent {
     std::filesystem::path dir;
     SceneConfig scene;
+    PlayerConfig player;
+    JoystickConfig joystick;
+    PhysicsConfig physics;
     // The whole of content/scene.json, for the scene's components that read their own sections.
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
+    Data::DataVehicle vehicles;
+    Data::DataGlobalUpgrade upgrades;
     // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
     Manager::EnemyData enemies;
     float enemyReSpawnOffset = 4.0f;

@@ -1,51 +1,176 @@
 #include "game/scene/Scene.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/player/CarController.h"
+#include "game/player/HpBarPlayer.h"
+#include "game/player/JoyStick.h"
+#include "game/player/Player.h"
+#include "game/player/TankMovement.h"
+#include "game/player/TankRange.h"
 #include "game/run/Constant.h"
-#include "game/run/ResolutionManager.h"
 #include "game/scene/EnemySceneSetup.h"
-#include "game/support/ObjectPooler.h"
-
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Game {
 
+namespace {
+
+Engine::GameObject& SpriteObject(Engine::World& world, const char* name, Engine::Transform& parent,
+                                 const std::string& sprite, const char* sortingLayer) {
+    Engine::GameObject& go = world.CreateObject(name, &parent);
+    go.AddComponent<Engine::SpriteRenderer>(sprite).SetSortingLayer(sortingLayer);
+    return go;
+}
+
+Unit::Player& BuildPlayer(Engine::World& world, const GameContent& content, Manager::CarController& garage,
+                          Unit::ProfileStore& profile) {
+    const PlayerConfig& config = content.player;
+    auto& physics = Engine::PhysicsSystem::Install(world);
+    Engine::GameObject& go = world.CreateObject("Player");
+    const int layer = physics.LayerFromName(Utils::Constant::LAYER_Player);
+    go.SetLayer(layer >= 0 ? layer : 0);
+    auto& collider = go.AddComponent<Engine::CircleCollider2D>(config.colliderRadius);
+    collider.SetType(Engine::BodyType::Dynamic);
+    collider.SetMass(config.mass);
+
+    auto& player = go.AddComponent<Unit::Player>();
+    auto& movement = go.AddComponent<GameAction::Tank::TankMovement>();
+    auto& range = go.AddComponent<TankRange>();
+    range.MaxRangeCheck = config.targetRange;
+    range.layerEnemy = physics.Mask({Utils::Constant::LAYER_ENEMY, Utils::Constant::LAYER_FlyingEnemy});
+
+    Engine::Transform& root = go.GetTransform();
+    Engine::GameObject& body = world.CreateObject("Body", &root);
+    Engine::GameObject& jeep = world.CreateObject("Jeep", &root);
+    movement.Icon = &body.GetTransform();
+    movement.vetXeJeep = &jeep.GetTransform();
+    garage.playerBody = &body.GetTransform();
+
+    Engine::GameObject& wreck =
+        SpriteObject(world, "GraveStone", root, config.wreckSprite, Utils::Constant::SORTING_LAYER_Object);
+    wreck.SetActive(false);
+    Engine::GameObject& shield =
+        SpriteObject(world, "Shield", root, config.shieldSprite, Utils::Constant::SORTING_LAYER_Fx);
+    shield.SetActive(false);
+
+    Engine::GameObject& barRoot = world.CreateObject("HpBar", &root);
+    Engine::GameObject& bar = SpriteObject(world, "Bar", barRoot.GetTransform(), config.hpBarFullSprite,
+                                           Utils::Constant::SORTING_LAYER_Fx);
+    auto& hpBar = barRoot.AddComponent<Unit::HpBarPlayer>();
+    hpBar.bar = bar.GetComponent<Engine::SpriteRenderer>();
+    hpBar.fullHpSprite = config.hpBarFullSprite;
+    hpBar.lowHpSprite = config.hpBarLowSprite;
+
+    player.tankMovement = &movement;
+    player.tankRange = &range;
+    player.hpBar = &hpBar;
+    player.baseAbsorbRange = config.baseAbsorbRange;
+    player.graveStone = &wreck;
+    player.cachedShieldObj = &shield;
+    player.profileStore = &profile;
+    player.hpBarOffset = config.hpBarOffset;
+    return player;
+}
+
+JoyStick& BuildJoystick(Engine::World& world, const JoystickConfig& config) {
+    Engine::GameObject& go = world.CreateObject("JoyStick");
+    // Configured before it wakes: the joystick takes its layout when it is created.
+    go.SetActive(false);
+    auto& joy = go.AddComponent<JoyStick>();
+    joy.speedDeltaDrag = config.speedDeltaDrag;
+    joy.JoyRadius = config.JoyRadius;
+    joy.JoyScaleBG = config.JoyScaleBG;
+    joy.JoyScaleTouch = config.JoyScaleTouch;
+    joy.baseWidth = config.baseWidth;
+    joy.knobWidth = config.knobWidth;
+    joy.layoutPosition = config.layoutPosition;
+    go.SetActive(true);
+    return joy;
+}
+
+}  // namespace
+
+void ConfigurePhysicsLayers(Engine::World& world, const PhysicsConfig& config) {
+    Engine::Physics2D& physics = Engine::PhysicsSystem::Install(world).Physics();
+    for (std::size_t i = 0; i < config.layers.size() && i + 1 < Engine::MaxPhysicsLayers; ++i)
+        physics.SetLayerName(static_cast<int>(i + 1), config.layers[i]);
+    std::vector<int> named;
+    for (const std::string& name : config.layers)
+        if (int layer = physics.LayerFromName(name); layer > 0) named.push_back(layer);
+    for (int a : named)
+        for (int b : named) physics.SetLayerCollision(a, b, false);
+    for (const auto& [a, b] : config.collisions) {
+        const int la = physics.LayerFromName(a);
+        const int lb = physics.LayerFromName(b);
+        if (la > 0 && lb > 0) physics.SetLayerCollision(la, lb, true);
+    }
+}
+
 Scene BuildScene(Engine::World& world, const GameContent& content) {
+    return BuildScene(world, content, SceneServices{});
+}
+
+Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices services) {
     Scene scene;
+    ConfigurePhysicsLayers(world, content.physics);
+    // The vehicle's sprites name their sorting layers as they are built.
+    std::vector<std::string> layers(Utils::Constant::SortingLayers.begin(),
+                                    Utils::Constant::SortingLayers.end());
+    Engine::RenderRegistry::Of(world).SetSortingLayers(std::move(layers));
+
+    if (!services.clock) {
+        const Utils::DateTime start =
+            *Utils::DateTime::FromParts(2026, 1, 1, 0, 0, 0, 0, Utils::DateTimeKind::Utc);
+        services.clock = [&world, start] { return start.AddSeconds(world.GetTime().unscaledTime); };
+    }
+    Unit::ProfileStore& profile = world.AddService(
+        std::make_unique<Unit::ProfileStore>(std::move(services.store), std::move(services.clock)));
+    scene.profile = &profile;
+
     Engine::GameObject& managers = world.CreateObject("Managers");
     scene.managers = &managers;
 
     auto& data = managers.AddComponent<Manager::DataManager>();
     data.dataZoneMultiplier = content.zones;
+    data.dataGlobalUpgrade = content.upgrades;
 
     auto& gameplay = managers.AddComponent<Manager::GameplayManager>();
     gameplay.enemyDropExpPerSec = content.scene.enemyDropExpPerSec;
     gameplay.chanceDropKey = content.scene.chanceDropKey;
 
     managers.AddComponent<RunExperience>();
+
+    auto& garage = managers.AddComponent<Manager::CarController>();
+    garage.dataVehicle = content.vehicles;
+    garage.layout = content.player.visual;
+
+    scene.player = &BuildPlayer(world, content, garage, profile);
+    scene.joystick = &BuildJoystick(world, content.joystick);
+
     managers.AddComponent<Manager::TimerSystem>();
 
     Engine::ContentErrors errors;
-    std::vector<std::string> layers(Utils::Constant::SortingLayers.begin(),
-                                    Utils::Constant::SortingLayers.end());
-    Engine::RenderRegistry::Of(world).SetSortingLayers(std::move(layers));
 
     Engine::GameObject& pooler = world.CreateObject("ObjectPooler");
     pooler.AddComponent<Pooling::ObjectPooler>().Configure(content.SceneSection("pooling", errors));
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.AddComponent<Engine::Camera>();
-    camera.AddComponent<Engine::CameraFollow>();
+    camera.AddComponent<Engine::CameraFollow>().SetTarget(&scene.player->GetTransform());
     camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
     scene.camera = &camera;
 
-    BuildEnemiesAndMap(world, content);
+    BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
 
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());

@@ -1,17 +1,41 @@
 #pragma once
 // The composition root: builds the scene from content — the managers, the player and the screens — and
 // wires the references a scene editor would set.
+#include <memory>
+
 #include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/player/ProfileStore.h"
 #include "game/scene/GameContent.h"
+
+class JoyStick;
+namespace Unit {
+class Player;
+}
 
 namespace Game {
 
 struct Scene {
     Engine::GameObject* managers = nullptr;
     Engine::GameObject* camera = nullptr;
+    Unit::Player* player = nullptr;
+    JoyStick* joystick = nullptr;
+    Unit::ProfileStore* profile = nullptr;
+};
+
+// What the scene takes from the platform: where the profile is kept and the clock the profile's day rules
+// read. Left empty, the profile lives in memory and the clock starts at 2026-01-01 00:00 UTC and runs with
+// the world's real time, so a run without a platform stays reproducible.
+struct SceneServices {
+    std::unique_ptr<Engine::PreferenceStore> store;
+    Unit::ProfileStore::Clock clock;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.
 Scene BuildScene(Engine::World& world, const GameContent& content);
+Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices services);
+
+// Sets the physics layers' names and which of them touch each other.
+void ConfigurePhysicsLayers(Engine::World& world, const PhysicsConfig& physics);
 
 }  // namespace Game

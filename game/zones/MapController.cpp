@@ -1,6 +1,7 @@
 #include "game/zones/MapController.h"
 
 #include "engine/core/World.h"
+#include "game/player/JoyStick.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/zones/MapLooper.h"
@@ -48,7 +49,10 @@ void MapController::LoadMap() {
 void MapController::OnUpdate() {
     const GameplayManager* gm = GameplayManager::Instance;
     if (!mapLooper) return;
-    if (!gm || gm->State() != GameState::Gameplay) mapLooper->CheckEdge();
+    // In play the camera only moves while the vehicle is steered.
+    const JoyStick* joy = JoyStick::Instance;
+    const bool steering = joy && (joy->TouchDown() || joy->KeyboardSteering());
+    if (!gm || gm->State() != GameState::Gameplay || steering) mapLooper->CheckEdge();
 }
 
 void MapController::Unsubscribe() {

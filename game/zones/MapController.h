@@ -24,7 +24,7 @@ public:
     void OnChangeZone();
     // Rebuilds the map (the home screen shows the selected zone).
     void LoadMap();
-    // Every frame: outside play the map follows the camera.
+    // Every frame outside play, and while the vehicle is steered: the map follows the camera.
     void OnUpdate();
     int CurrentMap() const;
 

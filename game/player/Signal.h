@@ -1,15 +1,16 @@
 #pragma once
-// A list of listeners of one of an enemy's callbacks, added and removed by id. Invoking runs every listener
-// present when the call began; listeners added meanwhile wait for the next call, removed ones are skipped.
+
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace Unit {
+namespace Utils {
 
+// A list of callbacks that listeners add and remove by id. Invoking runs every listener present when the
+// call began; listeners added meanwhile wait for the next call, removed ones are skipped.
 template <class... Args>
-class EnemyCallback {
+class Signal {
 public:
     using Id = std::uint64_t;
     using Handler = std::function<void(Args...)>;
@@ -24,15 +25,25 @@ public:
             if (e.id == id) e.alive = false;
         if (depth == 0) Compact();
     }
-    size_t Count() const {
-        size_t n = 0;
+    void Clear() {
+        for (Entry& e : entries) e.alive = false;
+        if (depth == 0) Compact();
+    }
+    bool Empty() const {
+        for (const Entry& e : entries)
+            if (e.alive) return false;
+        return true;
+    }
+    std::size_t Count() const {
+        std::size_t n = 0;
         for (const Entry& e : entries) n += e.alive ? 1 : 0;
         return n;
     }
+
     void Invoke(Args... args) {
         ++depth;
-        const size_t count = entries.size();
-        for (size_t i = 0; i < count; ++i) {
+        const std::size_t count = entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
             if (!entries[i].alive) continue;
             Handler h = entries[i].handler;  // a copy: the listener may remove itself
             h(args...);
@@ -56,4 +67,4 @@ private:
     int depth = 0;
 };
 
-}  // namespace Unit
+}  // namespace Utils

@@ -1,0 +1,444 @@
+#include "game/player/Player.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/player/CarController.h"
+#include "game/player/DataGlobalUpgrade.h"
+#include "game/player/DataVehicle.h"
+#include "game/player/GlobalUpgradeRules.h"
+#include "game/player/HpBarPlayer.h"
+#include "game/player/ProfileStore.h"
+#include "game/player/TankMovement.h"
+#include "game/player/TankRange.h"
+#include "game/run/Constant.h"
+#include "game/run/DataManager.h"
+#include "game/run/GameplayManager.h"
+#include "game/run/TimerSystem.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
+
+namespace Unit {
+
+Player* Player::Instance = nullptr;
+
+namespace {
+
+constexpr float TutorialAbsorbRange = 4.5f;
+constexpr float RevivalImmortalSeconds = 2.0f;
+constexpr float RevivalHealPercent = 50.0f;
+const Engine::Vector3 NoTargetPoint{0.0f, 10.0f, 0.0f};
+
+Manager::GameplayManager* Gameplay() {
+    return Manager::GameplayManager::Instance;
+}
+
+}  // namespace
+
+void Player::Awake() {
+    Instance = this;
+}
+
+void Player::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+const Data::DataVehicle& Player::Vehicles() const {
+    static const Data::DataVehicle none{};
+    return Manager::CarController::Instance ? Manager::CarController::Instance->dataVehicle : none;
+}
+
+const Data::DataGlobalUpgrade& Player::Upgrades() const {
+    static const Data::DataGlobalUpgrade defaults{};
+    return Manager::DataManager::Instance ? Manager::DataManager::Instance->dataGlobalUpgrade : defaults;
+}
+
+// ---- A run ----
+
+void Player::Init() {
+    LoadData();
+    if (Manager::CarController::Instance) Manager::CarController::Instance->Init();
+    RebuildStats();
+    playerStats.InitSkill();
+    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->Init();
+    if (graveStone) graveStone->SetActive(false);
+    shieldObj = cachedShieldObj;
+    if (shieldObj) shieldObj->SetActive(false);
+    AttachHpBar(false);
+    currentHp = MaxHp();
+    IsInitialize = true;
+}
+
+void Player::StartGame() {
+    // An immortality left over from the last run must not end one of this run.
+    GetWorld().GetRoutines().StopAll(this);
+    isGetRevieSkill = false;
+    isImortal = false;
+    revivalCount = 0;
+    adsRevieCount = 1;
+    dieing = false;
+    currentHp = MaxHp();
+    if (tankMovement) tankMovement->Init();
+    AttachHpBar(true);
+}
+
+void Player::LevelEnd(bool win) {
+    if (Manager::CarController::Instance) Manager::CarController::Instance->ResetVisual();
+    if (win) playerData.Winlevel();
+    if (tankMovement) tankMovement->Stop();
+    SaveData();
+    GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    Init();
+}
+
+void Player::AttachHpBar(bool attach) {
+    if (!hpBar) return;
+    Engine::Transform& bar = hpBar->GetTransform();
+    if (attach) {
+        bar.SetParent(&GetTransform(), false);
+        bar.SetLocalPosition(hpBarOffset);
+        hpBar->Init();
+    } else {
+        hpBar->Despawn();
+        bar.SetParent(nullptr, true);
+    }
+}
+
+// ---- Hit points ----
+
+void Player::TakeDamage(float value, const Enemy* /*source*/) {
+    if (isImortal || currentHp < 0.0f || dieing) return;
+    const float r = DamageReviceReduction();
+    currentHp = currentHp - value * (1.0f - r / 100.0f);
+    if (currentHp > MaxHp()) currentHp = MaxHp();
+    if (currentHp <= 0.0f) {
+        currentHp = 0.0f;
+        PlayerDie();
+    }
+    if (Gameplay()) Gameplay()->Vibrate();
+    NotifyHp();
+}
+
+void Player::RecoverHp(float value) {
+    currentHp += MaxHp() * value / 100.0f;
+    if (currentHp > MaxHp()) currentHp = MaxHp();
+    NotifyHp();
+}
+
+void Player::AutoRecovery() {
+    RecoverHp(HpRecover());
+}
+
+void Player::SavePercentCurrentHp() {
+    cachedPercentHp = MaxHp() > 0.0f ? currentHp / MaxHp() : 0.0f;
+}
+
+void Player::UpdateMaxHp() {
+    currentHp = MaxHp() * cachedPercentHp;
+    NotifyHp();
+}
+
+void Player::AddPassive(EPassiveSkill passive, float valuePerLevel) {
+    PlayerStats::PassiveHooks hooks;
+    hooks.SavePercentCurrentHp = [this] { SavePercentCurrentHp(); };
+    hooks.UpdateMaxHp = [this] { UpdateMaxHp(); };
+    hooks.AddRevival = [this] { AddRevival(); };
+    playerStats.AddPassive(passive, valuePerLevel, hooks);
+}
+
+// ---- Immortality ----
+
+void Player::SetShield(Engine::GameObject* shield) {
+    if (shieldObj) shieldObj->SetActive(false);
+    shieldObj = shield;
+}
+
+void Player::SetImortal() {
+    isImortal = true;
+    if (!shieldObj) shieldObj = cachedShieldObj;
+    if (shieldObj) shieldObj->SetActive(true);
+}
+
+void Player::SetImortal(float t) {
+    GetWorld().StartRoutine(
+        this, Engine::Routine().Do([this] { SetImortal(); }).WaitSeconds(t).Do([this] { StopImortal(); }));
+}
+
+void Player::StopImortal() {
+    isImortal = false;
+    if (!shieldObj) shieldObj = cachedShieldObj;
+    if (shieldObj) shieldObj->SetActive(false);
+}
+
+// ---- Destruction and revival ----
+
+void Player::PlayerDie() {
+    dieing = true;
+    if (Manager::CarController::Instance) Manager::CarController::Instance->HideVisual();
+    if (tankMovement) tankMovement->Stop();
+    if (graveStone) graveStone->SetActive(true);
+    Manager::GameplayManager* gm = Gameplay();
+    if (gm && gm->CurrentGameplayType() == GameType::Tutorial) {
+        gm->ShowPopupEndGame(false);
+        return;
+    }
+    // The wreck stays in sight for one real second before the game stops.
+    if (Manager::TimerSystem::Instance) {
+        Manager::TimerSystem::Instance->StopTimeScale(1.0f, [this] { CheckShowPopupDie(); });
+    } else {
+        CheckShowPopupDie();
+    }
+}
+
+void Player::CheckShowPopupDie() {
+    Manager::GameplayManager* gm = Gameplay();
+    if (revivalCount + adsRevieCount <= 0) {
+        if (gm) gm->ShowPopupEndGame(false);
+        return;
+    }
+    if (showRevivalScreen) {
+        showRevivalScreen();
+        return;
+    }
+    Engine::Log::Info("No revival screen in this scene: the run is lost");
+    if (gm) gm->ShowPopupEndGame(false);
+}
+
+void Player::Revival() {
+    // Only a destroyed vehicle can be revived; a second call must not spend a second revival.
+    if (!dieing) return;
+    if (revivalCount <= 0) {
+        adsRevieCount -= 1;
+    } else {
+        const bool lastFree = revivalCount == 1;
+        revivalCount -= 1;
+        if (lastFree) playerStats.ClearRivival();
+    }
+    dieing = false;
+    if (graveStone) graveStone->SetActive(false);
+    if (Manager::CarController::Instance) Manager::CarController::Instance->ShowVisual();
+    if (tankMovement) tankMovement->Init();
+    SetImortal(RevivalImmortalSeconds);
+    RecoverHp(RevivalHealPercent);
+}
+
+void Player::AddRevival() {
+    revivalCount += 1;
+    isGetRevieSkill = true;
+}
+
+// ---- Aiming ----
+
+void Player::GetTarget() {
+    Engine::GameObject* target = tankRange ? tankRange->GetTarget() : nullptr;
+    Target = target ? target->GetTransform().Position() : NoTargetPoint;
+}
+
+void Player::UseWeapon(float attackTime) {
+    GetTarget();
+    if (Manager::CarController::Instance) Manager::CarController::Instance->UseWeapon(attackTime);
+}
+
+float Player::AbsorbRange() const {
+    const Manager::GameplayManager* gm = Gameplay();
+    if (gm && gm->CurrentGameplayType() == GameType::Tutorial) return TutorialAbsorbRange;
+    return baseAbsorbRange * (1.0f + ItemAbsorbRankIncrease() / 100.0f);
+}
+
+// ---- The profile ----
+
+void Player::LoadData() {
+    playerData = DataPlayer{};
+    playerStats = PlayerStats{};
+    if (profileStore) {
+        playerData = profileStore->Load().profile;
+    } else {
+        Engine::Log::Error("The player has no profile store: playing a new profile that is not kept");
+        playerData = DataPlayer::NewProfile(Utils::DateTime());
+    }
+    playerData.ClearNeedsSave();
+    currentTank = playerData.currentVehicle;
+}
+
+void Player::SaveData() {
+    if (profileStore) {
+        profileStore->Save(playerData);
+    } else {
+        playerData.ClearNeedsSave();
+    }
+}
+
+void Player::SaveIfChanged() {
+    if (playerData.NeedsSave()) SaveData();
+}
+
+void Player::ChangeProfile(const std::function<void(DataPlayer&)>& change) {
+    change(playerData);
+    SaveIfChanged();
+}
+
+void Player::AddCoin(int val) {
+    playerData.AddCoin(val);
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE);
+}
+
+void Player::AddEndlessKey(int val) {
+    playerData.AddKey(val);
+    SaveIfChanged();
+}
+
+void Player::ConsumeKey() {
+    playerData.UseKey();
+    SaveIfChanged();
+}
+
+void Player::AddEnemyKill(int val) {
+    playerData.AddEnemyKill(val);
+    SaveIfChanged();
+}
+
+int Player::CurrentMap() const {
+    const Manager::GameplayManager* gm = Gameplay();
+    if (!gm) return playerData.currentMap;
+    return playerData.CurrentMap(gm->CurrentGameplayType(), gm->State());
+}
+
+bool Player::CanPreviousLevel() const {
+    return CurrentMap() > 1;
+}
+
+bool Player::CanNextLevel() const {
+    return CurrentMap() < playerData.maxMapUnlock;
+}
+
+void Player::PreviousLevel() {
+    playerData.PreviousLevel();
+    GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
+    SaveIfChanged();
+}
+
+void Player::NextLevel() {
+    playerData.NextLevel();
+    GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
+    SaveIfChanged();
+}
+
+void Player::ToggleSoundSetting() {
+    playerData.ToggleSoundSetting();
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_SOUND_SETTING_CHANGE);
+}
+
+void Player::ToggVibrateSetting() {
+    playerData.ToggleVibrateSetting();
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_SOUND_SETTING_CHANGE);
+}
+
+void Player::ToggleMusicSetting() {
+    playerData.ToggleMusicSetting();
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_SOUND_SETTING_CHANGE);
+}
+
+void Player::AddRecord(int sec) {
+    playerData.AddRecord(sec, CurrentMap());
+}
+
+void Player::AddEndlessRecord(int timer, int killCount) {
+    playerData.SetEndlessRecord(timer, killCount);
+}
+
+int Player::GetAdsCount(EVehicleType t) {
+    const int count = playerData.GetVehicleAds(t);
+    SaveIfChanged();
+    return count;
+}
+
+void Player::AddVehicleAds(EVehicleType t) {
+    playerData.UpdateAds(t);
+    SaveIfChanged();
+}
+
+void Player::SetTutDone() {
+    playerData.SetTutDone();
+    SaveIfChanged();
+}
+
+void Player::CheckNewDay() {
+    if (!profileStore) return;
+    if (playerData.CheckNewDay(profileStore->Now())) SaveData();
+}
+
+// ---- Vehicles ----
+
+void Player::RebuildStats() {
+    const EVehicleType vehicle = playerData.currentVehicle;
+    if (!playerStats.SetCar(vehicle, playerData, Vehicles(), Upgrades()))
+        Engine::Log::Error("The vehicle table has no {}", Utils::EnumName(vehicle));
+    OnCarChange.Invoke(vehicle);
+}
+
+void Player::UnlockCar(EVehicleType t) {
+    playerData.UnlockVehicle(t);
+    playerData.SelectVehicle(t);
+    SaveIfChanged();
+    currentTank = t;
+    RebuildStats();
+}
+
+void Player::SelectCar(EVehicleType t) {
+    playerData.SelectVehicle(t);
+    SaveIfChanged();
+    currentTank = t;
+    RebuildStats();
+}
+
+void Player::UpgradeCar(EVehicleType t) {
+    playerData.UpgradeVehicle(t);
+    SaveIfChanged();
+    RebuildStats();
+}
+
+// ---- Global upgrades ----
+
+int Player::GetGlobalUpgradeCost(GolobalUpgrade t) const {
+    return GlobalUpgradeRules::GetGlobalUpgradeCost(t, playerData, Upgrades());
+}
+
+int Player::GetGlobalUpgradeValue(GolobalUpgrade t) const {
+    return GlobalUpgradeRules::GetGlobalUpgradeValue(t, playerData, Upgrades());
+}
+
+void Player::AddGlobalUpgrade(GolobalUpgrade t) {
+    if (!GlobalUpgradeRules::AddGlobalUpgrade(t, playerData)) return;
+    playerStats.OnAddGlobalUpgrade(playerData, Upgrades());
+    ShowUpgradeEffect();
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_ADD_GLOBAL_UPGRADE);
+}
+
+void Player::ShowUpgradeEffect() {
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    // The effect is decoration: a scene without its template simply shows none.
+    if (!pooler || pooler->fxUiUpgare.empty() || !pooler->Prefabs().Has(pooler->fxUiUpgare)) return;
+    if (Pooling::PoolingObject* fx =
+            Support::Helper::Spawn(pooler->fxUiUpgare, GetTransform().Position(), 0.0f, &GetTransform()))
+        fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+bool Player::BuyGlobalUpgrade(GolobalUpgrade t) {
+    if (!Utils::IsEnumValue<GolobalUpgrade>(static_cast<std::int64_t>(t))) return false;
+    const int cost = GetGlobalUpgradeCost(t);
+    if (!CanBuyItem(cost)) {
+        Engine::Log::Info("Not enough coins for the {} upgrade ({} needed, {} owned)", Utils::EnumName(t),
+                          cost, playerData.currentCoin);
+        return false;
+    }
+    AddGlobalUpgrade(t);
+    AddCoin(-cost);
+    return true;
+}
+
+}  // namespace Unit

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/PreferenceStore.h"
+#include "game/player/DataPlayer.h"
+#include "game/player/DateTime.h"
+#include "game/run/Constant.h"
+
+namespace Unit {
+
+// Where the profile lives between launches: one JSON document under Constant::PLAYER_DATA in the encrypted
+// preference store. Every save writes the whole document and the store at once. It also holds the clock the
+// profile's day rules read: the platform's clock in the game, a fixed or stepped one in tests.
+class ProfileStore {
+public:
+    using Clock = std::function<Utils::DateTime()>;
+
+    enum class Source {
+        Stored,       // the stored document was read
+        FirstLaunch,  // nothing was stored: a new profile was written
+        Rejected,     // the stored document was not a profile; it was kept aside and a new profile written
+    };
+
+    struct Loaded {
+        DataPlayer profile;
+        Source source = Source::Stored;
+        // Why a stored document was rejected.
+        std::string error;
+        // Where a rejected document was kept (a copy of the store's file), when the store has a file.
+        std::optional<std::filesystem::path> keptAside;
+    };
+
+    ProfileStore(std::unique_ptr<Engine::PreferenceStore> store, Clock clock);
+
+    Engine::PreferenceStore& Store() { return *store; }
+    const Engine::PreferenceStore& Store() const { return *store; }
+    Utils::DateTime Now() const { return clock(); }
+
+    // Reads the profile as the game starts with it: the stored document, or on first launch a new profile
+    // (saved at once). A stored document that is not a profile is kept aside with a log line and a new
+    // profile is saved in its place. The day rollover has been applied (and saved when it changed anything).
+    Loaded Load();
+    // Writes the whole document and saves the store; clears the profile's NeedsSave. False (logged) when
+    // the store could not write.
+    bool Save(DataPlayer& profile);
+
+    // The stored document exactly as the game reads it, or nothing when no profile is stored yet.
+    std::optional<std::string> Export() const;
+    // Stores `json` as the profile once it reads as one (written back in the game's own form); otherwise
+    // nothing changes and `error` says what is wrong ("$.currentCoin: expected a whole number").
+    bool Import(std::string_view json, std::string* error);
+    // Keeps a copy of the stored file aside (when there is one) and starts a new profile. `backup` receives
+    // the copy's path when one was made. Refused (nothing changes, `error` says why) when the stored file
+    // cannot be copied.
+    bool Reset(std::optional<std::filesystem::path>* backup = nullptr, std::string* error = nullptr);
+
+    // Where the text of a rejected document is kept when no copy of the store's file can be made (a store
+    // without a file, or a failed copy).
+    static std::string RejectedKey() { return std::string(Utils::Constant::PLAYER_DATA) + ".rejected"; }
+
+    // A document holds at most this much text; a larger file is not a profile.
+    static constexpr std::size_t MaxDocumentBytes = 1u << 20;
+
+private:
+    std::unique_ptr<Engine::PreferenceStore> store;
+    Clock clock;
+};
+
+}  // namespace Unit
