@@ -53,6 +53,7 @@ void GameplayManager::StartGame(GameType type) {
     currentTimePlay = 0;
     currentLevel = 1;
     if (Game::RunExperience::Instance) Game::RunExperience::Instance->ResetForRun();
+
     if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
     if (CarController::Instance) CarController::Instance->ShowVisual();
     if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();

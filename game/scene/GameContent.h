@@ -9,10 +9,10 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
+#include "game/enemies/EnemyData.h"
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
-#include "game/enemies/EnemyData.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
