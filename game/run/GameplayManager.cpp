@@ -11,6 +11,7 @@
 #include "game/run/RunExperience.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
+#include "game/zones/MapController.h"
 
 namespace Manager {
 
@@ -57,6 +58,8 @@ void GameplayManager::StartGame(GameType type) {
     if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
     if (CarController::Instance) CarController::Instance->ShowVisual();
     if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
+    // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
+    if (type != GameType::Campaign && MapController::Instance) MapController::Instance->LoadMap();
 
     ending = false;
     currentExpDrop = 0;
