@@ -26,7 +26,9 @@ ZoneConfig DataZone::GetZoneConfig(int idZone) const {
 }
 
 std::string DataZone::GetMapIcon(int idZone) const {
-    return bgPath + std::to_string(AssetIndex(idZone, BGCount));
+    const int n = AssetIndex(idZone, BGCount);
+    if (static_cast<size_t>(n) <= backgrounds.size()) return backgrounds[static_cast<size_t>(n) - 1];
+    return bgPath + std::to_string(n);
 }
 
 std::string DataZone::GetMapSpawnerPath(int idZone) const {
@@ -42,6 +44,10 @@ DataZone DataZone::FromJson(const Engine::JsonNode& node) {
     DataZone z;
     z.BGCount = node.Int("BGCount", z.BGCount, true, 1);
     z.bgPath = node.String("bgPath", z.bgPath, true);
+    z.backgrounds = node.StringList("backgrounds", false);
+    if (node.Has("backgrounds") && z.backgrounds.size() != static_cast<size_t>(z.BGCount))
+        node.ErrorAt("backgrounds",
+                     "expected one sprite id per background (BGCount " + std::to_string(z.BGCount) + ")");
     z.MapSpawnerCount = node.Int("MapSpawnerCount", z.MapSpawnerCount, true, 1);
     z.MapSpawnerPath = node.String("MapSpawnerPath", z.MapSpawnerPath, true);
     if (node["MapSpawnerPath"].IsString() && !IsContentRelative(z.MapSpawnerPath))

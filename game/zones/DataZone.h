@@ -30,8 +30,10 @@ struct DataZone {
     float zoneMultiple = 1.0f;
     int zoneTimePlay = 300;
 
-    // A background n is drawn as tiles bgPath + n + "_" + v for v in 0 .. bgTileCount-1, each picture
-    // bgPixelWidth x bgPixelHeight pixels at 50 pixels per world unit.
+    // The backgrounds by name, background n at index n - 1 (BGCount of them); without the list, background
+    // n is bgPath followed by n. A background is drawn as tiles background + "_" + v for v in
+    // 0 .. bgTileCount-1, each picture bgPixelWidth x bgPixelHeight pixels at 50 pixels per world unit.
+    std::vector<std::string> backgrounds;
     int bgTileCount = 1;
     int bgPixelWidth = 500;
     int bgPixelHeight = 500;

@@ -73,7 +73,7 @@ TEST(Enemy, CriticalHitsDoubleTheDamageAndLuckRollsAgain) {
     EnemyGame g;
     g.StartRun();
     auto& stats = g.Player().Stats();
-    Unit::Enemy& e = g.SpawnStill("enemy_tank", {3, 3, 0});
+    Unit::Enemy& e = g.SpawnStill("enemy_brute", {3, 3, 0});
     std::vector<Hit> hits;
     Record(e, hits);
 
@@ -255,14 +255,14 @@ TEST(EnemyMover, SolidBodiesKeepEnemiesApartAndTheHeavierMovesLess) {
     EnemyGame g;
     g.StartRun();
     Unit::Enemy& light = g.SpawnStill("enemy_walker", {2.0f, 4.0f, 0});
-    Unit::Enemy& heavy = g.SpawnStill("enemy_tank", {2.1f, 4.0f, 0});
+    Unit::Enemy& heavy = g.SpawnStill("enemy_brute", {2.1f, 4.0f, 0});
     g.Frames(10);
     const Vector3 a = light.GetTransform().Position();
     const Vector3 b = heavy.GetTransform().Position();
     EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 0.35f + 0.55f - 0.02f);
     EXPECT_GT(std::fabs(a.x - 2.0f), 3.0f * std::fabs(b.x - 2.1f));  // mass 1 against mass 4
     // Flying enemies are on their own layer: they pass over walking ones.
-    Unit::Enemy& flyer = g.SpawnStill("enemy_flyer", {a.x, a.y, 0});
+    Unit::Enemy& flyer = g.SpawnStill("enemy_bat", {a.x, a.y, 0});
     g.Frames(10);
     EXPECT_FLOAT_EQ(flyer.GetTransform().Position().x, a.x);
     EXPECT_NE(flyer.GetGameObject().Layer(), light.GetGameObject().Layer());
@@ -298,7 +298,7 @@ TEST(EnemySpriteController, AnimatesOnGameTimeSortsByHeightAndFlashesOnHits) {
     EXPECT_NE(std::find(shock.begin(), shock.end(), view.hitSpr->Sprite()), shock.end());
 
     // A boss's flash is over at once, whatever flashTime says.
-    Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_brute", {-2, 2, 0});
+    Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_golem", {-2, 2, 0});
     boss.Init(true, 40, 10, 50, 20, 2.5f);
     boss.TakeDamage(1.0f);
     EXPECT_TRUE(boss.enemySpriteController->IsFlashing());

@@ -28,8 +28,8 @@ TEST(EnemySpawner, TheBombKillsOrdinaryEnemiesAndOnlyHurtsBosses) {
     EnemyGame g;
     g.StartRun();
     std::vector<Unit::Enemy*> ordinary;
-    for (int i = 0; i < 3; ++i) ordinary.push_back(&g.SpawnStill("enemy_tank", {-3.0f + 3.0f * i, 6, 0}));
-    Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_brute", {0, -6, 0});
+    for (int i = 0; i < 3; ++i) ordinary.push_back(&g.SpawnStill("enemy_brute", {-3.0f + 3.0f * i, 6, 0}));
+    Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_golem", {0, -6, 0});
     boss.Init(true, 40, 10, 50, 20, 2.5f);
     int shown = 0;
     boss.OnReviceDamage.Add([&](Engine::Vector3, float damage, bool) {

@@ -61,14 +61,14 @@ TEST(MapLooper, ATilesWorldSizeIsItsPicturesPixelsOverFiftyInWholeUnits) {
 TEST(MapLooper, TilesShowTheZonesBackgroundTheSameWayEveryTime) {
     EnemyGame g;
     Game::MapLooper& looper = Looper();
-    EXPECT_EQ(looper.sp, "tile_1");
+    EXPECT_EQ(looper.sp, "tile_grass");
     std::set<std::string> shown;
     for (const auto& [cell, tile] : looper.childMaps) {
         EXPECT_EQ(tile->icon->Sprite(), looper.TileSprite(cell));
         shown.insert(tile->icon->Sprite());
     }
-    for (const std::string& s : shown) EXPECT_EQ(s.rfind("tile_1_", 0), 0u) << s;
-    EXPECT_GT(shown.size(), 1u);  // the four pictures of the background are mixed
+    for (const std::string& s : shown) EXPECT_EQ(s.rfind("tile_grass_", 0), 0u) << s;
+    EXPECT_EQ(shown.size(), 2u);  // the background's two pictures are mixed
 }
 
 TEST(MapLooper, MovingOneTileRightAddsAColumnReturnsOneAndKeepsTheRest) {

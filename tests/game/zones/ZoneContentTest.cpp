@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/SpriteLibrary.h"
 #include "game/enemies/EnemyData.h"
 #include "game/zones/DataZone.h"
 #include "game/zones/MapController.h"
@@ -50,10 +51,11 @@ TEST(DataZone, ZonesPastTheLastTemplateReuseThemWithTheirOwnMultiplier) {
         int templateId;
         const char* background;
     };
-    for (Case c : {Case{1, 5, 1, "tile_1"}, Case{5, 5, 5, "tile_5"}, Case{7, 5, 2, "tile_2"},
-                   Case{7, 3, 2, "tile_1"}, Case{11, 5, 1, "tile_1"}}) {
+    for (Case c : {Case{1, 5, 1, "tile_grass"}, Case{5, 5, 5, "tile_city"}, Case{7, 5, 2, "tile_desert"},
+                   Case{7, 3, 2, "tile_grass"}, Case{11, 5, 1, "tile_grass"}}) {
         Data::DataZone z = zones;
         z.BGCount = c.bgCount;
+        z.backgrounds.resize(static_cast<size_t>(c.bgCount));
         ASSERT_NE(z.GetMapSpawner(c.zone), nullptr);
         EXPECT_EQ(z.GetMapSpawner(c.zone)->templateId, c.templateId) << "zone " << c.zone;
         const Data::ZoneConfig config = z.GetZoneConfig(c.zone);
@@ -70,7 +72,7 @@ TEST(DataZone, ASelectedZoneSevenRunsTemplateTwoAtSevenTimesTheDifficulty) {
     });
     g.world.Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
     EXPECT_EQ(Manager::MapController::Instance->currentConfig.zoneId, 7);
-    EXPECT_EQ(Manager::MapController::Instance->currentConfig.mapIcon, "tile_2");
+    EXPECT_EQ(Manager::MapController::Instance->currentConfig.mapIcon, "tile_desert");
     g.StartRun();
     ASSERT_NE(g.Waves(), nullptr);
     EXPECT_EQ(g.Waves()->config.templateId, 2);
@@ -88,8 +90,8 @@ TEST(SpawnerTemplates, FaultsNameTheFileThePathAndWhatWasExpected) {
         std::string from, to, expected;
     };
     const Case cases[] = {
-        {R"("enemy_walker")", R"("enemy_ghost")",
-         "enemyInLevels[0].enemy: expected an enemy kind of content/enemies.json, found \"enemy_ghost\""},
+        {R"("enemy_walker")", R"("enemy_unicorn")",
+         "enemyInLevels[0].enemy: expected an enemy kind of content/enemies.json, found \"enemy_unicorn\""},
         {R"([{"enemy": "enemy_walker", "curvePriority": [[0, 1]]}])",
          R"([{"enemy": "enemy_walker", "curvePriority": [[0, 1]]}, {"enemy": "enemy_walker", "curvePriority": [[0, 2]]}])",
          "enemyInLevels[1].enemy: expected each kind once, found \"enemy_walker\" again"},
@@ -167,4 +169,33 @@ TEST(DataZone, TemplatesAreReadFromInsideTheContentFolderOnly) {
               std::string::npos)
         << outside.Report();
     EXPECT_TRUE(c.zones.mapSpawners.empty());
+}
+
+TEST(ZoneContent, EverySpriteTheEnemiesAndTheMapNameIsDrawn) {
+    Engine::SpriteLibrary library;
+    Engine::ContentErrors errors;
+    ASSERT_TRUE(
+        library.LoadFile(Engine::DefaultContentDir() / "sprites.json", "content/sprites.json", errors))
+        << errors.Report();
+    const Game::GameContent& content = TestSupport::ShippedContent();
+    std::vector<std::string> wanted;
+    for (const Data::EnemyTemplate& kind : content.enemies.listEnemy) {
+        wanted.insert(wanted.end(), kind.spriteSet.begin(), kind.spriteSet.end());
+        wanted.push_back(kind.spriteFlash);
+    }
+    std::vector<std::string> backgrounds = content.zones.endlessBG;
+    for (int zone = 1; zone <= content.zones.BGCount; ++zone)
+        backgrounds.push_back(content.zones.GetMapIcon(zone));
+    for (const std::string& bg : backgrounds) {
+        for (int v = 0; v < content.zones.bgTileCount; ++v) {
+            const std::string id = bg + "_" + std::to_string(v);
+            wanted.push_back(id);
+            // A tile's picture is the size the map lays it out at.
+            if (const Engine::SpriteInfo* info = library.Find(id)) {
+                EXPECT_EQ(info->image.Width(), content.zones.bgPixelWidth) << id;
+                EXPECT_EQ(info->image.Height(), content.zones.bgPixelHeight) << id;
+            }
+        }
+    }
+    EXPECT_EQ(library.MissingIds(wanted), std::vector<std::string>{});
 }
