@@ -173,6 +173,8 @@ void GameplayManager::EndGame(bool win) {
                   .Do([this, win] {
                       if (Unit::Player::Instance)
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                      // The pools were emptied: the map is built anew around the vehicle's new place.
+                      if (MapController::Instance) MapController::Instance->Init();
                   })
                   .WaitRealSeconds(0.1f));
 }

@@ -146,3 +146,24 @@ TEST(MapLooper, AnEndlessRunShowsTheEndlessPictureDrawnAtTheLastRebuild) {
     const std::vector<std::string>& endless = TestSupport::ShippedContent().zones.endlessBG;
     EXPECT_NE(std::find(endless.begin(), endless.end(), looper.currentEndlessBG), endless.end());
 }
+
+TEST(MapLooper, AfterTheWholeEndOfARunEveryTileBelongsToItsPoolAgain) {
+    EnemyGame g;
+    for (int run = 0; run < 2; ++run) {
+        g.StartRun();
+        g.Player().GetTransform().SetPosition({30.0f * static_cast<float>(run + 1), 0.0f, 0.0f});
+        g.Frames(60);
+        Manager::TimerSystem::Instance->StopTimeScale();  // the end screens stop the game
+        g.Gameplay().EndGame(true);
+        g.RealSeconds(0.5f);
+        Manager::TimerSystem::Instance->ReturnTimeScale();
+        g.Frames(5);
+        ExpectScreenCovered(g);
+        const auto* pool = Pooling::ObjectPooler::Instance->FindPool(Looper().mapPrefab);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->activeList.size(), Looper().childMaps.size()) << "run " << run;
+        for (const auto& [cell, tile] : Looper().childMaps)
+            EXPECT_NE(std::find(pool->activeList.begin(), pool->activeList.end(), tile),
+                      pool->activeList.end());
+    }
+}
