@@ -9,6 +9,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
+#include "engine/platform/RemoteConfig.h"
 #include "game/enemies/EnemyData.h"
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
@@ -66,6 +67,8 @@ struct GameContent {
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
+    // The shipped remote configuration and service settings (content/remote_config.json).
+    Engine::RemoteConfig remoteConfig;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
