@@ -1,7 +1,5 @@
 #include "game/enemies/Enemy.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

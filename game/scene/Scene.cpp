@@ -15,12 +15,12 @@
 #include "game/player/TankMovement.h"
 #include "game/player/TankRange.h"
 #include "game/run/Constant.h"
-#include "game/scene/EnemySceneSetup.h"
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/scene/EnemySceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {

@@ -57,7 +57,6 @@ void EnemySpawner::StartGame() {
     Engine::GameObject& go = GetWorld().CreateObject("MapSpawner", &GetTransform());
     currentMapSpawner = &go.AddComponent<Game::MapSpawner>();
     currentMapSpawner->config = *config;
-    IsLastEnemy = false;
     currentMapSpawner->Init();
 }
 
