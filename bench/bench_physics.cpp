@@ -429,8 +429,8 @@ private:
 constexpr int WarmupFrames = 60;
 
 template <typename Scene>
-double MedianFrameMs(Scene& scene, int frames, double* allocsPerFrame) {
-    for (int i = 0; i < WarmupFrames; ++i) scene.Frame();
+double MedianFrameMs(Scene& scene, int warmup, int frames, double* allocsPerFrame) {
+    for (int i = 0; i < warmup; ++i) scene.Frame();
     std::vector<double> ms(static_cast<std::size_t>(frames));
     const std::uint64_t allocsBefore = allocationCount;
     for (int i = 0; i < frames; ++i) {
@@ -448,11 +448,13 @@ void PrintSummary() {
     for (int n : {2500, 5000, 10000, 20000, 40000}) {
         double allocs = 0.0;
         auto ours = std::make_unique<OursScene>(n);
-        const double oursMs = MedianFrameMs(*ours, 300, &allocs);
+        const double oursMs = MedianFrameMs(*ours, WarmupFrames, 300, &allocs);
         ours.reset();
         auto box2d = std::make_unique<Box2DScene>(n);
+        // Box2D at large N is slow: fewer frames, still a few seconds of them.
         const int box2dFrames = std::clamp(300 * 2500 / n, 15, 300);
-        const double box2dMs = MedianFrameMs(*box2d, box2dFrames, nullptr);
+        const int box2dWarmup = std::clamp(WarmupFrames * 2500 / n, 10, WarmupFrames);
+        const double box2dMs = MedianFrameMs(*box2d, box2dWarmup, box2dFrames, nullptr);
         box2d.reset();
         const double objects = SceneLayout(n).Objects();
         std::printf("N=%d ours_ms=%.3f box2d_ms=%.3f ratio=%.1f ns_per_object=%.1f  allocs_per_step=%g\n", n,
