@@ -255,6 +255,7 @@ private:
     std::size_t triggerCount = 0;
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
+    std::vector<std::uint64_t> sortScratch;
     std::vector<Contact> contacts;
     std::vector<Contact> nextContacts;
     std::vector<ContactEvent> events;

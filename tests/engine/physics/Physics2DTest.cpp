@@ -364,6 +364,7 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
             ids.push_back(p.CreateBody(d));
             if (rng.Next() % 10 == 0) p.SetEnabled(ids.back(), false);
         }
+        std::set<std::pair<BodyId, BodyId>> touching;  // as of the step before
         auto check = [&](const char* when) {
             std::set<std::pair<BodyId, BodyId>> expected, got;
             for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -375,10 +376,23 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                     if (BruteTouch(p, a, b)) expected.insert(Ordered(a, b));
                 }
             }
+            std::pair<std::uint32_t, std::uint32_t> lastKey{0, 0};
             for (const ContactEvent& e : p.Events()) {
-                if (e.type != ContactEventType::Exit) got.insert({e.a, e.b});
+                const std::pair<BodyId, BodyId> pair{e.a, e.b};
+                const std::pair<std::uint32_t, std::uint32_t> key{e.a.index, e.b.index};
+                EXPECT_LT(lastKey, key) << when << ": events come once per pair, in pair order";
+                lastKey = key;
+                const bool before = touching.count(pair) > 0;
+                const bool now = expected.count(pair) > 0;
+                const bool fits = e.type == ContactEventType::Enter  ? !before && now
+                                  : e.type == ContactEventType::Stay ? before && now
+                                                                     : before && !now;
+                EXPECT_TRUE(fits) << when << ": event " << static_cast<int>(e.type) << " for " << key.first
+                                  << "-" << key.second;
+                if (e.type != ContactEventType::Exit) got.insert(pair);
             }
             EXPECT_EQ(got, expected) << when << " cell " << setting.cellSize << " margin " << setting.margin;
+            touching = expected;
 
             for (int q = 0; q < 60; ++q) {
                 const Vector2 c{rng.Range(-22, 22), rng.Range(-22, 22)};
