@@ -470,8 +470,10 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    bool unplaced = false;  // a centre that is not a number lands in no cell of the extent
     for (const BodyPlace& b : places) {
         if (!(b.flags & PlaceActive)) continue;
+        unplaced |= !(b.center.x == b.center.x) || !(b.center.y == b.center.y);
         if (count == 0) {
             minX = maxX = b.center.x;
             minY = maxY = b.center.y;
@@ -507,7 +509,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
     const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
     const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
     // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
-    denseGrid = static_cast<std::uint64_t>(width * height) <= 4u * wanted;
+    denseGrid = !unplaced && static_cast<std::uint64_t>(width * height) <= 4u * wanted;
     const std::uint64_t tableSize = std::bit_ceil(
         denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
     gridWidth = static_cast<std::uint32_t>(width);

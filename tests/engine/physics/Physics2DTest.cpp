@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -425,6 +427,20 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
         p.Step(1 / 60.0f);
         check("second step");
     }
+}
+
+TEST_F(PhysicsWorld, ABodyPlacedAtNotANumberDisturbsNothingElse) {
+    BodyId zone = Circle(BodyType::Static, {0, 0}, 1.0f, ImpactZone, true);
+    BodyId enemy = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy);
+    BodyId other = Circle(BodyType::Dynamic, {0.9f, 0}, 0.4f, Enemy);
+    physics.Step(1 / 60.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BodyId broken = Circle(BodyType::Dynamic, {nan, 0.5f}, 0.4f, Enemy);
+    for (int i = 0; i < 3; ++i) physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Stay, zone, enemy}, {Stay, zone, other}}));
+    EXPECT_EQ(QueryCircle({0, 0}, 2), (std::vector<BodyId>{zone, enemy, other}));
+    EXPECT_TRUE(std::isfinite(physics.GetPosition(enemy).x) && std::isfinite(physics.GetPosition(other).x));
+    (void)broken;
 }
 
 // ---------------------------------------------------------------- separation
