@@ -15,8 +15,10 @@
 // (towards the player for enemies and pickups, along the flight for bullets), sensor fixtures for bullets and
 // pickups, a contact listener, and b2World::QueryAABB followed by b2TestOverlap for the area hits.
 //
-// `bench_physics` prints one summary line per N (median frame times, allocations per frame counted by the
-// operator new below), then Google Benchmark's table.
+// `bench_physics` prints one summary line per N: the median time of a whole frame of the scene (the scripted
+// motion, the physics step, the contact handling and the area hits) over 300 frames after a 60-frame warm-up
+// (Box2D: fewer at large N), and the allocations per frame counted by the operator new below. Google
+// Benchmark's table follows; it runs each scene for longer, so its crowds are packed tighter.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
@@ -470,8 +473,11 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < WarmupFrames; ++i) scene.Frame();
     const std::uint64_t allocsBefore = allocationCount;
     for (auto _ : state) scene.Frame();
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocationCount - allocsBefore) / state.iterations());
+    // Box2D allocates through its own b2Alloc, which is not counted here.
+    if constexpr (std::is_same_v<Scene, OursScene>) {
+        state.counters["allocs_per_step"] =
+            benchmark::Counter(static_cast<double>(allocationCount - allocsBefore) / state.iterations());
+    }
     state.counters["objects"] = SceneLayout(n).Objects();
     benchmark::DoNotOptimize(scene.HitCount());
 }
