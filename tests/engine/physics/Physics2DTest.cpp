@@ -367,7 +367,7 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
             if (rng.Next() % 10 == 0) p.SetEnabled(ids.back(), false);
         }
         std::set<std::pair<BodyId, BodyId>> touching;  // as of the step before
-        auto check = [&](const char* when) {
+        auto checkContacts = [&](const char* when) {
             std::set<std::pair<BodyId, BodyId>> expected, got;
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 for (std::size_t j = i + 1; j < ids.size(); ++j) {
@@ -395,7 +395,8 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
             }
             EXPECT_EQ(got, expected) << when << " cell " << setting.cellSize << " margin " << setting.margin;
             touching = expected;
-
+        };
+        auto checkQueries = [&](const char* when) {
             for (int q = 0; q < 60; ++q) {
                 const Vector2 c{rng.Range(-22, 22), rng.Range(-22, 22)};
                 const LayerMask mask = q % 3 == 0 ? ~0u : (1u << (rng.Next() % 4)) | (1u << (rng.Next() % 4));
@@ -416,16 +417,24 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                 ASSERT_EQ(out, want) << when << " query " << q << " cell " << setting.cellSize;
             }
         };
+        auto moveSome = [&](std::size_t stride) {
+            for (std::size_t i = 0; i < ids.size(); i += stride) {
+                p.SetTransform(ids[i], p.GetPosition(ids[i]) + Vector2{rng.Range(-1, 1), rng.Range(-1, 1)},
+                               rng.Range(0, 360));
+                if (!p.IsEnabled(ids[i])) p.SetEnabled(ids[i], true);
+            }
+        };
         p.Step(1 / 60.0f);
-        check("first step");
-        // Move a third of the bodies, re-enable some; query before and after the next step.
-        for (std::size_t i = 0; i < ids.size(); i += 3) {
-            p.SetTransform(ids[i], p.GetPosition(ids[i]) + Vector2{rng.Range(-1, 1), rng.Range(-1, 1)},
-                           rng.Range(0, 360));
-            if (!p.IsEnabled(ids[i])) p.SetEnabled(ids[i], true);
-        }
+        checkContacts("first step");
+        checkQueries("first step");
+        // Queries between steps: a few bodies moved (each tested on its own), then many (grid built again).
+        moveSome(60);
+        checkQueries("a few moved");
+        moveSome(3);
+        checkQueries("many moved");
         p.Step(1 / 60.0f);
-        check("second step");
+        checkContacts("second step");
+        checkQueries("second step");
     }
 }
 
