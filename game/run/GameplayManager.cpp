@@ -2,13 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
+#include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/support/ObjectPooler.h"
 #include "game/ui/UIManager.h"
+#include "game/zones/EnemySpawner.h"
+#include "game/zones/MapController.h"
 
 namespace Manager {
 
@@ -54,6 +58,9 @@ void GameplayManager::StartGame(GameType type) {
 
     if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
     if (CarController::Instance) CarController::Instance->ShowVisual();
+    if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
+    // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
+    if (type != GameType::Campaign && MapController::Instance) MapController::Instance->LoadMap();
 
     ending = false;
     currentExpDrop = 0;
@@ -105,6 +112,10 @@ void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chan
     }
 }
 
+void GameplayManager::OnEnemyDie(Unit::Enemy& e) {
+    OnEnemyDie(e.GetTransform().Position(), e.ExpDrop(), e.ChanceToDropExp(), !e.dontDropOnDie);
+}
+
 void GameplayManager::DropExp(Engine::Vector3 position, int value) {
     if (spawnExp) spawnExp(position, value);
 }
@@ -119,12 +130,13 @@ float GameplayManager::GetMultiple() const {
         case GameType::Tutorial:
             return 1.0f;
         case GameType::Endless:
-            return 1.0f;
+            return EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
         case GameType::Campaign:
             break;
     }
     const DataManager* data = DataManager::Instance;
-    return data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f;
+    const float inZone = EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
+    return inZone * (data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f);
 }
 
 float GameplayManager::GetCoinMultiple() const {
@@ -133,9 +145,14 @@ float GameplayManager::GetCoinMultiple() const {
 
 void GameplayManager::StartWarning() {
     if (UIManager::Instance) UIManager::Instance->Warning(5.0f);
+    // The camera stays zoomed out for the rest of the run.
+    if (ResolutionManager::Instance)
+        ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
 }
 
-void GameplayManager::SpawnLastWave() {}
+void GameplayManager::SpawnLastWave() {
+    if (EnemySpawner::Instance) EnemySpawner::Instance->SpawnLastWave();
+}
 
 void GameplayManager::ShowPopupEndGame(bool win) {
     if (!win && currentGameplayType == GameType::Tutorial)
@@ -148,7 +165,10 @@ void GameplayManager::EndGame(bool win) {
     // The end screens have stopped the game, so the end routine waits in real time.
     GetWorld().StartRoutine(
         this, Engine::Routine()
-                  .Do([this] { state = GameState::MainUi; })
+                  .Do([this] {
+                      state = GameState::MainUi;
+                      if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
+                  })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
                       if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->ClearPool();
@@ -157,6 +177,8 @@ void GameplayManager::EndGame(bool win) {
                   .Do([this, win] {
                       if (Unit::Player::Instance)
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                      // The pools were emptied: the map is built anew around the vehicle's new place.
+                      if (MapController::Instance) MapController::Instance->Init();
                       if (UIManager::Instance) UIManager::Instance->ReturnHome();
                   })
                   .WaitRealSeconds(0.1f));

@@ -9,6 +9,10 @@
 #include "engine/core/Math.h"
 #include "game/run/Enums.h"
 
+namespace Unit {
+class Enemy;
+}
+
 namespace Manager {
 
 class GameplayManager : public Engine::Component {
@@ -26,6 +30,8 @@ public:
     // A killed enemy: its position, the experience it carries, its drop chance in percent and whether it
     // drops anything on death.
     void OnEnemyDie(Engine::Vector3 position, int expDrop, int chanceToDropExp, bool dropOnDeath = true);
+    // An enemy's death callback: its position, experience, drop chance and whether it drops on death.
+    void OnEnemyDie(Unit::Enemy& e);
     void AddInGameCoin(int val);
     float GetMultiple() const;
     float GetCoinMultiple() const;

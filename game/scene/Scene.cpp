@@ -20,6 +20,7 @@
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/scene/EnemySceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -178,6 +179,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
     scene.camera = &camera;
 
+    BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
     BuildInterface(world, content, scene, services.language);
 
     // Content was validated at load; anything found here is a fault of the scene code itself.

@@ -21,6 +21,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
+#include "game/zones/EnemySpawner.h"
 
 namespace Game {
 
@@ -67,6 +68,9 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.playTut = false;
 
     ui.uIInGame = &UI::UIInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT);
+    ui.uIInGame->liveEnemyCount = [] {
+        return Manager::EnemySpawner::Instance ? Manager::EnemySpawner::Instance->CurrentEnemy() : 0;
+    };
     ui.uISelectSkill = &UI::UISelectSkill::Build(world, root, MostStars(content.skills.dataSkill),
                                                  Utils::Constant::MAX_SKILL_STLOT);
 

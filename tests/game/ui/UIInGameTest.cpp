@@ -8,6 +8,7 @@
 #include "game/run/RunExperience.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
+#include "game/zones/EnemySpawner.h"
 #include "tests/game/ui/ScreenTestKit.h"
 
 using namespace ScreenTest;
@@ -51,8 +52,6 @@ TEST(UIInGame, CountersFollowTheRun) {
     EXPECT_EQ(hud.Text("Clock"), "00:00");
     EXPECT_EQ(hud.Text("Coins/Value"), "0");
     EXPECT_EQ(hud.Text("Kills/Value"), "0");
-    // Without an enemy count the label stays hidden.
-    EXPECT_FALSE(hud.ui.IsShown("UIInGame/TopBar/Enemies"));
 
     Gm().AddInGameCoin(5);
     Gm().AddInGameCoin(3);
@@ -62,6 +61,8 @@ TEST(UIInGame, CountersFollowTheRun) {
     EXPECT_EQ(hud.Text("Coins/Value"), "8");  // the run's total, not the last pickup
     EXPECT_EQ(hud.Text("Kills/Value"), "2");
     EXPECT_EQ(hud.Text("Clock"), "00:03");
+    ASSERT_GT(Manager::EnemySpawner::Instance->CurrentEnemy(), 0);
+    EXPECT_EQ(hud.Text("Enemies/Value"), std::to_string(Manager::EnemySpawner::Instance->CurrentEnemy()));
 
     // A new run starts the display afresh.
     Gm().StartGame(GameType::Endless);
