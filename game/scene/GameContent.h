@@ -12,6 +12,7 @@
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
+#include "game/run/DataZoneChestDrop.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
@@ -35,6 +36,21 @@ struct PlayerConfig {
     std::string hpBarLowSprite = "hp_bar_low";
     Engine::Vector2 hpBarOffset{0.0f, -0.9f};
     Manager::CarController::VisualLayout visual;
+};
+
+// The pickup, breakable chest and boss-chest pointer templates ("pickups" in scene.json).
+struct PickupConfig {
+    float itemColliderRadius = 0.35f;
+    std::string itemSortingLayer = "Obstacle";
+    float chestColliderRadius = 0.5f;
+    std::string chestSprite = "chest_breakable";
+    std::string chestSortingLayer = "Object";
+    std::string fxChestExplose = "fx_chest_explose";
+    float pointerOffsetX = 0.8f;
+    float pointerOffsetY = 1.6f;
+    std::string pointerSprite = "boss_chest_pointer";
+    std::string arrowSprite = "boss_chest_arrow";
+    std::string pointerSortingLayer = "FxFlying";
 };
 
 // The on-screen joystick, in canvas pixels (1080 x 1920).
@@ -61,12 +77,14 @@ struct GameContent {
     PlayerConfig player;
     JoystickConfig joystick;
     PhysicsConfig physics;
+    PickupConfig pickups;
     // The whole of content/scene.json, for the scene's components that read their own sections.
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
+    Data::DataZoneChestDrop drops;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;
