@@ -14,13 +14,33 @@ namespace {
 
 constexpr std::uint8_t FlagTrigger = 1;
 constexpr std::uint8_t FlagDynamicSolid = 2;
+constexpr std::uint8_t FlagBox = 4;
+constexpr std::uint8_t PlaceActive = 8;  // alive and enabled; places only, never proxies
 constexpr std::uint32_t NoBucket = UINT32_MAX;
+// Pairs keep their kind in the two top bits of a body slot.
+constexpr std::uint32_t MaxBodies = 1u << 30;
 constexpr std::uint32_t LargeBucket = UINT32_MAX - 1;
+
+// Four lanes of floats or integers (GCC and Clang vector extensions: SSE on x86, NEON on ARM).
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+using UInt4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline Float4 LoadFloat4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline UInt4 LoadUInt4(const std::uint32_t* p) {
+    UInt4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
 constexpr int ForwardCells[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
-inline std::uint32_t CellHash(std::int32_t x, std::int32_t y) {
+inline std::uint32_t MixBits(std::int32_t x, std::int32_t y) {
     std::uint32_t h =
         static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u;
     h ^= h >> 16;
@@ -44,7 +64,7 @@ inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 
 // Direction in which two circles on the same centre part: fixed by the pair, never by chance.
 inline Vector2 CoincidentNormal(std::uint32_t lowBody, std::uint32_t highBody) {
-    std::uint32_t h = CellHash(static_cast<std::int32_t>(lowBody), static_cast<std::int32_t>(highBody));
+    std::uint32_t h = MixBits(static_cast<std::int32_t>(lowBody), static_cast<std::int32_t>(highBody));
     return Vector2::FromAngle(static_cast<float>(h & 0xFFFFu) * (360.0f / 65536.0f));
 }
 
@@ -68,16 +88,14 @@ inline bool ShapesOverlap(const S& a, const S& b) {
 }
 
 template <typename B>
-inline bool QueryHits(const Geometry2D::Circle& q, const B& b) {
-    if (b.shape.kind == ShapeKind::Circle)
-        return Geometry2D::Overlap(q, Geometry2D::Circle{b.center, b.shape.radius});
-    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.shape.halfExtents, b.axis});
+inline bool QueryHits(const Geometry2D::Circle& q, const B& b, bool box) {
+    if (!box) return Geometry2D::Overlap(q, Geometry2D::Circle{b.center, b.extent.x});
+    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.extent, b.axis});
 }
 template <typename B>
-inline bool QueryHits(const Geometry2D::OrientedBox& q, const B& b) {
-    if (b.shape.kind == ShapeKind::Circle)
-        return Geometry2D::Overlap(Geometry2D::Circle{b.center, b.shape.radius}, q);
-    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.shape.halfExtents, b.axis});
+inline bool QueryHits(const Geometry2D::OrientedBox& q, const B& b, bool box) {
+    if (!box) return Geometry2D::Overlap(Geometry2D::Circle{b.center, b.extent.x}, q);
+    return Geometry2D::Overlap(q, Geometry2D::OrientedBox{b.center, b.extent, b.axis});
 }
 
 inline Vector2 QueryCenter(const Geometry2D::Circle& q) {
@@ -108,7 +126,8 @@ void Physics2D::SetSettings(const PhysicsSettings& value) {
     settings = value;
     settings.cellSize = std::max(0.0f, settings.cellSize);
     settings.iterations = std::max(0, settings.iterations);
-    settings.margin = std::max(0.0f, settings.margin);
+    // Some slack always, so that pairs that just touch are never lost to rounding.
+    settings.margin = std::max(0.001f, settings.margin);
     gridValid = false;
 }
 
@@ -195,52 +214,72 @@ bool Physics2D::IsValid(BodyId id) const {
 }
 
 void Physics2D::MarkDirty(std::uint32_t index) {
-    Body& b = bodies[index];
-    if (b.dirty) return;
-    b.dirty = true;
+    BodyPlace& p = places[index];
+    if (p.dirty) return;
+    p.dirty = true;
     dirtyList.push_back(index);
 }
 
-void Physics2D::RefreshRotation(Body& b) {
+void Physics2D::RefreshFlags(std::uint32_t index) {
+    const Body& b = bodies[index];
+    BodyPlace& p = places[index];
+    const bool dynamicSolid = b.type == BodyType::Dynamic && !b.trigger;
+    p.flags = static_cast<std::uint8_t>(
+        (b.alive && b.enabled ? PlaceActive : 0) | (b.trigger ? FlagTrigger : 0) |
+        (dynamicSolid ? FlagDynamicSolid : 0) | (b.shape.kind == ShapeKind::Box ? FlagBox : 0));
+    p.solverInvMass = dynamicSolid ? b.invMass : 0.0f;
+}
+
+void Physics2D::RefreshRotation(std::uint32_t index) {
+    Body& b = bodies[index];
+    BodyPlace& p = places[index];
     Vector2 rot = b.angle == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(b.angle);
     const Vector2 o = b.shape.offset;
-    b.worldOffset = {o.x * rot.x - o.y * rot.y, o.x * rot.y + o.y * rot.x};
+    p.worldOffset = {o.x * rot.x - o.y * rot.y, o.x * rot.y + o.y * rot.x};
     if (b.shape.kind == ShapeKind::Box) {
         float a = b.angle + b.shape.angle;
-        b.axis = a == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(a);
-        b.aabbHalf = Geometry2D::AabbHalfExtents({{}, b.shape.halfExtents, b.axis});
+        p.axis = a == 0.0f ? Vector2{1.0f, 0.0f} : Vector2::FromAngle(a);
+        p.extent = b.shape.halfExtents;
+        p.aabbHalf = Geometry2D::AabbHalfExtents({{}, b.shape.halfExtents, p.axis});
     } else {
-        b.axis = {1.0f, 0.0f};
-        b.aabbHalf = {b.shape.radius, b.shape.radius};
+        p.axis = {1.0f, 0.0f};
+        p.extent = {b.shape.radius, b.shape.radius};
+        p.aabbHalf = p.extent;
     }
 }
 
-void Physics2D::RefreshCenter(Body& b) {
-    b.center = b.position + b.worldOffset;
+void Physics2D::RefreshCenter(std::uint32_t index) {
+    places[index].center = places[index].position + places[index].worldOffset;
 }
 
 BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     std::uint32_t index;
+    if (freeList.empty() && bodies.size() >= MaxBodies) {
+        spdlog::error("Physics2D: no room for more than {} bodies", MaxBodies);
+        return {};
+    }
     if (!freeList.empty()) {
         index = freeList.back();
         freeList.pop_back();
     } else {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
+        places.emplace_back();
     }
     Body& b = bodies[index];
     b.shape = Sanitized(desc.shape);
-    b.position = desc.position;
     b.angle = desc.angle;
     b.userData = desc.userData;
     b.invMass = desc.mass > 0.0f ? 1.0f / desc.mass : 1.0f;
     b.type = desc.type;
-    b.layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
     b.alive = true;
     b.enabled = desc.enabled;
     b.trigger = desc.isTrigger;
-    RefreshRotation(b);
-    RefreshCenter(b);
+    places[index].position = desc.position;
+    places[index].layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
+    RefreshFlags(index);
+    RefreshRotation(index);
+    RefreshCenter(index);
     MarkDirty(index);
     ++aliveCount;
     return {index, b.generation};
@@ -253,6 +292,7 @@ void Physics2D::DestroyBody(BodyId id) {
     b->enabled = false;
     ++b->generation;
     ++b->epoch;
+    RefreshFlags(id.index);
     freeList.push_back(id.index);
     --aliveCount;
 }
@@ -261,6 +301,7 @@ void Physics2D::SetEnabled(BodyId id, bool enabled) {
     Body* b = Find(id);
     if (!b || b->enabled == enabled) return;
     b->enabled = enabled;
+    RefreshFlags(id.index);
     if (enabled) {
         MarkDirty(id.index);
     } else {
@@ -276,26 +317,24 @@ bool Physics2D::IsEnabled(BodyId id) const {
 void Physics2D::SetTransform(BodyId id, Vector2 position, float angleDeg) {
     Body* b = Find(id);
     if (!b) return;
-    b->position = position;
+    places[id.index].position = position;
     if (angleDeg != b->angle) {
         b->angle = angleDeg;
-        RefreshRotation(*b);
+        RefreshRotation(id.index);
     }
-    RefreshCenter(*b);
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
 void Physics2D::SetPosition(BodyId id, Vector2 position) {
-    Body* b = Find(id);
-    if (!b) return;
-    b->position = position;
-    RefreshCenter(*b);
+    if (!Find(id)) return;
+    places[id.index].position = position;
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
 Vector2 Physics2D::GetPosition(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->position : Vector2{};
+    return Find(id) ? places[id.index].position : Vector2{};
 }
 
 float Physics2D::GetAngle(BodyId id) const {
@@ -307,8 +346,9 @@ void Physics2D::SetShape(BodyId id, const ShapeDesc& shape) {
     Body* b = Find(id);
     if (!b) return;
     b->shape = Sanitized(shape);
-    RefreshRotation(*b);
-    RefreshCenter(*b);
+    RefreshFlags(id.index);
+    RefreshRotation(id.index);
+    RefreshCenter(id.index);
     MarkDirty(id.index);
 }
 
@@ -336,19 +376,20 @@ void Physics2D::SetBoxHalfExtents(BodyId id, Vector2 halfExtents) {
 }
 
 void Physics2D::SetLayer(BodyId id, int layer) {
-    Body* b = Find(id);
-    if (!b) return;
-    b->layer = static_cast<std::uint8_t>(CheckedLayer(layer));
+    if (!Find(id)) return;
+    places[id.index].layer = static_cast<std::uint8_t>(CheckedLayer(layer));
     MarkDirty(id.index);
 }
 
 int Physics2D::GetLayer(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->layer : 0;
+    return Find(id) ? places[id.index].layer : 0;
 }
 
 void Physics2D::SetTrigger(BodyId id, bool isTrigger) {
-    if (Body* b = Find(id)) b->trigger = isTrigger;
+    if (Body* b = Find(id)) {
+        b->trigger = isTrigger;
+        RefreshFlags(id.index);
+    }
 }
 
 bool Physics2D::IsTrigger(BodyId id) const {
@@ -357,7 +398,10 @@ bool Physics2D::IsTrigger(BodyId id) const {
 }
 
 void Physics2D::SetType(BodyId id, BodyType type) {
-    if (Body* b = Find(id)) b->type = type;
+    if (Body* b = Find(id)) {
+        b->type = type;
+        RefreshFlags(id.index);
+    }
 }
 
 BodyType Physics2D::GetType(BodyId id) const {
@@ -366,7 +410,10 @@ BodyType Physics2D::GetType(BodyId id) const {
 }
 
 void Physics2D::SetMass(BodyId id, float mass) {
-    if (Body* b = Find(id)) b->invMass = mass > 0.0f ? 1.0f / mass : 1.0f;
+    if (Body* b = Find(id)) {
+        b->invMass = mass > 0.0f ? 1.0f / mass : 1.0f;
+        RefreshFlags(id.index);
+    }
 }
 
 void Physics2D::SetUserData(BodyId id, void* userData) {
@@ -380,82 +427,107 @@ void* Physics2D::GetUserData(BodyId id) const {
 
 // ---- grid ----
 
-// The cell fits the widened bounds of 95 % of the enabled bodies; the bigger rest is kept apart. The size is
-// read from a histogram of quarter octaves, so it is one of a few fixed values and rarely changes.
-float Physics2D::ChooseCellSize(float halfMargin) {
-    if (settings.cellSize > 0.0f) return settings.cellSize;
+// Picks the cell size and lays the grid over the enabled bodies. The cell fits the widened bounds of 95 % of
+// them; the bigger rest is kept apart. The sizes are counted in a histogram of quarter octaves, and the cell
+// is the largest size in the quarter where 95 % is reached. Cells are numbered row by row across the bodies'
+// extent, so neighbouring cells sit next to each other in memory; beyond the table's size the numbering wraps
+// (cells then share buckets and are told apart by their coordinates).
+void Physics2D::LayOutGrid(float halfMargin) {
     std::array<std::uint32_t, 1024> histogram{};
+    std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
-    for (const Body& b : bodies) {
-        if (!b.alive || !b.enabled) continue;
-        float d = 2.0f * (std::max(b.aabbHalf.x, b.aabbHalf.y) + halfMargin);
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(d);
-        ++histogram[(bits >> 21) & 1023u];
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    for (const BodyPlace& b : places) {
+        if (!(b.flags & PlaceActive)) continue;
+        if (count == 0) {
+            minX = maxX = b.center.x;
+            minY = maxY = b.center.y;
+        } else {
+            minX = std::min(minX, b.center.x);
+            maxX = std::max(maxX, b.center.x);
+            minY = std::min(minY, b.center.y);
+            maxY = std::max(maxY, b.center.y);
+        }
+        const float d = 2.0f * (std::max(b.aabbHalf.x, b.aabbHalf.y) + halfMargin);
+        const std::uint32_t bin = (std::bit_cast<std::uint32_t>(d) >> 21) & 1023u;
+        ++histogram[bin];
+        largestInBin[bin] = std::max(largestInBin[bin], d);
         ++count;
     }
-    if (count == 0) return 1.0f;
-    std::uint32_t wanted = count - count / 20, seen = 0;
-    std::uint32_t bin = 0;
-    for (; bin < 1023; ++bin) {
-        seen += histogram[bin];
-        if (seen >= wanted) break;
+    cellSize = settings.cellSize;
+    if (cellSize <= 0.0f) {
+        const std::uint32_t wanted = count - count / 20;
+        std::uint32_t seen = 0, bin = 0;
+        for (; bin < 1023; ++bin) {
+            seen += histogram[bin];
+            if (seen >= wanted) break;
+        }
+        cellSize = count == 0 ? 1.0f : largestInBin[bin];
+        if (!(cellSize >= 0.01f)) cellSize = 0.01f;
+        if (!(cellSize <= 1.0e6f)) cellSize = 1.0e6f;
     }
-    float upper = std::bit_cast<float>((bin + 1) << 21);
-    if (!(upper >= 0.01f)) upper = 0.01f;
-    if (!(upper <= 1.0e6f)) upper = 1.0e6f;
-    return upper;
+    invCellSize = 1.0f / cellSize;
+    // One empty cell of border on every side.
+    originX = CellCoord(minX, invCellSize) - 1;
+    originY = CellCoord(minY, invCellSize) - 1;
+    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCellSize)) - originX + 2;
+    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
+    const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
+    // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
+    denseGrid = static_cast<std::uint64_t>(width * height) <= 4u * wanted;
+    const std::uint64_t tableSize = std::bit_ceil(
+        denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
+    gridWidth = static_cast<std::uint32_t>(width);
+    gridHeight = static_cast<std::uint32_t>(height);
+    bucketMask = static_cast<std::uint32_t>(tableSize - 1);
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
-    const Body& b = bodies[bodyIndex];
+    const BodyPlace& b = places[bodyIndex];
     Proxy& p = proxies[slot];
-    p.minX = b.center.x - b.aabbHalf.x - halfMargin;
-    p.minY = b.center.y - b.aabbHalf.y - halfMargin;
-    p.maxX = b.center.x + b.aabbHalf.x + halfMargin;
-    p.maxY = b.center.y + b.aabbHalf.y + halfMargin;
+
     p.cellX = CellCoord(b.center.x, invCellSize);
     p.cellY = CellCoord(b.center.y, invCellSize);
     p.body = bodyIndex;
     p.layer = b.layer;
-    bool dynamicSolid = b.type == BodyType::Dynamic && !b.trigger;
-    p.flags =
-        static_cast<std::uint8_t>((b.trigger ? FlagTrigger : 0) | (dynamicSolid ? FlagDynamicSolid : 0));
-    SolverShape& s = shapes[slot];
-    s.x = b.center.x;
-    s.y = b.center.y;
-    s.kind = b.shape.kind;
-    if (b.shape.kind == ShapeKind::Circle) {
-        s.extentX = s.extentY = b.shape.radius;
-    } else {
-        s.extentX = b.shape.halfExtents.x;
-        s.extentY = b.shape.halfExtents.y;
-    }
-    s.axisX = b.axis.x;
-    s.axisY = b.axis.y;
-    s.invMass = dynamicSolid ? b.invMass : 0.0f;
+    p.flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
+    solverCircles[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
+    if (b.flags & FlagBox) solverBoxes[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
+    laneX[slot] = b.center.x;
+    laneY[slot] = b.center.y;
+    laneHalfX[slot] = b.aabbHalf.x + halfMargin;
+    laneHalfY[slot] = b.aabbHalf.y + halfMargin;
+    laneLayerBit[slot] = 1u << p.layer;
+    laneFlags[slot] = p.flags;
+}
+
+Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
+    const SolverCircle& c = solverCircles[slot];
+    if (!(proxies[slot].flags & FlagBox))
+        return {c.x, c.y, c.radius, c.radius, 1.0f, 0.0f, ShapeKind::Circle};
+    const SolverBoxPart& x = solverBoxes[slot];
+    return {c.x, c.y, c.radius, x.extentY, x.axisX, x.axisY, x.kind};
 }
 
 void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
-    cellSize = ChooseCellSize(halfMargin);
-    invCellSize = 1.0f / cellSize;
+    LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
-    const std::uint32_t tableSize = std::bit_ceil(std::max<std::uint32_t>(16u, 2u * n));
-    bucketMask = tableSize - 1;
-    bucketStart.assign(tableSize + 1, 0);
+    bucketStart.assign(static_cast<std::size_t>(bucketMask) + 2, 0);
     bodyBucket.resize(n);
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const Body& b = bodies[i];
-        if (!b.alive || !b.enabled) {
+        BodyPlace& b = places[i];
+        b.dirty = false;  // filed now, or not to be found
+        if (!(b.flags & PlaceActive)) {
             bodyBucket[i] = NoBucket;
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            std::uint32_t bucket =
-                CellHash(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize)) & bucketMask;
+            const std::uint32_t bucket =
+                BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
             ++small;
@@ -464,67 +536,227 @@ void Physics2D::BuildGrid(float margin) {
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k < tableSize; ++k) bucketStart[k + 1] += bucketStart[k];
+    for (std::uint32_t k = 0; k <= bucketMask; ++k) bucketStart[k + 1] += bucketStart[k];
     bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
 
     smallCount = small;
     proxies.resize(small + large);
-    shapes.resize(small + large);
+    solverCircles.resize(small + large);
+    solverBoxes.resize(small + large);
+    // Room for a last group of four read past the end.
+    for (auto* lane : {&laneX, &laneY, &laneHalfX, &laneHalfY}) lane->resize(small + large + 4);
+    laneLayerBit.resize(small + large + 4);
+    laneFlags.resize(small + large + 4);
+    // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
+    // writing a dozen arrays here and there.
+    slotBody.resize(small + large);
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
         if (bucket == NoBucket) continue;
-        std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
-        FillProxy(slot, i, halfMargin);
+        slotBody[bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++] = i;
     }
+    for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
     // Large bodies sorted along x for their sweep against each other.
     largeOrder.clear();
     for (std::uint32_t slot = small; slot < small + large; ++slot) largeOrder.push_back(slot);
     std::sort(largeOrder.begin(), largeOrder.end(), [this](std::uint32_t l, std::uint32_t r) {
-        const float lx = proxies[l].minX, rx = proxies[r].minX;
+        const float lx = laneX[l] - laneHalfX[l], rx = laneX[r] - laneHalfX[r];
         return lx < rx || (lx == rx && l < r);
     });
 
-    for (std::uint32_t i : dirtyList) bodies[i].dirty = false;
     dirtyList.clear();
     gridValid = true;
+    ReserveForBodies(small + large);
 }
 
-template <bool Solids>
-void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b) {
-    const Proxy& pa = proxies[a];
-    const Proxy& pb = proxies[b];
-    if (!((collisionMatrix[pa.layer] >> pb.layer) & 1u)) return;
-    const std::uint8_t flags = pa.flags | pb.flags;
-    if (!Solids && !(flags & FlagTrigger)) return;
-    if (!(flags & (FlagTrigger | FlagDynamicSolid))) return;
-    if (pa.maxX < pb.minX || pb.maxX < pa.minX || pa.maxY < pb.minY || pb.maxY < pa.minY) return;
-    if (flags & FlagTrigger) {
-        triggerPairs.push_back({a, b});
-    } else if (Solids) {
-        solidPairs.push_back({a, b});
+// Room for the lists of a step in proportion to the bodies filed, so that a scene whose contacts grow
+// as its crowd packs tighter does not keep growing them step after step.
+void Physics2D::ReserveForBodies(std::size_t filed) {
+    if (filed <= reservedFor) return;
+    reservedFor = filed + filed / 2;
+    const std::size_t n = reservedFor;
+    if (foundPairs.size() < 4 * n) foundPairs.resize(4 * n);
+    if (circlePairs.size() < 3 * n) circlePairs.resize(3 * n);
+    if (laneOrder.size() < 3 * n) laneOrder.resize(3 * n);
+    if (triggerPairs.size() < n) triggerPairs.resize(n);
+    if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
+    touchingKeys.reserve(n);
+    contacts.reserve(n);
+    nextContacts.reserve(n);
+    events.reserve(n);
+    queryHits.reserve(n / 8 + 64);
+    farMovers.reserve(n / 8 + 64);
+    dirtyList.reserve(n);
+}
+
+// Where FindPairs writes, held in locals while it runs so the count stays in a register. Every kept pair goes
+// to one list, its kind in the two top bits of `b`; SortPairs deals them out afterwards.
+struct Physics2D::PairSink {
+    ProxyPair* out;
+    std::size_t count;
+};
+
+constexpr std::uint32_t PairTriggerBit = 1u << 31;
+constexpr std::uint32_t PairBoxBit = 1u << 30;
+constexpr std::uint32_t PairIndexMask = PairBoxBit - 1;
+
+// Keeps a pair whose layers collide, whose widened bounds overlap and that needs work: a trigger pair, or a
+// pair of solids with a dynamic one. Branch-free: the pair is always written at the end of the list and kept
+// by advancing the count, so room for it must be made first.
+inline void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell,
+                                    LayerMask collides, PairSink& sink) const {
+    const std::uint32_t layersCollide = (collides >> proxies[b].layer) & 1u;
+    const float dx = laneX[b] - laneX[a], dy = laneY[b] - laneY[a];
+    const float sx = laneHalfX[a] + laneHalfX[b], sy = laneHalfY[a] + laneHalfY[b];
+    const std::uint32_t flags = laneFlags[a] | laneFlags[b];
+    const std::uint32_t box = (flags >> 2) & 1u;
+    // Widened bounds overlap, and for two circles the widened circles too.
+    const std::uint32_t overlap = static_cast<std::uint32_t>(std::fabs(dx) <= sx) &
+                                  static_cast<std::uint32_t>(std::fabs(dy) <= sy) &
+                                  (static_cast<std::uint32_t>(dx * dx + dy * dy <= sx * sx) | box);
+    const std::uint32_t trigger = flags & FlagTrigger;
+    const std::uint32_t needed = trigger | ((flags >> 1) & 1u);  // a trigger, or a dynamic solid
+    sink.out[sink.count] = {a, b | (trigger << 31) | (box << 30)};
+    sink.count += layersCollide & overlap & sameCell & needed;
+}
+
+// ConsiderPair for `a` against the proxies [q0, q1), four at a time.
+inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1,
+                                     PairSink& sink) const {
+    const Float4 ax = Float4{} + laneX[a], ay = Float4{} + laneY[a];
+    const Float4 ahx = Float4{} + laneHalfX[a], ahy = Float4{} + laneHalfY[a];
+    const UInt4 collides = UInt4{} + collisionMatrix[proxies[a].layer];
+    const UInt4 aFlags = UInt4{} + laneFlags[a];
+    const Int4 absMask = Int4{} + 0x7FFFFFFF;
+    const Int4 end = Int4{} + static_cast<std::int32_t>(q1);
+    for (std::uint32_t q = q0; q < q1; q += 4) {
+        const Float4 dx = LoadFloat4(&laneX[q]) - ax, dy = LoadFloat4(&laneY[q]) - ay;
+        const Float4 sx = LoadFloat4(&laneHalfX[q]) + ahx, sy = LoadFloat4(&laneHalfY[q]) + ahy;
+        const Float4 adx = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dx) & absMask);
+        const Float4 ady = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dy) & absMask);
+        const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
+        const UInt4 box = (flags >> 2) & 1u;
+        const UInt4 trigger = flags & 1u;
+        const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
+        const Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
+                          ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & ((flags & 3u) != 0u) &
+                          (index < end);
+        const UInt4 code = reinterpret_cast<UInt4>(index) | (trigger << 31) | (box << 30);
+        for (int lane = 0; lane < 4; ++lane) {
+            sink.out[sink.count] = {a, code[lane]};
+            sink.count += static_cast<std::uint32_t>(keep[lane]) & 1u;
+        }
     }
 }
 
-template <bool Solids>
+void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
+    if (sink.count + extra > foundPairs.size()) {
+        foundPairs.resize(std::max(sink.count + extra, foundPairs.size() * 2));
+    }
+    sink.out = foundPairs.data();
+}
+
+// Deals the found pairs out to the trigger, circle and shape lists.
+void Physics2D::SortPairs(std::size_t found) {
+    const std::span<const ProxyPair> pairs = std::span(foundPairs).first(found);
+    std::size_t triggers = 0, others = 0;
+    for (const ProxyPair& p : pairs) {
+        const std::uint32_t trigger = p.b >> 31;
+        triggers += trigger;
+        others += ((p.b >> 30) & 1u) & (trigger ^ 1u);
+    }
+    auto room = [](std::vector<ProxyPair>& list, std::size_t used) {
+        if (list.size() < used) list.resize(std::max(used, list.size() * 2));
+    };
+    room(triggerPairs, triggers);
+    room(shapePairs, others);
+    room(circlePairs, found - triggers - others);
+    triggers = 0;
+    others = 0;
+    std::size_t circles = 0;
+    for (const ProxyPair& p : pairs) {
+        const ProxyPair pair{p.a, p.b & PairIndexMask};
+        if (p.b & PairTriggerBit) {
+            triggerPairs[triggers++] = pair;
+        } else if (p.b & PairBoxBit) {
+            shapePairs[others++] = pair;
+        } else {
+            circlePairs[circles++] = pair;
+        }
+    }
+    triggerCount = triggers;
+    circleCount = circles;
+    shapeCount = others;
+}
+
+template <typename Visit>
+inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      Visit&& visit) const {
+    const std::int64_t cells =
+        (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
+    if (cells > static_cast<std::int64_t>(smallCount)) {
+        // Wider than there are bodies to find: look at every one.
+        for (std::uint32_t q = 0; q < smallCount; ++q) visit(q);
+        return;
+    }
+    for (std::int32_t y = y0; y <= y1; ++y) {
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            const std::uint32_t bucket = BucketOf(x, y);
+            for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
+                if (proxies[q].cellX == x && proxies[q].cellY == y) visit(q);
+            }
+        }
+    }
+}
+
 void Physics2D::FindPairs() {
-    solidPairs.clear();
-    triggerPairs.clear();
+    PairSink sink{nullptr, 0};
+    MakePairRoom(sink, 0);
+    const Proxy* const px = proxies.data();
+    const std::uint32_t* const starts = bucketStart.data();
     const std::uint32_t small = smallCount;
     const std::uint32_t total = static_cast<std::uint32_t>(proxies.size());
 
-    for (std::uint32_t a = 0; a < small; ++a) {
-        const std::int32_t cx = proxies[a].cellX, cy = proxies[a].cellY;
-        std::uint32_t end = bucketStart[(CellHash(cx, cy) & bucketMask) + 1];
-        for (std::uint32_t q = a + 1; q < end; ++q) {
-            if (proxies[q].cellX == cx && proxies[q].cellY == cy) ConsiderPair<Solids>(a, q);
+    if (denseGrid) {
+        // One bucket per cell, row by row, with an empty border: the cell to the right is the next bucket and
+        // the three cells of the row above are three buckets in a row, so both are plain ranges of proxies.
+        const std::uint32_t w = gridWidth;
+        const std::uint32_t cells = gridWidth * gridHeight;
+        for (std::uint32_t b = 0; b < cells; ++b) {
+            const std::uint32_t s = starts[b], e = starts[b + 1];
+            if (s == e) continue;
+            const std::uint32_t right = starts[b + 2];
+            const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
+            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
+            for (std::uint32_t a = s; a < e; ++a) {
+                ConsiderRange(a, a + 1, right, sink);
+                ConsiderRange(a, aboveStart, aboveEnd, sink);
+            }
         }
-        for (const auto& d : ForwardCells) {
-            const std::int32_t nx = cx + d[0], ny = cy + d[1];
-            const std::uint32_t bucket = CellHash(nx, ny) & bucketMask;
-            for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                if (proxies[q].cellX == nx && proxies[q].cellY == ny) ConsiderPair<Solids>(a, q);
+    } else {
+        // Cells share buckets: each candidate is checked for the cell it is really in.
+        for (std::uint32_t a = 0; a < small; ++a) {
+            const Proxy pa = px[a];
+            const LayerMask collides = collisionMatrix[pa.layer];
+            const std::int32_t cx = pa.cellX, cy = pa.cellY;
+            const std::uint32_t end = starts[BucketOf(cx, cy) + 1];
+            MakePairRoom(sink, end - a);
+            for (std::uint32_t q = a + 1; q < end; ++q) {
+                const std::uint32_t same = static_cast<std::uint32_t>(px[q].cellX == cx && px[q].cellY == cy);
+                ConsiderPair(a, q, same, collides, sink);
+            }
+            for (const auto& d : ForwardCells) {
+                const std::int32_t nx = cx + d[0], ny = cy + d[1];
+                const std::uint32_t bucket = BucketOf(nx, ny);
+                const std::uint32_t qStart = starts[bucket], qEnd = starts[bucket + 1];
+                MakePairRoom(sink, qEnd - qStart);
+                for (std::uint32_t q = qStart; q < qEnd; ++q) {
+                    const std::uint32_t same =
+                        static_cast<std::uint32_t>(px[q].cellX == nx && px[q].cellY == ny);
+                    ConsiderPair(a, q, same, collides, sink);
+                }
             }
         }
     }
@@ -532,96 +764,165 @@ void Physics2D::FindPairs() {
     // Large against small: every cell a small body touching it can be filed in.
     const float reach = cellSize * 0.5f;
     for (std::uint32_t l = small; l < total; ++l) {
-        const Proxy& pl = proxies[l];
-        const std::int32_t x0 = CellCoord(pl.minX - reach, invCellSize),
-                           x1 = CellCoord(pl.maxX + reach, invCellSize);
-        const std::int32_t y0 = CellCoord(pl.minY - reach, invCellSize),
-                           y1 = CellCoord(pl.maxY + reach, invCellSize);
-        const std::int64_t cells =
-            (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
-        if (cells > static_cast<std::int64_t>(small)) {
-            for (std::uint32_t q = 0; q < small; ++q) ConsiderPair<Solids>(l, q);
-            continue;
-        }
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            for (std::int32_t x = x0; x <= x1; ++x) {
-                const std::uint32_t bucket = CellHash(x, y) & bucketMask;
-                for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                    if (proxies[q].cellX == x && proxies[q].cellY == y) ConsiderPair<Solids>(l, q);
-                }
-            }
-        }
+        const Proxy pl = px[l];
+        const LayerMask collides = collisionMatrix[pl.layer];
+        const float lx = laneX[l], ly = laneY[l];
+        const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
+        ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
+                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize),
+                       [&](std::uint32_t q) {
+                           MakePairRoom(sink, 1);
+                           ConsiderPair(l, q, 1u, collides, sink);
+                       });
     }
 
     // Large against large: sweep along x.
     for (std::size_t i = 0; i < largeOrder.size(); ++i) {
-        const std::uint32_t a = largeOrder[i];
-        const float maxX = proxies[a].maxX;
-        for (std::size_t j = i + 1; j < largeOrder.size() && proxies[largeOrder[j]].minX <= maxX; ++j) {
-            ConsiderPair<Solids>(a, largeOrder[j]);
+        const Proxy pa = px[largeOrder[i]];
+        const LayerMask collides = collisionMatrix[pa.layer];
+        const float maxX = laneX[largeOrder[i]] + laneHalfX[largeOrder[i]];
+        for (std::size_t j = i + 1;
+             j < largeOrder.size() && laneX[largeOrder[j]] - laneHalfX[largeOrder[j]] <= maxX; ++j) {
+            MakePairRoom(sink, 1);
+            ConsiderPair(largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
+    }
+    SortPairs(sink.count);
+}
+
+// Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
+// by inverse mass. Pairs of circles, nearly all of them in a crowd, have their own loop.
+void Physics2D::ResolveSolids() {
+    // Pairs are gathered body by body, so neighbours in the list share a body and each would wait for the
+    // one before. Dealt out in four interleaved lanes, consecutive pairs lie far apart and overlap in time.
+    constexpr std::size_t Lanes = 4;
+    const std::size_t lane = (circleCount + Lanes - 1) / Lanes;
+    if (laneOrder.size() < circleCount) laneOrder.resize(circlePairs.size());
+    std::size_t dealt = 0;
+    for (std::size_t i = 0; i < lane; ++i) {
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            const std::size_t from = l * lane + i;
+            if (from < circleCount) laneOrder[dealt++] = circlePairs[from];
+        }
+    }
+    SolverCircle* bodiesOut = solverCircles.data();
+    for (int it = 0; it < settings.iterations; ++it) {
+        for (const ProxyPair& p : std::span(laneOrder).first(circleCount)) {
+            SolverCircle& a = bodiesOut[p.a];
+            SolverCircle& b = bodiesOut[p.b];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float r = a.radius + b.radius;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= r * r) continue;
+            const float d = std::sqrt(d2);
+            const float wa = a.invMass, wb = b.invMass;
+            if (d > 0.0f) {
+                // Normal (dx, dy) / d, depth r - d, shared by the weights.
+                const float k = (r - d) / (d * (wa + wb));
+                a.x -= dx * k * wa;
+                a.y -= dy * k * wa;
+                b.x += dx * k * wb;
+                b.y += dy * k * wb;
+            } else {
+                const std::uint32_t ba = proxies[p.a].body, bb = proxies[p.b].body;
+                const Vector2 n = ba < bb ? CoincidentNormal(ba, bb) : -CoincidentNormal(bb, ba);
+                const float k = r / (wa + wb);
+                a.x -= n.x * k * wa;
+                a.y -= n.y * k * wa;
+                b.x += n.x * k * wb;
+                b.y += n.y * k * wb;
+            }
+        }
+        for (const ProxyPair& p : std::span(shapePairs).first(shapeCount)) ResolveShapes(p.a, p.b);
     }
 }
 
-void Physics2D::ResolvePair(std::uint32_t a, std::uint32_t b) {
-    SolverShape& sa = shapes[a];
-    SolverShape& sb = shapes[b];
+void Physics2D::ResolveShapes(std::uint32_t a, std::uint32_t b) {
+    const ShapeView sa = ViewOf(a), sb = ViewOf(b);
     Geometry2D::Penetration pen;
-    if (sa.kind == ShapeKind::Circle && sb.kind == ShapeKind::Circle) {
-        const float dx = sb.x - sa.x, dy = sb.y - sa.y;
-        const float r = sa.extentX + sb.extentX;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 >= r * r) return;
-        const float d = std::sqrt(d2);
-        if (d > 0.0f) {
-            pen.normal = {dx / d, dy / d};
-        } else {
-            const std::uint32_t ba = proxies[a].body, bb = proxies[b].body;
-            pen.normal = ba < bb ? CoincidentNormal(ba, bb) : -CoincidentNormal(bb, ba);
-        }
-        pen.depth = r - d;
-    } else if (sa.kind == ShapeKind::Circle) {
+    if (sa.kind == ShapeKind::Circle) {
         if (!Geometry2D::Penetrate(AsCircle(sa), AsBox(sb), pen)) return;
     } else if (sb.kind == ShapeKind::Circle) {
         if (!Geometry2D::Penetrate(AsBox(sa), AsCircle(sb), pen)) return;
     } else {
         if (!Geometry2D::Penetrate(AsBox(sa), AsBox(sb), pen)) return;
     }
-    const float wa = sa.invMass, wb = sb.invMass;
+    SolverCircle& ca = solverCircles[a];
+    SolverCircle& cb = solverCircles[b];
+    const float wa = ca.invMass, wb = cb.invMass;
     const float share = pen.depth / (wa + wb);
-    sa.x -= pen.normal.x * share * wa;
-    sa.y -= pen.normal.y * share * wa;
-    sb.x += pen.normal.x * share * wb;
-    sb.y += pen.normal.y * share * wb;
+    ca.x -= pen.normal.x * share * wa;
+    ca.y -= pen.normal.y * share * wa;
+    cb.x += pen.normal.x * share * wb;
+    cb.y += pen.normal.y * share * wb;
 }
 
-// Moves the bodies by what the solver moved their shapes; returns the largest move along an axis. The
-// shape's centre is then taken from the body again, so a body's centre is always its position plus offset.
-float Physics2D::WriteBackDynamics() {
-    float largest = 0.0f;
-    for (std::size_t slot = 0; slot < proxies.size(); ++slot) {
+// Moves the bodies by what the solver moved their shapes. The shape's centre is then taken from the body
+// again, so a body's centre is always its position plus offset. Bodies that moved further than half the
+// margin are listed: the pairs gathered before the move may miss some of their contacts.
+void Physics2D::WriteBackDynamics(float halfMargin) {
+    farMovers.clear();
+    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
         if (!(proxies[slot].flags & FlagDynamicSolid)) continue;
-        SolverShape& s = shapes[slot];
-        Body& b = bodies[proxies[slot].body];
+        SolverCircle& s = solverCircles[slot];
+        const std::uint32_t index = proxies[slot].body;
+        BodyPlace& b = places[index];
         const float dx = s.x - b.center.x, dy = s.y - b.center.y;
         if (dx == 0.0f && dy == 0.0f) continue;
-        largest = std::max(largest, std::max(std::fabs(dx), std::fabs(dy)));
         b.position.x += dx;
         b.position.y += dy;
-        RefreshCenter(b);
+        RefreshCenter(index);
         s.x = b.center.x;
         s.y = b.center.y;
+        if (std::fabs(dx) > halfMargin || std::fabs(dy) > halfMargin) farMovers.push_back(slot);
     }
-    return largest;
+}
+
+// Triggers never move in a step, so a contact the gathered pairs can miss is between a trigger and a solid
+// that moved far: look for triggers around each such solid where it is now. Its grid entry is stale from here
+// on, so queries test it directly.
+void Physics2D::AddFarMoverTriggerPairs() {
+    const float reach = cellSize * 0.5f;
+    for (std::uint32_t slot : farMovers) {
+        const SolverCircle& s = solverCircles[slot];
+        const BodyPlace& b = places[proxies[slot].body];
+        const float minX = s.x - b.aabbHalf.x, maxX = s.x + b.aabbHalf.x;
+        const float minY = s.y - b.aabbHalf.y, maxY = s.y + b.aabbHalf.y;
+        const LayerMask collides = collisionMatrix[proxies[slot].layer];
+        auto consider = [&](std::uint32_t q) {
+            const Proxy& pq = proxies[q];
+            if (!(pq.flags & FlagTrigger) || !((collides >> pq.layer) & 1u)) return;
+            if (maxX < laneX[q] - laneHalfX[q] || laneX[q] + laneHalfX[q] < minX ||
+                maxY < laneY[q] - laneHalfY[q] || laneY[q] + laneHalfY[q] < minY) {
+                return;
+            }
+            if (triggerCount == triggerPairs.size()) triggerPairs.resize(triggerPairs.size() * 2 + 16);
+            triggerPairs[triggerCount++] = {slot, q};
+        };
+        ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
+                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), consider);
+        for (std::uint32_t q = smallCount; q < proxies.size(); ++q) consider(q);
+        MarkDirty(proxies[slot].body);
+    }
 }
 
 void Physics2D::CollectTriggerContacts() {
     touchingKeys.clear();
-    for (const ProxyPair& p : triggerPairs) {
-        if (ShapesOverlap(shapes[p.a], shapes[p.b]))
-            touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
+    for (const ProxyPair& p : std::span(triggerPairs).first(triggerCount)) {
+        bool touching;
+        if (!((proxies[p.a].flags | proxies[p.b].flags) & FlagBox)) {
+            const SolverCircle& a = solverCircles[p.a];
+            const SolverCircle& b = solverCircles[p.b];
+            const float dx = b.x - a.x, dy = b.y - a.y, r = a.radius + b.radius;
+            touching = dx * dx + dy * dy <= r * r;
+        } else {
+            touching = ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
+        }
+        if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
     }
     std::sort(touchingKeys.begin(), touchingKeys.end());
+    // A far-moved solid's contact may have been found twice.
+    touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
 void Physics2D::PushContact(std::uint64_t key) {
@@ -670,18 +971,12 @@ void Physics2D::EmitEvents() {
 void Physics2D::Step(float dt) {
     (void)dt;
     events.clear();
-    const float margin = settings.iterations > 0 ? settings.margin : 0.0f;
+    const float margin = settings.margin;
     BuildGrid(margin);
-    FindPairs<true>();
-    for (int it = 0; it < settings.iterations; ++it) {
-        for (const ProxyPair& p : solidPairs) ResolvePair(p.a, p.b);
-    }
-    const float moved = WriteBackDynamics();
-    if (moved > margin * 0.5f) {
-        // A body moved further than the gathered pairs allow for: gather the trigger pairs again.
-        BuildGrid(0.0f);
-        FindPairs<false>();
-    }
+    FindPairs();
+    ResolveSolids();
+    WriteBackDynamics(margin * 0.5f);
+    AddFarMoverTriggerPairs();
     CollectTriggerContacts();
     EmitEvents();
 }
@@ -699,36 +994,22 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
     const float minX = c.x - aabbHalf.x, maxX = c.x + aabbHalf.x;
     const float minY = c.y - aabbHalf.y, maxY = c.y + aabbHalf.y;
     auto test = [&](std::uint32_t index) {
-        const Body& b = bodies[index];
-        if (!b.alive || !b.enabled || !((mask >> b.layer) & 1u)) return;
+        const BodyPlace& b = places[index];
+        if (!(b.flags & PlaceActive) || !((mask >> b.layer) & 1u)) return;
         if (b.center.x + b.aabbHalf.x < minX || b.center.x - b.aabbHalf.x > maxX ||
             b.center.y + b.aabbHalf.y < minY || b.center.y - b.aabbHalf.y > maxY) {
             return;
         }
-        if (QueryHits(shape, b)) queryHits.push_back(index);
+        if (QueryHits(shape, b, (b.flags & FlagBox) != 0)) queryHits.push_back(index);
     };
     auto testFiled = [&](std::uint32_t slot) {
         const std::uint32_t index = proxies[slot].body;
-        if (!bodies[index].dirty) test(index);
+        if (!places[index].dirty) test(index);
     };
 
     const float reach = cellSize * 0.5f;
-    const std::int32_t x0 = CellCoord(minX - reach, invCellSize), x1 = CellCoord(maxX + reach, invCellSize);
-    const std::int32_t y0 = CellCoord(minY - reach, invCellSize), y1 = CellCoord(maxY + reach, invCellSize);
-    const std::int64_t cells =
-        (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
-    if (cells > static_cast<std::int64_t>(smallCount)) {
-        for (std::uint32_t slot = 0; slot < smallCount; ++slot) testFiled(slot);
-    } else {
-        for (std::int32_t y = y0; y <= y1; ++y) {
-            for (std::int32_t x = x0; x <= x1; ++x) {
-                const std::uint32_t bucket = CellHash(x, y) & bucketMask;
-                for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q) {
-                    if (proxies[q].cellX == x && proxies[q].cellY == y) testFiled(q);
-                }
-            }
-        }
-    }
+    ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
+                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), testFiled);
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 

@@ -109,40 +109,54 @@ public:
                    int* total = nullptr);
 
 private:
+    // A body as the game describes it.
     struct Body {
         ShapeDesc shape;
-        Vector2 position;
         float angle = 0.0f;
-        // World form of the shape, kept current with position, angle and shape.
-        Vector2 center;
-        Vector2 worldOffset;
-        Vector2 axis{1.0f, 0.0f};  // boxes: local x axis in the world
-        Vector2 aabbHalf;
         void* userData = nullptr;
         float invMass = 1.0f;
         std::uint32_t generation = 0;
         std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
         BodyType type = BodyType::Static;
-        std::uint8_t layer = 0;
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+    };
+    // What steps and queries read of a body, kept apart from the rest so that their passes over every body
+    // stream little memory. Kept current with the body's position, angle, shape and state.
+    struct BodyPlace {
+        Vector2 position;
+        Vector2 worldOffset;  // the shape's offset, rotated with the body
+        Vector2 center;       // position plus worldOffset
+        Vector2 aabbHalf;
+        Vector2 extent;              // circle: radius, radius; box: half extents
+        Vector2 axis{1.0f, 0.0f};    // boxes: local x axis in the world
+        float solverInvMass = 0.0f;  // 0 unless a dynamic solid
+        std::uint8_t layer = 0;
+        std::uint8_t flags = 0;
         bool dirty = false;  // changed since the grid was built: queries test it directly
     };
     // Broad-phase entry, one per enabled body, grouped by grid bucket.
     struct Proxy {
-        float minX, minY, maxX, maxY;  // bounds widened by half the margin
         std::int32_t cellX, cellY;
         std::uint32_t body;
         std::uint8_t layer;
         std::uint8_t flags;
     };
-    // Narrow-phase form of a proxy's shape; the solver moves x, y.
-    struct SolverShape {
+    // Narrow-phase form of a proxy's shape, in two parts so that the crowd solver reads 16 bytes a body.
+    // The solver moves x, y.
+    struct SolverCircle {
         float x, y;
-        float extentX, extentY;  // circle: radius, radius; box: half extents
-        float axisX, axisY;
+        float radius;   // boxes: half extent along the box's x
         float invMass;  // 0 unless a dynamic solid
+    };
+    struct SolverBoxPart {  // filled for boxes only
+        float extentY;
+        float axisX, axisY;
+        ShapeKind kind;
+    };
+    struct ShapeView {
+        float x, y, extentX, extentY, axisX, axisY;
         ShapeKind kind;
     };
     struct ProxyPair {
@@ -160,18 +174,34 @@ private:
     const Body* Find(BodyId id) const;
     int CheckedLayer(int layer) const;
     void MarkDirty(std::uint32_t index);
-    static void RefreshRotation(Body& b);
-    static void RefreshCenter(Body& b);
+    void RefreshFlags(std::uint32_t index);
+    void RefreshRotation(std::uint32_t index);
+    void RefreshCenter(std::uint32_t index);
 
-    float ChooseCellSize(float halfMargin);
+    void LayOutGrid(float halfMargin);
+    std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
+        return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
+                (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
+               bucketMask;
+    }
+    template <typename Visit>
+    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                        Visit&& visit) const;
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
-    template <bool Solids>
     void FindPairs();
-    template <bool Solids>
-    void ConsiderPair(std::uint32_t a, std::uint32_t b);
-    void ResolvePair(std::uint32_t a, std::uint32_t b);
-    float WriteBackDynamics();
+    struct PairSink;
+    void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
+                      PairSink& sink) const;
+    void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
+    void MakePairRoom(PairSink& sink, std::size_t extra);
+    void SortPairs(std::size_t found);
+    void ReserveForBodies(std::size_t filed);
+    ShapeView ViewOf(std::uint32_t slot) const;
+    void ResolveSolids();
+    void ResolveShapes(std::uint32_t a, std::uint32_t b);
+    void WriteBackDynamics(float halfMargin);
+    void AddFarMoverTriggerPairs();
     void CollectTriggerContacts();
     void EmitEvents();
     void PushContact(std::uint64_t key);
@@ -184,6 +214,7 @@ private:
     std::array<LayerMask, MaxPhysicsLayers> collisionMatrix;
 
     std::vector<Body> bodies;
+    std::vector<BodyPlace> places;  // by body index, like bodies
     std::vector<std::uint32_t> freeList;
     std::vector<std::uint32_t> dirtyList;
     int aliveCount = 0;
@@ -192,17 +223,37 @@ private:
     bool gridValid = false;
     float cellSize = 1.0f;
     float invCellSize = 1.0f;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    std::uint32_t gridWidth = 1;
+    std::uint32_t gridHeight = 1;
+    bool denseGrid = false;
     std::uint32_t bucketMask = 0;
     std::uint32_t smallCount = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
+    std::vector<std::uint32_t> slotBody;
     std::vector<Proxy> proxies;
-    std::vector<SolverShape> shapes;
+    std::vector<SolverCircle> solverCircles;
+    std::vector<SolverBoxPart> solverBoxes;
+    // The proxies' bounds (centre and half size, widened by half the margin), layer bits and flags, one array
+    // each so that the pair search can take four at a time.
+    std::vector<float> laneX, laneY, laneHalfX, laneHalfY;
+    std::vector<std::uint32_t> laneLayerBit, laneFlags;
     std::vector<std::uint32_t> largeOrder;
 
-    std::vector<ProxyPair> solidPairs;
+    // Pair lists are kept at their largest size; the counts say how much of them is this step's.
+    std::size_t reservedFor = 0;
+    std::vector<ProxyPair> foundPairs;   // as gathered, kinds mixed
+    std::vector<ProxyPair> circlePairs;  // two solid circles
+    std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
+    std::vector<ProxyPair> laneOrder;    // circlePairs in the order the solver takes them
     std::vector<ProxyPair> triggerPairs;
+    std::size_t circleCount = 0;
+    std::size_t shapeCount = 0;
+    std::size_t triggerCount = 0;
+    std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<Contact> contacts;
     std::vector<Contact> nextContacts;

@@ -1,0 +1,357 @@
+#include "engine/backend/sdl/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+void Tint(SDL_Texture* tex, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(tex, s.a);
+}
+SDL_RendererFlip Flip(bool x, bool y) {
+    int f = (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0);
+    return static_cast<SDL_RendererFlip>(f);
+}
+bool Turned(float rotation) {
+    return std::fabs(Mathf::WrapAngle(rotation)) >= 0.01f;
+}
+// Turns a window-pixel offset from a centre counter-clockwise on screen (where y points down).
+SDL_FPoint Turn(SDL_FPoint center, float dx, float dy, float cosR, float sinR) {
+    return {center.x + dx * cosR + dy * sinR, center.y - dx * sinR + dy * cosR};
+}
+LineAlign LineAlignOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::MiddleLeft:
+        case TextAlign::LowerLeft:
+            return LineAlign::Left;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight:
+            return LineAlign::Right;
+        default:
+            return LineAlign::Center;
+    }
+}
+// 0 upper, 1 middle, 2 lower.
+int RowOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft:
+        case TextAlign::UpperCenter:
+        case TextAlign::UpperRight:
+            return 0;
+        case TextAlign::LowerLeft:
+        case TextAlign::LowerCenter:
+        case TextAlign::LowerRight:
+            return 2;
+        default:
+            return 1;
+    }
+}
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int canvasWidth, int canvasHeight)
+    : renderer_(renderer),
+      canvasWidth_(canvasWidth),
+      canvasHeight_(canvasHeight),
+      atlas_(renderer),
+      text_(renderer, fonts_),
+      shapes_(renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SetOutputSize(w, h);
+}
+
+SdlCanvas::~SdlCanvas() = default;
+
+bool SdlCanvas::LoadFonts(const FontPaths& paths) {
+    text_.Clear();
+    return fonts_.Init(paths);
+}
+
+size_t SdlCanvas::LoadSprites(const SpriteSource& source) {
+    return atlas_.Build(source);
+}
+
+void SdlCanvas::SetOutputSize(int width, int height) {
+    Letterbox next = Letterbox::Fit(width, height, canvasWidth_, canvasHeight_);
+    // Text is rendered at window resolution, so a new scale makes every cached string stale.
+    if (next.Scale() != view_.Scale()) text_.Clear();
+    view_ = next;
+}
+
+void SdlCanvas::BeginFrame(Color background) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    canvasClip_ = {
+        static_cast<int>(std::lround(view_.OffsetX())), static_cast<int>(std::lround(view_.OffsetY())),
+        static_cast<int>(std::lround(view_.ViewWidth())), static_cast<int>(std::lround(view_.ViewHeight()))};
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &canvasClip_);
+    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+}
+
+void SdlCanvas::EndFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_FPoint SdlCanvas::WindowCenter(const UIBox& box) const {
+    Vector2 c = view_.CanvasToWindow(box.center);
+    return {c.x, c.y};
+}
+
+SDL_FRect SdlCanvas::ToWindow(const UIBox& box) const {
+    SDL_FPoint c = WindowCenter(box);
+    float w = std::fabs(box.size.x) * view_.Scale(), h = std::fabs(box.size.y) * view_.Scale();
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation, Color color) {
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+    if (!Turned(rotation)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    float r = rotation * Mathf::Deg2Rad, cr = std::cos(r), sr = std::sin(r);
+    SDL_Vertex v[4]{};
+    const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
+    const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = Turn(center, xs[i] - center.x, ys[i] - center.y, cr, sr);
+        v[i].color = c;
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void SdlCanvas::DrawRect(const UIBox& box, Color color, float radius, float outline) {
+    SDL_FRect dst = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    float s = view_.Scale();
+    if (radius <= 0.0f && outline <= 0.0f) {
+        FillQuad(dst, center, box.rotation, color);
+        return;
+    }
+    shapes_.Draw(dst, radius * s, outline * s, ToSdl(color), Turned(box.rotation) ? box.rotation : 0.0f,
+                 center);
+}
+
+const SpriteAtlas::Entry* SdlCanvas::FindSprite(std::string_view id) {
+    if (id.empty()) return nullptr;
+    const SpriteAtlas::Entry* e = atlas_.Find(id);
+    if (!e && missingLogged_.insert(std::string(id)).second)
+        Log::Error("sprite \"{}\" is not in the sprite library; it is not drawn", id);
+    return e;
+}
+
+Vector2 SdlCanvas::SpriteSize(std::string_view id) {
+    const SpriteAtlas::Entry* e = atlas_.Find(id);
+    return e ? Vector2{static_cast<float>(e->source.w), static_cast<float>(e->source.h)} : Vector2{};
+}
+
+void SdlCanvas::DrawSprite(const UIBox& box, std::string_view id, Color tint, const UIFill& fill) {
+    const SpriteAtlas::Entry* e = nullptr;
+    if (!id.empty() && !(e = FindSprite(id))) return;
+    SDL_FRect dst = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    float amount = fill.method == FillMethod::None ? 1.0f : Mathf::Clamp01(fill.amount);
+    if (amount <= 0.0f || tint.a <= 0.0f || dst.w <= 0 || dst.h <= 0) return;
+    if (fill.method == FillMethod::Radial360 && amount < 1.0f) {
+        DrawRadial(e, dst, box.rotation, tint, fill);
+        return;
+    }
+    SDL_Rect src = e ? e->source : SDL_Rect{};
+    SDL_FRect part = dst;
+    if (fill.method == FillMethod::Horizontal && amount < 1.0f) {
+        part.w = dst.w * amount;
+        int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) * amount)));
+        if (fill.origin == FillOrigin::Right) {
+            part.x = dst.x + dst.w - part.w;
+            src.x += src.w - keep;
+        }
+        src.w = keep;
+    } else if (fill.method == FillMethod::Vertical && amount < 1.0f) {
+        part.h = dst.h * amount;
+        int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.h) * amount)));
+        if (fill.origin != FillOrigin::Top) {  // from the bottom: the image's lower rows
+            part.y = dst.y + dst.h - part.h;
+            src.y += src.h - keep;
+        }
+        src.h = keep;
+    }
+    if (!e) {
+        FillQuad(part, center, box.rotation, tint);
+        return;
+    }
+    if (!Turned(box.rotation)) {
+        Tint(e->texture, tint);
+        SDL_RenderCopyF(renderer_, e->texture, &src, &part);
+        return;
+    }
+    SDL_Texture* tex = e->turned ? e->turned : e->texture;
+    Tint(tex, tint);
+    SDL_FPoint pivot{center.x - part.x, center.y - part.y};
+    SDL_RenderCopyExF(renderer_, tex, &src, &part, -box.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& dst, float rotation, Color tint,
+                           const UIFill& fill) {
+    int texW = 1, texH = 1;
+    if (sprite) {
+        SDL_QueryTexture(sprite->texture, nullptr, nullptr, &texW, &texH);
+        if (texW <= 0 || texH <= 0) return;
+    }
+    const float tau = 2.0f * Mathf::PI;
+    float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
+    SDL_FPoint c{dst.x + hw, dst.y + hh};
+    float sweep = Mathf::Clamp01(fill.amount) * tau;
+    // Angles run clockwise on screen from 12 o'clock; the fill starts at its origin and turns its way.
+    float start = 0.0f;
+    if (fill.origin == FillOrigin::Right) start = tau * 0.25f;
+    if (fill.origin == FillOrigin::Bottom) start = tau * 0.5f;
+    if (fill.origin == FillOrigin::Left) start = tau * 0.75f;
+    float dir = fill.clockwise ? 1.0f : -1.0f;
+    // Steps along the fill at which the boundary turns a corner.
+    float a = std::atan2(hw, hh);
+    std::vector<float> steps{0.0f};
+    for (float corner : {a, Mathf::PI - a, Mathf::PI + a, tau - a}) {
+        float t = std::fmod(dir * (corner - start) + 2.0f * tau, tau);
+        if (t > 0.0f && t < sweep) steps.push_back(t);
+    }
+    std::sort(steps.begin(), steps.end());
+    steps.push_back(sweep);
+
+    float r = rotation * Mathf::Deg2Rad, cr = std::cos(r), sr = std::sin(r);
+    SDL_Color color = ToSdl(tint);
+    auto vertex = [&](float dx, float dy) {
+        SDL_Vertex out{};
+        out.position = Turn(c, dx, dy, cr, sr);
+        out.color = color;
+        if (sprite) {
+            float u = (dx + hw) / dst.w, v = (dy + hh) / dst.h;
+            out.tex_coord = {
+                (static_cast<float>(sprite->source.x) + u * static_cast<float>(sprite->source.w)) /
+                    static_cast<float>(texW),
+                (static_cast<float>(sprite->source.y) + v * static_cast<float>(sprite->source.h)) /
+                    static_cast<float>(texH)};
+        }
+        return out;
+    };
+    auto boundary = [&](float t) {
+        float angle = start + dir * t;
+        float dx = std::sin(angle), dy = -std::cos(angle);
+        float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        return vertex(dx * k, dy * k);
+    };
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(steps.size() * 3);
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        if (steps[i + 1] <= steps[i]) continue;
+        verts.push_back(vertex(0.0f, 0.0f));
+        verts.push_back(boundary(steps[i]));
+        verts.push_back(boundary(steps[i + 1]));
+    }
+    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlCanvas::DrawText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
+                         bool wrap, bool bold) {
+    DrawOutlinedText(box, text, size, color, align, wrap, bold, Color::Clear(), 0.0f);
+}
+
+void SdlCanvas::DrawOutlinedText(const UIBox& box, std::string_view text, float size, Color color,
+                                 TextAlign align, bool wrap, bool bold, Color outlineColor,
+                                 float outlineWidth) {
+    if (text.empty() || size <= 0.0f || color.a <= 0.0f) return;
+    float scale = view_.Scale();
+    SDL_FRect r = ToWindow(box);
+    SDL_FPoint center = WindowCenter(box);
+    int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(r.w))) : 0;
+    TextKey key{px, bold, 0, wrapWidth, LineAlignOf(align)};
+    const TextCache::Texture* fill = text_.Get(text, key);
+    if (!fill) return;
+
+    // Where the block's layout box goes in the box; whole pixels keep glyphs crisp.
+    auto bw = static_cast<float>(fill->blockWidth), bh = static_cast<float>(fill->blockHeight);
+    float x = r.x, y = r.y;
+    if (key.align == LineAlign::Center) x += (r.w - bw) * 0.5f;
+    if (key.align == LineAlign::Right) x += r.w - bw;
+    int row = RowOf(align);
+    if (row == 1) y += (r.h - bh) * 0.5f;
+    if (row == 2) y += r.h - bh;
+    x = std::round(x);
+    y = std::round(y) - static_cast<float>(fill->top);
+    bool turned = Turned(box.rotation);
+
+    auto blit = [&](const TextCache::Texture& t, float tx, float ty, Color c) {
+        SDL_FRect d{tx, ty, static_cast<float>(t.width), static_cast<float>(t.height)};
+        Tint(t.texture, c);
+        if (!turned) {
+            SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
+            return;
+        }
+        SDL_FPoint pivot{center.x - tx, center.y - ty};
+        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &d, -box.rotation, &pivot, SDL_FLIP_NONE);
+    };
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        int o = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
+        key.outline = o;
+        if (const TextCache::Texture* outline = text_.Get(text, key))
+            blit(*outline, x - static_cast<float>(o), y - static_cast<float>(o), outlineColor);
+        // The fill may have been evicted while the outline was rendered.
+        key.outline = 0;
+        fill = text_.Get(text, key);
+        if (!fill) return;
+    }
+    blit(*fill, x, y, color);
+}
+
+Vector2 SdlCanvas::MeasureText(std::string_view text, float size, bool bold) {
+    return text_.Measure(text, size, bold);
+}
+
+void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, float width, float height,
+                               float rotation, bool flipX, bool flipY, Color color) {
+    if (width <= 0.0f || height <= 0.0f || color.a <= 0.0f) return;
+    float px = flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
+    float py = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
+    float s = view_.Scale();
+    Vector2 pw = view_.CanvasToWindow(pivot);
+    SDL_FRect dst{pw.x - px * width * s, pw.y - (1.0f - py) * height * s, width * s, height * s};
+    if (!Turned(rotation) && !flipX && !flipY) {
+        Tint(sprite.texture, color);
+        SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &dst);
+        return;
+    }
+    SDL_Texture* tex = Turned(rotation) && sprite.turned ? sprite.turned : sprite.texture;
+    Tint(tex, color);
+    SDL_FPoint center{px * dst.w, (1.0f - py) * dst.h};
+    // SDL turns clockwise on a y-down screen.
+    SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, -rotation, &center, Flip(flipX, flipY));
+}
+
+}  // namespace Engine

@@ -1,0 +1,119 @@
+#include "engine/backend/sdl/SpriteAtlas.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/backend/sdl/ShelfPacker.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+constexpr int Padding = 1;  // transparent border, so filtering never picks up a neighbour
+
+void CopyInto(std::vector<uint32_t>& page, int pageWidth, const SpriteImageView& img, int px, int py) {
+    for (int y = 0; y < img.height; ++y) {
+        const uint8_t* src = img.rgba + static_cast<size_t>(y) * static_cast<size_t>(img.width) * 4;
+        uint32_t* dst = page.data() + static_cast<size_t>(py + y) * static_cast<size_t>(pageWidth) + px;
+        for (int x = 0; x < img.width; ++x, src += 4)
+            dst[x] = (uint32_t{src[3]} << 24) | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+    }
+}
+}  // namespace
+
+SpriteAtlas::~SpriteAtlas() {
+    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+}
+
+size_t SpriteAtlas::Build(const SpriteSource& source, int pageSize) {
+    SDL_RendererInfo info{};
+    bool software = false;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0) pageSize = std::min(pageSize, info.max_texture_width);
+        if (info.max_texture_height > 0) pageSize = std::min(pageSize, info.max_texture_height);
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    std::vector<std::string> ids = source.Ids();
+    std::vector<SpriteImageView> images;
+    std::vector<std::string> packedIds;
+    std::vector<std::pair<int, int>> sizes;
+    for (const std::string& id : ids) {
+        SpriteImageView img;
+        if (!source.Find(id, img) || !img.rgba || img.width <= 0 || img.height <= 0) {
+            Log::Error("sprite \"{}\" has no pixels; it is not drawn", id);
+            continue;
+        }
+        images.push_back(img);
+        packedIds.push_back(id);
+        sizes.emplace_back(img.width, img.height);
+    }
+
+    ShelfPacker packer(pageSize, Padding);
+    std::vector<ShelfPacker::Placement> placed = packer.Pack(sizes);
+    std::vector<std::vector<uint32_t>> pagePixels(static_cast<size_t>(packer.PageCount()));
+    for (int p = 0; p < packer.PageCount(); ++p)
+        pagePixels[static_cast<size_t>(p)].assign(
+            static_cast<size_t>(pageSize) * static_cast<size_t>(packer.PageHeights()[static_cast<size_t>(p)]),
+            0u);
+
+    auto makeTexture = [&](const std::vector<uint32_t>& px, int w, int h,
+                           SDL_ScaleMode mode) -> SDL_Texture* {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) {
+            Log::Error("cannot create a {}x{} sprite texture: {}", w, h, SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, mode);
+        pages_.push_back(t);
+        return t;
+    };
+    // Both textures of a page: filtered, and the one turned sprites use.
+    auto makePage = [&](const std::vector<uint32_t>& px, int w,
+                        int h) -> std::pair<SDL_Texture*, SDL_Texture*> {
+        SDL_Texture* t = makeTexture(px, w, h, SDL_ScaleModeLinear);
+        if (!t || !software) return {t, t};
+        SDL_Texture* turned = makeTexture(px, w, h, SDL_ScaleModeNearest);
+        return {t, turned ? turned : t};
+    };
+
+    for (size_t i = 0; i < images.size(); ++i)
+        if (placed[i].page >= 0)
+            CopyInto(pagePixels[static_cast<size_t>(placed[i].page)], pageSize, images[i], placed[i].x,
+                     placed[i].y);
+    std::vector<std::pair<SDL_Texture*, SDL_Texture*>> pageTextures;
+    for (int p = 0; p < packer.PageCount(); ++p)
+        pageTextures.push_back(makePage(pagePixels[static_cast<size_t>(p)], pageSize,
+                                        packer.PageHeights()[static_cast<size_t>(p)]));
+
+    size_t packed = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const SpriteImageView& img = images[i];
+        Entry e;
+        e.pixelsPerUnit = img.pixelsPerUnit > 0.0f ? img.pixelsPerUnit : 100.0f;
+        e.pivot = img.pivot;
+        if (placed[i].page >= 0) {
+            std::tie(e.texture, e.turned) = pageTextures[static_cast<size_t>(placed[i].page)];
+            e.source = {placed[i].x, placed[i].y, img.width, img.height};
+        } else {  // larger than a page: a texture of its own
+            std::vector<uint32_t> own(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+            CopyInto(own, img.width, img, 0, 0);
+            std::tie(e.texture, e.turned) = makePage(own, img.width, img.height);
+            e.source = {0, 0, img.width, img.height};
+        }
+        if (!e.texture) continue;
+        entries_[packedIds[i]] = e;
+        ++packed;
+    }
+    return packed;
+}
+
+const SpriteAtlas::Entry* SpriteAtlas::Find(std::string_view id) const {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+// Every sprite packed once at start-up into a few large textures. With the software renderer each page also
+// has a twin sampled nearest, used for turned sprites: SDL's software rotation with filtering costs about
+// three times as much.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/SpriteSource.h"
+
+namespace Engine {
+
+class SpriteAtlas {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* turned = nullptr;  // for rotated drawing; the same texture unless in software
+        SDL_Rect source{};
+        float pixelsPerUnit = 100.0f;
+        Vector2 pivot{0.5f, 0.5f};
+    };
+
+    explicit SpriteAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    // Packs every sprite of the source; returns how many were packed.
+    size_t Build(const SpriteSource& source, int pageSize = 2048);
+    const Entry* Find(std::string_view id) const;
+    size_t Size() const { return entries_.size(); }
+    size_t PageCount() const { return pages_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Texture*> pages_;
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,289 @@
+#include "engine/backend/sdl/WindowLoop.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/InputTranslator.h"
+#include "engine/backend/sdl/SceneDrawer.h"
+#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
+
+namespace Engine {
+
+struct WindowLoop::State {
+    World& world;
+    WindowOptions options;
+    bool videoUp = false;
+    bool ttfUp = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlCanvas> canvas;
+    SceneDrawer drawer;
+    InputTranslator input;
+    Window* windowService = nullptr;
+    bool quit = false;
+    bool framePending = false;  // drawn, not yet presented
+    int frames = 0;
+    Uint64 lastStep = 0;
+    Uint64 nextFrameAt = 0;
+
+    State(World& w, WindowOptions o) : world(w), options(std::move(o)) {}
+
+    void UpdateView() {
+        int ow = 0, oh = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_GetWindowSize(window, &ww, &wh);
+        canvas->SetOutputSize(ow, oh);
+        input.SetView(canvas->View(), ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f,
+                      wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f, ow, oh);
+        windowService->SetView(canvas->View());
+    }
+
+    void SetFocus(bool focused) {
+        if (focused == windowService->HasFocus()) return;
+        // Nothing stays held while the window is away: a joystick drag ends, keys come up.
+        if (!focused) input.ReleaseAll(world.GetInput());
+        windowService->SetFocused(focused);
+        const auto& cb = focused ? options.onFocusGained : options.onFocusLost;
+        if (cb) cb();
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    SetFocus(false);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
+                    break;
+                default:
+                    input.Handle(e, world.GetInput());
+                    break;
+            }
+        }
+    }
+
+    // Sleeps most of the wait and spins the last millisecond, which SDL_Delay overshoots.
+    void Pace() {
+        int fps = world.GetTime().targetFrameRate;
+        if (!options.pace || fps <= 0) return;
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 period = freq / static_cast<Uint64>(fps);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (nextFrameAt == 0 || now > nextFrameAt + period) nextFrameAt = now;  // behind: start afresh
+        while (now < nextFrameAt) {
+            Uint64 ms = (nextFrameAt - now) * 1000 / freq;
+            if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+            now = SDL_GetPerformanceCounter();
+        }
+        nextFrameAt += period;
+    }
+
+    float NextDelta() {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float real = lastStep == 0 ? options.fixedDelta
+                                   : static_cast<float>(static_cast<double>(now - lastStep) /
+                                                        static_cast<double>(SDL_GetPerformanceFrequency()));
+        lastStep = now;
+        if (options.fixedStep) return options.fixedDelta;
+        return std::clamp(real, 0.0f, options.maxDelta);
+    }
+};
+
+WindowLoop::WindowLoop(World& world, WindowOptions options)
+    : s_(std::make_unique<State>(world, std::move(options))) {}
+
+WindowLoop::~WindowLoop() {
+    Close();
+}
+
+bool WindowLoop::IsOpen() const {
+    return s_->renderer != nullptr;
+}
+
+int WindowLoop::FramesRun() const {
+    return s_->frames;
+}
+
+std::string WindowLoop::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!s_->renderer || SDL_GetRendererInfo(s_->renderer, &info) != 0) return "";
+    return info.name ? info.name : "";
+}
+
+bool WindowLoop::Open() {
+    if (IsOpen()) return true;
+    State& s = *s_;
+    const WindowOptions& o = s.options;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window: cannot start video: {}", SDL_GetError());
+        return false;
+    }
+    s.videoUp = true;
+    if (TTF_Init() != 0) {
+        Log::Error("window: cannot start the font library: {}", TTF_GetError());
+    } else {
+        s.ttfUp = true;
+    }
+
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (!s.window) {
+        Log::Error("window: cannot create the window: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    if (!o.softwareRenderer)
+        s.renderer = SDL_CreateRenderer(s.window, -1,
+                                        SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!s.renderer) {
+        if (!o.softwareRenderer)
+            Log::Info("window: no hardware renderer ({}); drawing in software", SDL_GetError());
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        Log::Error("window: cannot create a renderer: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    Log::Info("window: {}x{} with the {} renderer", o.width, o.height, RendererName());
+
+    s.world.SetScreenSize(o.canvasWidth, o.canvasHeight);
+    s.canvas = std::make_unique<SdlCanvas>(s.renderer, o.canvasWidth, o.canvasHeight);
+    if (s.ttfUp) s.canvas->LoadFonts(o.fonts);
+    if (o.sprites) {
+        size_t n = s.canvas->LoadSprites(*o.sprites);
+        Log::Info("window: {} sprites packed", n);
+    } else {
+        Log::Warn("window: no sprite source given; sprites will not be drawn");
+    }
+
+    // The interface lays its text out with the real fonts while the window is open.
+    UISystem::Of(s.world).SetMetrics(s.canvas.get());
+    s.windowService = s.world.GetService<Window>();
+    if (!s.windowService) s.windowService = &s.world.AddService(std::make_unique<Window>());
+    s.windowService->CancelQuit();  // a request that ended an earlier window does not end this one
+    if (!s.world.GetService<Audio>()) s.world.AddService(Audio::Open(Audio::Options{o.audio}));
+    s.UpdateView();
+
+    State* state = s_.get();
+    s.world.SetDrawStep([state] {
+        state->drawer.Draw(state->world, *state->canvas);
+        DrawCanvas(state->world, *state->canvas);
+        state->canvas->EndFrame();
+    });
+    if (o.onStart) o.onStart(s.world);
+    return true;
+}
+
+bool WindowLoop::Frame() {
+    State& s = *s_;
+    if (!IsOpen()) return false;
+    if (s.framePending) {
+        SDL_RenderPresent(s.renderer);
+        s.framePending = false;
+        s.Pace();
+    }
+    s.PollEvents();
+    if (s.quit || s.windowService->QuitRequested()) {
+        s.quit = true;
+        return false;
+    }
+    s.world.Step(s.NextDelta());
+    s.framePending = true;
+    ++s.frames;
+    return true;
+}
+
+int WindowLoop::Run() {
+    if (!Open()) return 1;
+    const WindowOptions& o = s_->options;
+    while (Frame())
+        if (o.frames > 0 && s_->frames >= o.frames) break;
+    int rc = 0;
+    if (!o.screenshotPath.empty() && !SaveScreenshot(o.screenshotPath)) rc = 1;
+    if (s_->framePending) SDL_RenderPresent(s_->renderer);
+    s_->framePending = false;
+    Close();
+    return rc;
+}
+
+Screenshot WindowLoop::Capture() {
+    Screenshot shot;
+    if (!IsOpen()) return shot;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    if (w <= 0 || h <= 0) return shot;
+    shot.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), w * 4) != 0) {
+        Log::Error("window: cannot read the window's pixels: {}", SDL_GetError());
+        return {};
+    }
+    shot.width = w;
+    shot.height = h;
+    return shot;
+}
+
+bool WindowLoop::SaveScreenshot(const std::string& path) {
+    Screenshot shot = Capture();
+    if (shot.Empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(shot.rgba.data(), shot.width, shot.height, 32,
+                                                              shot.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("window: cannot make the screenshot: {}", SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) {
+        Log::Error("window: cannot save the screenshot {}: {}", path, IMG_GetError());
+        return false;
+    }
+    Log::Info("window: screenshot saved to {}", path);
+    return true;
+}
+
+void WindowLoop::Close() {
+    State& s = *s_;
+    if (s.renderer || s.window) s.world.SetDrawStep(nullptr);
+    if (s.canvas)
+        if (auto* ui = s.world.GetService<UISystem>()) ui->SetMetrics(nullptr);
+    s.canvas.reset();  // its textures go before the renderer
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.ttfUp) TTF_Quit();
+    s.ttfUp = false;
+    if (s.videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.videoUp = false;
+    s.framePending = false;
+}
+
+int RunWindow(World& world, const WindowOptions& options) {
+    WindowLoop loop(world, options);
+    return loop.Run();
+}
+
+}  // namespace Engine

@@ -1,0 +1,142 @@
+#pragma once
+// A world drawn by the real window backend without a display: the dummy video driver, the software
+// renderer, no audio device. The camera shows 19.2 world units across the 1920-pixel canvas height, so one
+// world unit is 100 canvas pixels, 50 window pixels in the default 540 × 960 window, and the world's origin
+// is at window pixel (270, 480). Set HOLDOUT_TEST_SCREENSHOTS to a folder to keep what each test drew.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SpriteSource.h"
+#include "engine/backend/sdl/WindowLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace BackendTest {
+
+using Rgba = std::array<uint8_t, 4>;
+
+inline constexpr Rgba Red{255, 0, 0, 255};
+inline constexpr Rgba Green{0, 255, 0, 255};
+inline constexpr Rgba Blue{0, 0, 255, 255};
+inline constexpr Rgba White{255, 255, 255, 255};
+inline constexpr Rgba Magenta{255, 0, 255, 255};
+inline constexpr Engine::Color Background{0.0f, 0.0f, 0.2f, 1.0f};
+inline constexpr Rgba BackgroundRgb{0, 0, 51, 255};
+
+// Images made here, by id.
+class TestSprites : public Engine::SpriteSource {
+public:
+    struct Image {
+        int width;
+        int height;
+        std::vector<uint8_t> rgba;
+        float ppu = 100.0f;
+        Engine::Vector2 pivot{0.5f, 0.5f};
+    };
+
+    void Solid(const std::string& id, int w, int h, Rgba c) {
+        Image img{w, h, {}};
+        for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), c.begin(), c.end());
+        images_[id] = std::move(img);
+    }
+    // White with the top-right quadrant marked, to tell flips and turns apart.
+    void Quadrant(const std::string& id, int size, Rgba mark) {
+        Image img{size, size, {}};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                Rgba c = (x >= size / 2 && y < size / 2) ? mark : White;  // rows run top to bottom
+                img.rgba.insert(img.rgba.end(), c.begin(), c.end());
+            }
+        images_[id] = std::move(img);
+    }
+    Image& Get(const std::string& id) { return images_.at(id); }
+
+    std::vector<std::string> Ids() const override {
+        std::vector<std::string> ids;
+        for (const auto& [id, img] : images_) ids.push_back(id);
+        return ids;
+    }
+    bool Find(std::string_view id, Engine::SpriteImageView& out) const override {
+        auto it = images_.find(std::string(id));
+        if (it == images_.end()) return false;
+        out = {it->second.width, it->second.height, it->second.rgba.data(), it->second.ppu, it->second.pivot};
+        return true;
+    }
+
+private:
+    std::map<std::string, Image> images_;
+};
+
+class BackendFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Engine::GameObject& cam = world.CreateObject("Main Camera");
+        camera = &cam.AddComponent<Engine::Camera>();
+        camera->SetOrthographicSize(9.6f);
+        camera->SetBackgroundColor(Background);
+        options.sprites = &sprites;
+        options.pace = false;
+        options.fixedStep = true;
+    }
+    void TearDown() override { loop.reset(); }
+
+    Engine::SpriteRenderer& AddSprite(const std::string& id, Engine::Vector3 at, int layer = 0,
+                                      int order = 0) {
+        Engine::GameObject& go = world.CreateObject(id);
+        go.GetTransform().SetPosition(at);
+        auto& r = go.AddComponent<Engine::SpriteRenderer>(id);
+        r.SetSortingLayer(layer);
+        r.SetSortingOrder(order);
+        return r;
+    }
+
+    // Opens the window (once) and draws `frames` frames; returns what the window shows.
+    Engine::Screenshot Render(int frames = 1) {
+        if (!loop) {
+            loop = std::make_unique<Engine::WindowLoop>(world, options);
+            EXPECT_TRUE(loop->Open());
+        }
+        for (int i = 0; i < frames; ++i) EXPECT_TRUE(loop->Frame());
+        // HOLDOUT_TEST_SCREENSHOTS=<folder> keeps each test's last frame as a PNG, to look at.
+        if (const char* dir = std::getenv("HOLDOUT_TEST_SCREENSHOTS")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            loop->SaveScreenshot(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() +
+                                 ".png");
+        }
+        return loop->Capture();
+    }
+
+    // Window pixel of a world point in the default window.
+    static std::pair<int, int> WindowPixel(float x, float y) {
+        return {static_cast<int>(270.0f + 50.0f * x), static_cast<int>(480.0f - 50.0f * y)};
+    }
+
+    static std::string Str(Rgba c) {
+        return "rgba(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) +
+               "," + std::to_string(c[3]) + ")";
+    }
+    static bool Near(Rgba a, Rgba b, int tolerance = 8) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
+        return true;
+    }
+
+    Engine::World world{7};
+    Engine::Camera* camera = nullptr;
+    TestSprites sprites;
+    Engine::WindowOptions options;
+    std::unique_ptr<Engine::WindowLoop> loop;
+};
+
+}  // namespace BackendTest
