@@ -45,11 +45,12 @@ struct PickupConfig {
     float chestColliderRadius = 0.5f;
     std::string chestSprite = "chest_breakable";
     std::string chestSortingLayer = "Object";
-    std::string fxChestExplose = "fx_chest_explose";
+    std::string fxChestExplose = "fx_chest_explode";
     float pointerOffsetX = 0.8f;
     float pointerOffsetY = 1.6f;
-    std::string pointerSprite = "boss_chest_pointer";
-    std::string arrowSprite = "boss_chest_arrow";
+    // The pointer's own sprite (none: the arrow alone shows the way) and its arrow, drawn pointing along +x.
+    std::string pointerSprite;
+    std::string arrowSprite = "ui_chest_pointer";
     std::string pointerSortingLayer = "FxFlying";
 };
 

@@ -133,8 +133,9 @@ void RegisterPickupPrefabs(Pooling::ObjectPooler& pooler, const PickupConfig& co
         pointer.offsetX = config.pointerOffsetX;
         pointer.offsetY = config.pointerOffsetY;
         Engine::GameObject& icon = w.CreateObject("Icon", &go.GetTransform());
-        icon.AddComponent<Engine::SpriteRenderer>(config.pointerSprite)
-            .SetSortingLayer(config.pointerSortingLayer);
+        if (!config.pointerSprite.empty())
+            icon.AddComponent<Engine::SpriteRenderer>(config.pointerSprite)
+                .SetSortingLayer(config.pointerSortingLayer);
         Engine::GameObject& arrow = w.CreateObject("Direction", &icon.GetTransform());
         auto& arrowSprite = arrow.AddComponent<Engine::SpriteRenderer>(config.arrowSprite);
         arrowSprite.SetSortingLayer(config.pointerSortingLayer);

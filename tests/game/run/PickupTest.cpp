@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -309,4 +314,24 @@ TEST(Pickup, EndOfARunClearsEveryPickupChestAndPointer) {
     EXPECT_TRUE(g.RunUntil([&] { return g.Pooler().PoolCount() == 0; }, 120));
     EXPECT_TRUE(g.Ground().empty());
     EXPECT_TRUE(g.Pooler().listExp.empty());
+}
+
+TEST(Pickup, EverySpriteThePickupsShowIsDrawn) {
+    // The sprite ids of the shipped sprite list (read, not drawn).
+    std::ifstream file(Engine::DefaultContentDir() / "sprites.json");
+    const nlohmann::json doc = nlohmann::json::parse(file, nullptr, false, true);
+    ASSERT_FALSE(doc.is_discarded());
+    std::set<std::string> drawn;
+    for (const auto& sprite : doc.at("sprites")) drawn.insert(sprite.at("id").get<std::string>());
+
+    PickupGame g;
+    const auto& pooler = g.Pooler();
+    const Game::PickupConfig& pickups = g.content.pickups;
+    for (const std::string& id :
+         {pooler.iconSmallExp, pooler.iconNormalExp, pooler.iconLargeExp, pooler.iconHugeExp,
+          pooler.iconSmallCoin, pooler.iconNormalCoin, pooler.iconBigCoin, pooler.iconMagnetic,
+          pooler.iconBomb, pooler.iconHeal, pooler.iconBossChest, pooler.iconKey, pickups.chestSprite,
+          pickups.arrowSprite})
+        EXPECT_TRUE(drawn.count(id)) << id;
+    EXPECT_TRUE(pickups.pointerSprite.empty() || drawn.count(pickups.pointerSprite)) << pickups.pointerSprite;
 }
