@@ -15,6 +15,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserDataDir.h"
 #include "game/player/DateTime.h"
@@ -147,9 +148,9 @@ int ContentCheck(const std::filesystem::path& dir) {
 }
 
 // Plays the run skeleton headless and reports what happened.
-// A simulated run keeps its profile in memory unless a data folder is given.
+// A simulated run keeps its profile and its analytics in memory unless a data folder is given.
 int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
-                int seconds) {
+                int seconds, Engine::PlatformServices::Options platform) {
     Engine::ContentErrors errors;
     Game::GameContent content = Game::GameContent::Load(contentDir, errors);
     if (!errors.Empty()) {
@@ -163,7 +164,9 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
         services.store = OpenStore(dataDir);
         if (!services.store) return 1;
         services.clock = UtcNow;
+        platform.dataDir = *Engine::UserDataDir::Resolve(dataDir);  // made by OpenStore
     }
+    Engine::PlatformServices::Install(world, platform);
     Game::BuildScene(world, content, std::move(services));
     loop.RunFrames(1);
     auto& gm = *Manager::GameplayManager::Instance;
@@ -201,8 +204,21 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "Seconds of game time a headless run plays")
         ->check(CLI::Range(1, 360000));
     std::filesystem::path dataDir;
-    app.add_option("--data-dir", dataDir,
-                   "Folder of the profile (default: $XDG_DATA_HOME/holdout or ~/.local/share/holdout)");
+    app.add_option(
+        "--data-dir", dataDir,
+        "Folder of the profile, analytics.jsonl and remote_config.json (default: $XDG_DATA_HOME/holdout or "
+        "~/.local/share/holdout)");
+
+    // The simulated platform services.
+    Engine::PlatformServices::Options platform;
+    bool offline = false;
+    std::string adPolicy;
+    app.add_flag("--offline", offline, "Start with the network unreachable");
+    app.add_option("--ads", adPolicy,
+                   "What a rewarded advertisement does: overlay (a window's countdown), complete, decline "
+                   "or fail (default: complete headless)")
+        ->check(CLI::IsMember({"overlay", "complete", "decline", "fail"}));
+    app.add_flag("--ads-no-fill", platform.failAdLoads, "Every advertisement load fails");
 
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
@@ -243,5 +259,7 @@ int main(int argc, char** argv) {
     if (importCmd->parsed()) return ProfileImport(dataDir, importFile);
     if (resetCmd->parsed()) return ProfileReset(dataDir);
     (void)headless;
-    return HeadlessRun(contentDir, dataDir, seed, seconds);
+    platform.networkReachable = !offline;
+    if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
+    return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
 }

@@ -1,6 +1,7 @@
 // Drawing cost of a busy frame in the window backend: 2,000 sprites and 100 world text labels (a tenth of
 // them changing every frame, like damage numbers), with the software renderer at the default window size.
-// Prints "sprites=2000 labels=100 fps=<median>" and then Google Benchmark's table.
+// Prints "sprites=2000 labels=100 fps=<median>" and then Google Benchmark's table; --screenshot <file.png>
+// also saves the scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/SpriteSource.h"
 #include "engine/backend/sdl/WindowLoop.h"
+#include "engine/content/ContentReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -26,45 +28,20 @@ namespace {
 constexpr int SpriteCount = 2000;
 constexpr int LabelCount = 100;
 
-// A few round, striped sprites of 48 to 128 pixels.
-class BenchSprites : public Engine::SpriteSource {
-public:
-    BenchSprites() {
-        for (int i = 0; i < 16; ++i) {
-            int size = 48 + i * 5;
-            std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4);
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) {
-                    float dx = static_cast<float>(x) - size / 2.0f, dy = static_cast<float>(y) - size / 2.0f;
-                    bool inside = dx * dx + dy * dy < size * size / 4.0f;
-                    uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
-                    p[0] = static_cast<uint8_t>(60 + i * 12);
-                    p[1] = static_cast<uint8_t>((x / 6) % 2 ? 200 : 90);
-                    p[2] = static_cast<uint8_t>(255 - i * 10);
-                    p[3] = inside ? 255 : 0;
-                }
-            images_["bench_" + std::to_string(i)] = {size, std::move(px)};
-        }
-    }
-    std::vector<std::string> Ids() const override {
-        std::vector<std::string> ids;
-        for (const auto& [id, img] : images_) ids.push_back(id);
-        return ids;
-    }
-    bool Find(std::string_view id, Engine::SpriteImageView& out) const override {
-        auto it = images_.find(std::string(id));
-        if (it == images_.end()) return false;
-        out = {it->second.first, it->second.first, it->second.second.data(), 100.0f, {0.5f, 0.5f}};
-        return true;
-    }
-
-private:
-    std::map<std::string, std::pair<int, std::vector<uint8_t>>> images_;
-};
+// The game's own sprites, drawn from content/sprites.json; the 2,000 sprites cycle through those of
+// ordinary size (enemies, bullets, pickups, effects: at most 160 pixels a side).
+std::vector<std::string> OrdinarySprites(const Engine::SpriteLibrary& library) {
+    std::vector<std::string> ids;
+    for (const std::string& id : library.Ids())
+        if (const Engine::SpriteInfo* s = library.Find(id);
+            s && s->image.Width() <= 160 && s->image.Height() <= 160)
+            ids.push_back(id);
+    return ids;
+}
 
 struct Scene {
     Engine::World world{42};
-    BenchSprites sprites;
+    Engine::SpriteLibrary sprites;
     std::vector<Engine::TextRenderer*> labels;
     std::unique_ptr<Engine::WindowLoop> loop;
     int frame = 0;
@@ -74,6 +51,16 @@ struct Scene {
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine::Log::SetLevel(spdlog::level::warn);
+        Engine::ContentErrors errors;
+        if (!sprites.LoadFile(Engine::DefaultContentDir() / "sprites.json", "content/sprites.json", errors)) {
+            std::fprintf(stderr, "%s", errors.Report().c_str());
+            std::exit(1);
+        }
+        std::vector<std::string> ids = OrdinarySprites(sprites);
+        if (ids.empty()) {
+            std::fprintf(stderr, "no sprites of ordinary size in content/sprites.json\n");
+            std::exit(1);
+        }
         auto& cam = world.CreateObject("Main Camera").AddComponent<Engine::Camera>();
         cam.SetOrthographicSize(9.0f);
         Engine::Random& rng = world.GetRandom();
@@ -81,7 +68,7 @@ struct Scene {
             auto& go = world.CreateObject("s");
             go.GetTransform().SetPosition({rng.Range(-5.0f, 5.0f), rng.Range(-9.0f, 9.0f), 0.0f});
             go.GetTransform().SetRotation(i % 2 ? rng.Range(0.0f, 360.0f) : 0.0f);  // half of them turned
-            auto& r = go.AddComponent<Engine::SpriteRenderer>("bench_" + std::to_string(i % 16));
+            auto& r = go.AddComponent<Engine::SpriteRenderer>(ids[static_cast<size_t>(i) % ids.size()]);
             r.SetSortingOrder(i % 7);
             r.SetFlipX(i % 3 == 0);
         }
@@ -133,6 +120,15 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --screenshot <file.png>: save the measured scene, to look at.
+    std::string screenshot;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--screenshot") {
+            screenshot = argv[i + 1];
+            for (int k = i; k + 2 < argc; ++k) argv[k] = argv[k + 2];
+            argc -= 2;
+            break;
+        }
     Scene& s = TheScene();
     for (int i = 0; i < 30; ++i) s.Frame();  // warm the caches
     std::vector<double> seconds;
@@ -144,6 +140,7 @@ int main(int argc, char** argv) {
     std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
     double median = seconds[seconds.size() / 2];
     std::printf("sprites=%d labels=%d fps=%.1f\n", SpriteCount, LabelCount, 1.0 / median);
+    if (!screenshot.empty()) s.loop->SaveScreenshot(screenshot);
     std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);

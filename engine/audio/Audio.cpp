@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -150,6 +151,14 @@ bool Audio::LoadClip(const std::string& id, std::span<const int16_t> samples, in
         clips_.emplace(id, clip);
     }
     return true;
+}
+
+size_t Audio::LoadClips(const SoundSynth& synth) {
+    size_t loaded = 0;
+    for (const std::string& id : synth.Ids())
+        if (const PcmClip* clip = synth.Find(id); clip && LoadClip(id, clip->samples, clip->sampleRate))
+            ++loaded;
+    return loaded;
 }
 
 bool Audio::HasClip(std::string_view id) const {

@@ -13,6 +13,8 @@
 
 namespace Engine {
 
+class SoundSynth;
+
 class Audio {
 public:
     static constexpr int MusicChannels = 2;
@@ -36,6 +38,8 @@ public:
 
     // 16-bit mono samples; a clip with the same id is replaced. False for an empty clip.
     bool LoadClip(const std::string& id, std::span<const int16_t> samples, int sampleRate = 44100);
+    // Every clip of the synthesizer; returns how many loaded.
+    size_t LoadClips(const SoundSynth& synth);
     bool HasClip(std::string_view id) const;
     // Length in seconds, 0 for an unknown clip.
     float ClipLength(std::string_view id) const;

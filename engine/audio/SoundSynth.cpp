@@ -125,8 +125,9 @@ void AddVoice(const SynthVoice& v, int sampleRate, std::vector<float>& out, size
                 break;
             case Waveform::Square: {
                 float duty = std::clamp(v.duty, 0.05f, 0.95f);
+                // Less the wave's mean, so a narrow pulse carries no offset.
                 s = (phase < duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
-                    PolyBlep(std::fmod(phase + 1.0f - duty, 1.0f), dt);
+                    PolyBlep(std::fmod(phase + 1.0f - duty, 1.0f), dt) - (2.0f * duty - 1.0f);
                 break;
             }
             case Waveform::Noise:

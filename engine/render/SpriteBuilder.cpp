@@ -19,7 +19,9 @@ namespace Engine {
 
 namespace {
 
-constexpr int MaxSpriteSide = 2048;
+constexpr int MaxSpriteSide = 1024;
+// Repeats and scatters multiply; past this a drawing is surely a mistake (and would stall start-up).
+constexpr size_t MaxShapesPerSprite = 20000;
 constexpr int MaxNesting = 24;
 constexpr float DefaultOutlineWidth = 2.0f;
 
@@ -172,21 +174,25 @@ void ApplyBorder(Image& img, const Border& border) {
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = img.At(x, y).a / 255.0f;
-    std::vector<std::pair<Vector2, float>> kernel;
+    // A neighbour q covered by a (0..1) has the edge about a - 0.5 pixels beyond its centre, so the band
+    // covers p by w + a - |p - q|.
+    std::vector<std::pair<Vector2, float>> kernel;  // offset, its length
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
-            float k = std::clamp(border.width + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f,
-                                 1.0f);
-            if (k > 0.0f) kernel.push_back({Vector2{static_cast<float>(dx), static_cast<float>(dy)}, k});
+            float len = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            if (len < border.width + 1.0f)
+                kernel.push_back({Vector2{static_cast<float>(dx), static_cast<float>(dy)}, len});
         }
     auto toByte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             float best = 0.0f;
-            for (const auto& [d, k] : kernel) {
+            for (const auto& [d, len] : kernel) {
                 int sx = x + static_cast<int>(d.x), sy = y + static_cast<int>(d.y);
                 if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                best = std::max(best, alpha[static_cast<size_t>(sy) * w + sx] * k);
+                float a = alpha[static_cast<size_t>(sy) * w + sx];
+                if (a <= 0.0f) continue;
+                best = std::max(best, std::clamp(border.width + a - len, 0.0f, 1.0f));
                 if (best >= 1.0f) break;
             }
             if (best > 0.0f)
@@ -358,6 +364,7 @@ struct SpriteBuilder::Impl {
     std::string contextPath;
     std::set<std::string> reported;
     int spriteErrors = 0;
+    bool tooMany = false;
 
     Impl(const JsonNode& r, std::string l, ContentErrors& e) : root(r), label(std::move(l)), errors(e) {}
 
@@ -734,7 +741,7 @@ struct SpriteBuilder::Impl {
             Error(list, "expected an array of shapes");
             return;
         }
-        for (size_t i = 0; i < list.Size(); ++i) BuildShape(list[i], st, out, depth);
+        for (size_t i = 0; i < list.Size() && !tooMany; ++i) BuildShape(list[i], st, out, depth);
     }
 
     void BuildShape(const JsonNode& n, const DrawState& st, std::vector<Shape>& out, int depth) {
@@ -801,7 +808,7 @@ struct SpriteBuilder::Impl {
         stepsOk = Opt(n, "rotationStep", *st.scope, rotationStep) && stepsOk;
         stepsOk = Opt(n, "scaleStep", *st.scope, scaleStep, 0.0f) && stepsOk;
         if (!stepsOk) return;
-        for (int i = 0; i < repeat; ++i) {
+        for (int i = 0; i < repeat && !tooMany; ++i) {
             DrawState copy = st;
             if (n.Has("repeat")) {
                 Scope& numbered = NewScope(st.scope);
@@ -1089,7 +1096,7 @@ struct SpriteBuilder::Impl {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     if (dx != 0 || dy != 0) shifts.push_back({dx * area.x, dy * area.y});
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !tooMany; ++i) {
             Vector2 pos{(rng.Value() - 0.5f) * area.x, (rng.Value() - 0.5f) * area.y};
             float sc = rng.Range(scaleRange.x, scaleRange.y);
             float rot = rng.Range(rotationRange.x, rotationRange.y);
@@ -1139,6 +1146,14 @@ struct SpriteBuilder::Impl {
         }
         contours = std::move(r.contours);
         return true;
+    }
+
+    bool Room(const JsonNode& n, const std::vector<Shape>& out) {
+        if (out.size() < MaxShapesPerSprite) return true;
+        if (!tooMany)
+            Error(n, "expected at most " + std::to_string(MaxShapesPerSprite) + " shapes in one sprite");
+        tooMany = true;
+        return false;
     }
 
     void BuildPrimitive(const JsonNode& n, const std::string& type, const DrawState& st,
@@ -1237,6 +1252,7 @@ struct SpriteBuilder::Impl {
             for (auto& pts : lines) {
                 Shape piece = s;
                 piece.contours = {std::move(pts)};
+                if (!Room(n, out)) return;
                 out.push_back(std::move(piece));
             }
             return;
@@ -1279,6 +1295,7 @@ struct SpriteBuilder::Impl {
             s.contours.push_back(std::move(pts));
         }
         if (!ok) return;
+        if (!Room(n, out)) return;
         out.push_back(std::move(s));
     }
 
@@ -1566,6 +1583,7 @@ struct SpriteBuilder::Impl {
         contextId = id;
         contextPath = d.node.Path();
         spriteErrors = 0;
+        tooMany = false;
         Scope& rootScope = DefinitionScope(d, frame);
         DrawState st;
         st.scope = &rootScope;

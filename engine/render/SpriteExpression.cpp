@@ -95,6 +95,13 @@ private:
     }
 
     std::optional<float> Unary() {
+        // Nesting deeper than any drawing needs is refused rather than risking the stack.
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(++v) {}
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > 64) return Fail("the expression nests too deeply");
         if (Eat('-')) {
             std::optional<float> v = Unary();
             if (v) *v = -*v;
@@ -176,6 +183,7 @@ private:
     const SpriteExpression::Lookup& lookup_;
     std::string& error_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -3,45 +3,50 @@
 //
 // The file (all lengths in pixels of the sprite's picture; x right, y up, origin at the picture's centre):
 //   {
+//     "defaults": { "palette": "base", "outline": "@ink", "outlineWidth": 2, "ppu": 100 },   for every sprite
 //     "palettes": { "name": { "body": "#5a7d3a", ... } },          named colour sets
 //     "parts":    { "name": { "params": {...}, "colors": {...}, "shapes": [...] } },   reusable drawings
 //     "sprites": [
 //       { "id": "enemy_walker", "size": [96, 96], "pivot": [0.5, 0.5], "ppu": 100,
 //         "palette": "zombie", "colors": {...}, "params": { "step": 0 },
-//         "frames": [ {"step": 0}, {"step": 4}, ... ],   -> enemy_walker_0, enemy_walker_1, ...
-//         "outline": "#1c1c1c", "outlineWidth": 2,           default stroke of every shape
-//         "border": { "color": "#101010", "width": 2 },        a band around the finished silhouette
-//         "silhouette": "#ffffff",                             every pixel this colour (hit flashes)
-//         "shapes": [ ... ] },
+//         "frames": [ {"step": 0}, {"step": 4}, ... ],   -> enemy_walker_0, enemy_walker_1, ... ("frames": 4
+//         also) "outline": "#1c1c1c", "outlineWidth": 2,           default stroke of every shape "border": {
+//         "color": "#101010", "width": 2 },        a band round the finished silhouette "silhouette":
+//         "#ffffff",                             every pixel this colour (hit flashes) "scale": 1.25,
+//         "rotation": 0, "offset": [0, 0],      placement of the whole drawing "shapes": [ ... ] },
 //       { "id": "enemy_walker_elite", "base": "enemy_walker", "colors": { "skin": "#8a4fb0" } },
 //       { "id": "enemy_walker_flash", "base": "enemy_walker_0", "silhouette": "#ffffff" }
 //     ]
 //   }
 // A sprite with "base" starts as a copy of that sprite (a framed one, or one frame of it written
 // "name_k") and overrides what it lists; "add" appends shapes to the base's. "abstract": true defines a
-// base that is not drawn itself. "scale", "rotation" and "offset" place the whole drawing.
+// base that is not drawn itself. Pivot (0, 0) is the picture's bottom-left corner, (1, 1) its top-right.
 //
 // Shapes: "type" is circle (center, radius), ellipse (center, radii), box (center, size, corner),
 // polygon (points | contours | d, fillRule nonzero|evenodd), line (points | d, width, closed; round caps),
 // ring (center, radius, width), arc (center, radius, width, from, to; degrees counter-clockwise from +x),
 // star (center, tips, radius, inner, angle), ngon (center, sides, radius, angle), sector (center, radius,
-// from, to), group (shapes), use (part, params, colors) or scatter (seed, count, area, wrap, scaleRange,
-// rotationRange, colors: lists to pick from, shapes). Every shape takes offset, rotation (degrees,
-// counter-clockwise), scale (number or [x, y]) and pivot (defaults to its center), fill (colour or
-// {"type": "linear", "from", "to", "stops"} / {"type": "radial", "center", "radius", "stops"}), outline,
-// outlineWidth, opacity, soft (edge blur), blend (normal, add, erase, atop), mirror ("x", "y", "xy": also
-// drawn mirrored) and "if" (drawn only when the value is above 0). Groups and uses also take repeat,
-// offsetStep, rotationStep, scaleStep (with $i the copy's number), params and colors; their style keys
-// are defaults for the shapes inside. Scatter copies see $i and $r (a random number in [0, 1)); with
+// from, to), group (shapes), use (part, params, colors), sprite (sprite: another sprite's drawing, params,
+// colors) or scatter (seed, count, area, wrap, scaleRange, rotationRange, colors: lists to pick from,
+// shapes). "d" is path data in this y-up space: M L H V Q C Z and their relative forms.
+// Every shape takes offset, rotation (degrees, counter-clockwise), scale (number or [x, y]) and pivot
+// (defaults to its center); fill (colour, {"type": "linear", "from", "to", "stops"} or {"type": "radial",
+// "center", "radius", "stops"}, laid out in the shape's own space), outline, outlineWidth (centred on the
+// edge), opacity, soft (edge blur), blend (normal, add, erase, atop); mirror ("x", "y", "xy": drawn again
+// mirrored); "if" (drawn only when the value is above 0); and repeat with offsetStep, rotationStep and
+// scaleStep (each copy sees its number as $i). The style keys of a group, use or sprite are defaults for
+// the shapes inside. Scatter copies see $i and $r (a random number in [0, 1), the same on every run); with
 // "wrap" a copy near an edge is repeated on the other side, so tiles join without seams.
 //
-// Numbers may be expressions in strings: "$step * 2 + sin($t * 360)". Parameters: the sprite's, a
-// frame's, a part's or group's, and $frame, $frames, $t (= frame / frames), $w, $h. Colours are
-// "#rrggbb", "#rrggbbaa", "@name" or "none", optionally followed by +f (lighter), -f (darker) or *f
-// (alpha times f): "@body-0.3".
+// Numbers may be expressions in strings: "$step * 2 + sin($t * 360)" (see SpriteExpression). Parameters
+// come from the use, group, sprite, frame and file, the nearest first, plus $frame, $frames,
+// $t (= frame / frames), $w and $h. Colours are "#rrggbb", "#rrggbbaa", "@name" or "none", optionally
+// followed by +f (lighter), -f (darker) or *f (alpha times f): "@body-0.3".
 //
-// Every error names the file, the JSON path and what was expected; a sprite with an error is not made.
-// Pictures are straight-alpha RGBA (see Image).
+// Every error names the file, the JSON path and what was expected (an error inside a part also names the
+// sprite being drawn); a sprite with an error is not made, the others are. Pictures are straight-alpha
+// RGBA (see Image); sprites are rasterized on several threads, each independently, so the result does not
+// depend on the machine.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -171,6 +171,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     c.skills = Data::SkillContent::Load(dir, errors);
     c.vehicles = Data::DataVehicle::Load(dir, errors);
     c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
+    c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);
     return c;
 }
 

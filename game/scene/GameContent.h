@@ -9,6 +9,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
+#include "engine/platform/RemoteConfig.h"
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
@@ -83,6 +84,8 @@ struct GameContent {
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
     Data::SkillContent skills;
+    // The shipped remote configuration and service settings (content/remote_config.json).
+    Engine::RemoteConfig remoteConfig;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     Data::DataZoneChestDrop drops;

@@ -6,6 +6,8 @@
 #include "engine/render/CameraFollow.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ads/RemoteConfigLookup.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/player/CarController.h"
 #include "game/player/HpBarPlayer.h"
 #include "game/player/JoyStick.h"
@@ -210,6 +212,13 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     scene.joystick = &BuildJoystick(world, content.joystick);
 
     managers.AddComponent<Manager::TimerSystem>();
+
+    Engine::GameObject& sdk = world.CreateObject("SDKVellManager");
+    sdk.AddComponent<Orrin::SDK::SDKVellManager>().Configure(content.remoteConfig);
+    scene.sdk = &sdk;
+    scene.joystick->readRemoteFlag = [](const Utils::RemoteFlag& flag) {
+        return Orrin::SDK::GetBoolConfig(flag.Key, flag.Default);
+    };
 
     Engine::ContentErrors errors;
 

@@ -18,6 +18,7 @@ namespace Game {
 struct Scene {
     Engine::GameObject* managers = nullptr;
     Engine::GameObject* camera = nullptr;
+    Engine::GameObject* sdk = nullptr;  // the advertising and analytics bootstrap
     Unit::Player* player = nullptr;
     JoyStick* joystick = nullptr;
     Unit::ProfileStore* profile = nullptr;

@@ -80,8 +80,8 @@ bool SdlCanvas::LoadFonts(const FontPaths& paths) {
     return fonts_.Init(paths);
 }
 
-size_t SdlCanvas::LoadSprites(const SpriteSource& source) {
-    return atlas_.Build(source);
+size_t SdlCanvas::LoadSprites(const SpriteLibrary& library) {
+    return atlas_.Build(library);
 }
 
 void SdlCanvas::SetOutputSize(int width, int height) {

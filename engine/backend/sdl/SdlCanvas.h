@@ -28,7 +28,7 @@ public:
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
     bool LoadFonts(const FontPaths& paths);
-    size_t LoadSprites(const SpriteSource& source);
+    size_t LoadSprites(const SpriteLibrary& library);
     // Call when the window's drawable size changes.
     void SetOutputSize(int width, int height);
     const Letterbox& View() const { return view_; }

@@ -5,17 +5,18 @@
 
 #include "engine/backend/sdl/ShelfPacker.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace Engine {
 
 namespace {
 constexpr int Padding = 1;  // transparent border, so filtering never picks up a neighbour
 
-void CopyInto(std::vector<uint32_t>& page, int pageWidth, const SpriteImageView& img, int px, int py) {
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* src = img.rgba + static_cast<size_t>(y) * static_cast<size_t>(img.width) * 4;
+void CopyInto(std::vector<uint32_t>& page, int pageWidth, const Image& img, int px, int py) {
+    for (int y = 0; y < img.Height(); ++y) {
+        const uint8_t* src = img.Data() + static_cast<size_t>(y) * static_cast<size_t>(img.Pitch());
         uint32_t* dst = page.data() + static_cast<size_t>(py + y) * static_cast<size_t>(pageWidth) + px;
-        for (int x = 0; x < img.width; ++x, src += 4)
+        for (int x = 0; x < img.Width(); ++x, src += 4)
             dst[x] = (uint32_t{src[3]} << 24) | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
     }
 }
@@ -25,7 +26,7 @@ SpriteAtlas::~SpriteAtlas() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
 }
 
-size_t SpriteAtlas::Build(const SpriteSource& source, int pageSize) {
+size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
     SDL_RendererInfo info{};
     bool software = false;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -34,19 +35,16 @@ size_t SpriteAtlas::Build(const SpriteSource& source, int pageSize) {
         software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
-    std::vector<std::string> ids = source.Ids();
-    std::vector<SpriteImageView> images;
-    std::vector<std::string> packedIds;
+    std::vector<const SpriteInfo*> sprites;
     std::vector<std::pair<int, int>> sizes;
-    for (const std::string& id : ids) {
-        SpriteImageView img;
-        if (!source.Find(id, img) || !img.rgba || img.width <= 0 || img.height <= 0) {
+    for (const std::string& id : library.Ids()) {
+        const SpriteInfo* sprite = library.Find(id);
+        if (!sprite || sprite->image.Empty()) {
             Log::Error("sprite \"{}\" has no pixels; it is not drawn", id);
             continue;
         }
-        images.push_back(img);
-        packedIds.push_back(id);
-        sizes.emplace_back(img.width, img.height);
+        sprites.push_back(sprite);
+        sizes.emplace_back(sprite->image.Width(), sprite->image.Height());
     }
 
     ShelfPacker packer(pageSize, Padding);
@@ -80,32 +78,32 @@ size_t SpriteAtlas::Build(const SpriteSource& source, int pageSize) {
         return {t, turned ? turned : t};
     };
 
-    for (size_t i = 0; i < images.size(); ++i)
+    for (size_t i = 0; i < sprites.size(); ++i)
         if (placed[i].page >= 0)
-            CopyInto(pagePixels[static_cast<size_t>(placed[i].page)], pageSize, images[i], placed[i].x,
-                     placed[i].y);
+            CopyInto(pagePixels[static_cast<size_t>(placed[i].page)], pageSize, sprites[i]->image,
+                     placed[i].x, placed[i].y);
     std::vector<std::pair<SDL_Texture*, SDL_Texture*>> pageTextures;
     for (int p = 0; p < packer.PageCount(); ++p)
         pageTextures.push_back(makePage(pagePixels[static_cast<size_t>(p)], pageSize,
                                         packer.PageHeights()[static_cast<size_t>(p)]));
 
     size_t packed = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
-        const SpriteImageView& img = images[i];
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Image& img = sprites[i]->image;
         Entry e;
-        e.pixelsPerUnit = img.pixelsPerUnit > 0.0f ? img.pixelsPerUnit : 100.0f;
-        e.pivot = img.pivot;
+        e.pixelsPerUnit = sprites[i]->pixelsPerUnit > 0.0f ? sprites[i]->pixelsPerUnit : 100.0f;
+        e.pivot = sprites[i]->pivot;
         if (placed[i].page >= 0) {
             std::tie(e.texture, e.turned) = pageTextures[static_cast<size_t>(placed[i].page)];
-            e.source = {placed[i].x, placed[i].y, img.width, img.height};
+            e.source = {placed[i].x, placed[i].y, img.Width(), img.Height()};
         } else {  // larger than a page: a texture of its own
-            std::vector<uint32_t> own(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
-            CopyInto(own, img.width, img, 0, 0);
-            std::tie(e.texture, e.turned) = makePage(own, img.width, img.height);
-            e.source = {0, 0, img.width, img.height};
+            std::vector<uint32_t> own(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()));
+            CopyInto(own, img.Width(), img, 0, 0);
+            std::tie(e.texture, e.turned) = makePage(own, img.Width(), img.Height());
+            e.source = {0, 0, img.Width(), img.Height()};
         }
         if (!e.texture) continue;
-        entries_[packedIds[i]] = e;
+        entries_[sprites[i]->id] = e;
         ++packed;
     }
     return packed;

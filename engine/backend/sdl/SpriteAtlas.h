@@ -9,9 +9,11 @@
 
 #include <SDL.h>
 
-#include "engine/backend/sdl/SpriteSource.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
+
+class SpriteLibrary;
 
 class SpriteAtlas {
 public:
@@ -28,8 +30,8 @@ public:
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    // Packs every sprite of the source; returns how many were packed.
-    size_t Build(const SpriteSource& source, int pageSize = 2048);
+    // Packs every sprite of the library; returns how many were packed.
+    size_t Build(const SpriteLibrary& library, int pageSize = 2048);
     const Entry* Find(std::string_view id) const;
     size_t Size() const { return entries_.size(); }
     size_t PageCount() const { return pages_.size(); }

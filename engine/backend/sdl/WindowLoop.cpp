@@ -8,12 +8,14 @@
 #include <SDL_ttf.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/backend/sdl/InputTranslator.h"
 #include "engine/backend/sdl/SceneDrawer.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 
 namespace Engine {
@@ -26,6 +28,8 @@ struct WindowLoop::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlCanvas> canvas;
+    std::unique_ptr<SpriteLibrary> ownSprites;  // loaded from the content folder when none was given
+    std::unique_ptr<SoundSynth> ownSounds;
     SceneDrawer drawer;
     InputTranslator input;
     Window* windowService = nullptr;
@@ -36,6 +40,31 @@ struct WindowLoop::State {
     Uint64 nextFrameAt = 0;
 
     State(World& w, WindowOptions o) : world(w), options(std::move(o)) {}
+
+    // The sprites and sounds the options name, else those of the content folder. False when a file
+    // there has errors: the game does not start on bad content.
+    bool LoadContent() {
+        const auto& dir = options.contentDir;
+        if (!options.sprites && !dir.empty()) {
+            ContentErrors errors;
+            ownSprites = std::make_unique<SpriteLibrary>();
+            if (!ownSprites->LoadFile(dir / "sprites.json", (dir / "sprites.json").string(), errors)) {
+                Log::Error("window: the sprites cannot be drawn:\n{}", errors.Report());
+                return false;
+            }
+            options.sprites = ownSprites.get();
+        }
+        if (!options.sounds && !dir.empty()) {
+            ContentErrors errors;
+            ownSounds = std::make_unique<SoundSynth>();
+            if (!ownSounds->LoadFile(dir / "sounds.json", (dir / "sounds.json").string(), errors)) {
+                Log::Error("window: the sounds cannot be made:\n{}", errors.Report());
+                return false;
+            }
+            options.sounds = ownSounds.get();
+        }
+        return true;
+    }
 
     void UpdateView() {
         int ow = 0, oh = 0, ww = 0, wh = 0;
@@ -133,6 +162,7 @@ bool WindowLoop::Open() {
     if (IsOpen()) return true;
     State& s = *s_;
     const WindowOptions& o = s.options;
+    if (!s.LoadContent()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -176,7 +206,7 @@ bool WindowLoop::Open() {
         size_t n = s.canvas->LoadSprites(*o.sprites);
         Log::Info("window: {} sprites packed", n);
     } else {
-        Log::Warn("window: no sprite source given; sprites will not be drawn");
+        Log::Warn("window: no sprite library given; sprites will not be drawn");
     }
 
     // The interface lays its text out with the real fonts while the window is open.
@@ -184,7 +214,14 @@ bool WindowLoop::Open() {
     s.windowService = s.world.GetService<Window>();
     if (!s.windowService) s.windowService = &s.world.AddService(std::make_unique<Window>());
     s.windowService->CancelQuit();  // a request that ended an earlier window does not end this one
-    if (!s.world.GetService<Audio>()) s.world.AddService(Audio::Open(Audio::Options{o.audio}));
+    Audio* audio = s.world.GetService<Audio>();
+    if (!audio) audio = &s.world.AddService(Audio::Open(Audio::Options{o.audio}));
+    if (o.sounds) Log::Info("window: {} sounds loaded", audio->LoadClips(*o.sounds));
+    // The atlas and the mixer hold their own copies now.
+    if (s.ownSprites) s.options.sprites = nullptr;
+    if (s.ownSounds) s.options.sounds = nullptr;
+    s.ownSprites.reset();
+    s.ownSounds.reset();
     s.UpdateView();
 
     State* state = s_.get();

@@ -1,5 +1,6 @@
 #pragma once
 // How the game's window runs.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -7,7 +8,8 @@
 
 namespace Engine {
 
-class SpriteSource;
+class SoundSynth;
+class SpriteLibrary;
 class World;
 
 struct WindowOptions {
@@ -28,10 +30,15 @@ struct WindowOptions {
     bool softwareRenderer = false;  // skip the hardware renderer
     bool audio = true;              // false: the null mixer
 
-    const SpriteSource* sprites = nullptr;  // packed into the atlas at start-up; kept only during Open
+    // Sprites packed into the atlas at start-up, and sounds loaded into the Audio service; both are read
+    // only during Open. When null and contentDir is set, they are loaded from its sprites.json and
+    // sounds.json, and a file with errors stops the window from opening.
+    const SpriteLibrary* sprites = nullptr;
+    const SoundSynth* sounds = nullptr;
+    std::filesystem::path contentDir;
     FontPaths fonts;
 
-    // After the window, canvas, audio and services are set up, before the first frame (load sounds here).
+    // After the window, sprites, fonts, audio and services are set up, before the first frame.
     std::function<void(World&)> onStart;
     // When the window loses or regains focus (also reachable through the Window service).
     std::function<void()> onFocusLost;

@@ -78,6 +78,16 @@ TEST(SoundSynth, PitchSweepsFromStartToEnd) {
     }
 }
 
+TEST(SoundSynth, NarrowPulseCarriesNoOffset) {
+    SoundSynth synth = LoadOk(R"({"sounds": [{"id": "sfx_pulse", "voices": [
+        {"wave": "square", "duty": 0.2, "freq": 441, "duration": 0.5, "attack": 0.001, "sustain": 1, "release": 0.001}]}]})");
+    const std::vector<int16_t>& s = synth.Get("sfx_pulse").samples;
+    double sum = 0.0;
+    for (int16_t v : s) sum += v;
+    EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 300.0);
+    EXPECT_GT(Rms(s, 0, s.size()), 5000.0);
+}
+
 TEST(SoundSynth, LowPassTakesTheHissOutOfNoise) {
     SoundSynth synth = LoadOk(R"({"sounds": [
         {"id": "sfx_raw", "voices": [{"wave": "noise", "duration": 0.3, "sustain": 1}]},

@@ -6,17 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/SpriteSource.h"
 #include "engine/backend/sdl/WindowLoop.h"
+#include "engine/content/ContentReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace BackendTest {
@@ -31,48 +33,44 @@ inline constexpr Rgba Magenta{255, 0, 255, 255};
 inline constexpr Engine::Color Background{0.0f, 0.0f, 0.2f, 1.0f};
 inline constexpr Rgba BackgroundRgb{0, 0, 51, 255};
 
-// Images made here, by id.
-class TestSprites : public Engine::SpriteSource {
+// Sprites made here, drawn by the real sprite library from boxes of flat colour.
+class TestSprites {
 public:
-    struct Image {
-        int width;
-        int height;
-        std::vector<uint8_t> rgba;
-        float ppu = 100.0f;
-        Engine::Vector2 pivot{0.5f, 0.5f};
-    };
-
-    void Solid(const std::string& id, int w, int h, Rgba c) {
-        Image img{w, h, {}};
-        for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), c.begin(), c.end());
-        images_[id] = std::move(img);
+    void Solid(const std::string& id, int w, int h, Rgba c, Engine::Vector2 pivot = {0.5f, 0.5f}) {
+        Add(id, w, h, pivot, Box(w, h, 0, 0, c));
     }
     // White with the top-right quadrant marked, to tell flips and turns apart.
     void Quadrant(const std::string& id, int size, Rgba mark) {
-        Image img{size, size, {}};
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                Rgba c = (x >= size / 2 && y < size / 2) ? mark : White;  // rows run top to bottom
-                img.rgba.insert(img.rgba.end(), c.begin(), c.end());
-            }
-        images_[id] = std::move(img);
+        Add(id, size, size, {0.5f, 0.5f},
+            Box(size, size, 0, 0, White) + ", " + Box(size / 2, size / 2, size / 4, size / 4, mark));
     }
-    Image& Get(const std::string& id) { return images_.at(id); }
-
-    std::vector<std::string> Ids() const override {
-        std::vector<std::string> ids;
-        for (const auto& [id, img] : images_) ids.push_back(id);
-        return ids;
-    }
-    bool Find(std::string_view id, Engine::SpriteImageView& out) const override {
-        auto it = images_.find(std::string(id));
-        if (it == images_.end()) return false;
-        out = {it->second.width, it->second.height, it->second.rgba.data(), it->second.ppu, it->second.pivot};
-        return true;
+    const Engine::SpriteLibrary& Library() {
+        Engine::ContentErrors errors;
+        std::string json = "{ \"sprites\": [" + entries_ + "] }";
+        EXPECT_TRUE(library_.LoadText(json, "test sprites", errors)) << errors.Report();
+        return library_;
     }
 
 private:
-    std::map<std::string, Image> images_;
+    static std::string Hex(Rgba c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c[0], c[1], c[2]);
+        return buf;
+    }
+    // A box of w × h pixels centred at (x, y) from the picture's centre, y up.
+    static std::string Box(int w, int h, int x, int y, Rgba c) {
+        return "{ \"type\": \"box\", \"center\": [" + std::to_string(x) + ", " + std::to_string(y) +
+               "], \"size\": [" + std::to_string(w) + ", " + std::to_string(h) + "], \"fill\": \"" + Hex(c) +
+               "\" }";
+    }
+    void Add(const std::string& id, int w, int h, Engine::Vector2 pivot, const std::string& shapes) {
+        if (!entries_.empty()) entries_ += ", ";
+        entries_ += "{ \"id\": \"" + id + "\", \"size\": [" + std::to_string(w) + ", " + std::to_string(h) +
+                    "], \"pivot\": [" + std::to_string(pivot.x) + ", " + std::to_string(pivot.y) +
+                    "], \"ppu\": 100, \"shapes\": [" + shapes + "] }";
+    }
+    std::string entries_;
+    Engine::SpriteLibrary library_;
 };
 
 class BackendFixture : public ::testing::Test {
@@ -85,7 +83,6 @@ protected:
         camera = &cam.AddComponent<Engine::Camera>();
         camera->SetOrthographicSize(9.6f);
         camera->SetBackgroundColor(Background);
-        options.sprites = &sprites;
         options.pace = false;
         options.fixedStep = true;
     }
@@ -104,6 +101,7 @@ protected:
     // Opens the window (once) and draws `frames` frames; returns what the window shows.
     Engine::Screenshot Render(int frames = 1) {
         if (!loop) {
+            if (!options.sprites && options.contentDir.empty()) options.sprites = &sprites.Library();
             loop = std::make_unique<Engine::WindowLoop>(world, options);
             EXPECT_TRUE(loop->Open());
         }

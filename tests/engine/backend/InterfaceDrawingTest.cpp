@@ -4,7 +4,6 @@
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UISystem.h"
@@ -16,7 +15,8 @@ using Engine::UIPainter;
 
 namespace {
 
-// A graphic that makes exactly the painter calls a test gives it.
+// A graphic that makes exactly the painter calls a test gives it. (The interface's Image component is left
+// out: its class shares the name Engine::Image with the sprite library's pictures.)
 class Scripted : public Engine::Graphic {
 public:
     explicit Scripted(std::function<void(UIPainter&)> fn) : Graphic(false), fn_(std::move(fn)) {}
@@ -65,9 +65,7 @@ protected:
 TEST_F(InterfaceDrawing, DrawsOverTheWorld) {
     sprites.Solid("red", 100, 100, Red);
     AddSprite("red", {0, 0, 0}, 5, 100);  // the highest world sprite still goes under the interface
-    Element("panel", {540, 960}, {40, 40})
-        .GetGameObject()
-        .AddComponent<Engine::Image>(Engine::Color{0, 1, 0, 1});
+    Script([](UIPainter& p) { p.DrawRect({{540, 960}, {40, 40}, 0}, {0, 1, 0, 1}, 0, 0); });
     Engine::Screenshot shot = Render();
     EXPECT_TRUE(Near(shot.Pixel(270, 480), Green)) << Str(shot.Pixel(270, 480));
     EXPECT_TRUE(Near(shot.Pixel(270 + 20, 480), Red));

@@ -117,8 +117,7 @@ TEST_F(WindowDrawing, FlipsAndCounterClockwiseRotationMoveTheMarkedCorner) {
 
 TEST_F(WindowDrawing, TintAlphaAndPivotApply) {
     sprites.Solid("white", 100, 100, White);
-    sprites.Solid("corner", 100, 100, Green);
-    sprites.Get("corner").pivot = {0.0f, 0.0f};  // the transform holds the bottom-left corner
+    sprites.Solid("corner", 100, 100, Green, {0.0f, 0.0f});  // the transform holds the bottom-left corner
     AddSprite("white", {-2, 0, 0}).SetColor({1, 0, 0, 1});
     AddSprite("white", {2, 0, 0}).SetColor({1, 1, 1, 0.5f});
     AddSprite("corner", {0, -5, 0});

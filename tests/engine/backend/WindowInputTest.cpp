@@ -21,6 +21,7 @@ protected:
         });
     }
     void Open() {
+        options.sprites = &sprites.Library();
         loop = std::make_unique<Engine::WindowLoop>(world, options);
         ASSERT_TRUE(loop->Open());
     }

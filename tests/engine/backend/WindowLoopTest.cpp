@@ -8,6 +8,7 @@
 #include "BackendFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/Window.h"
+#include "engine/content/ContentReader.h"
 #include "engine/core/Component.h"
 
 using namespace BackendTest;
@@ -52,6 +53,7 @@ TEST_F(WindowRun, RunsTheAskedFramesWithAFixedStepAndSavesAScreenshot) {
     AddSprite("red", {0, 0, 0});
     options.frames = 12;
     options.screenshotPath = TempPng("shot.png").string();
+    options.sprites = &sprites.Library();
     bool started = false;
     options.onStart = [&](Engine::World& w) {
         started = true;
@@ -68,6 +70,33 @@ TEST_F(WindowRun, RunsTheAskedFramesWithAFixedStepAndSavesAScreenshot) {
     EXPECT_EQ(h, 960u);
     // The audio device is a null mixer under the dummy driver.
     EXPECT_TRUE(world.GetService<Engine::Audio>()->IsNull());
+}
+
+TEST_F(WindowRun, LoadsTheShippedSpritesAndSoundsFromTheContentFolder) {
+    options.contentDir = Engine::DefaultContentDir();
+    AddSprite("vehicle_machine_gun_body", {0, 0, 0});
+    Engine::Screenshot shot = Render();
+    // The vehicle covers the middle of the screen with something other than the background.
+    int ink = 0;
+    for (int y = 455; y < 505; ++y)
+        for (int x = 245; x < 295; ++x)
+            if (!Near(shot.Pixel(x, y), BackgroundRgb, 20)) ++ink;
+    EXPECT_GT(ink, 500);
+    Engine::Audio* audio = world.GetService<Engine::Audio>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->HasClip("sfx_button"));
+    EXPECT_GT(audio->ClipLength("sfx_button"), 0.0f);
+}
+
+TEST_F(WindowRun, ContentWithErrorsKeepsTheWindowShut) {
+    auto dir = TempPng("content");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "sprites.json") << "{ \"sprites\": [ { \"id\": 5 } ] }";
+    std::ofstream(dir / "sounds.json") << "{ \"sounds\": [] }";
+    options.contentDir = dir;
+    options.frames = 1;
+    EXPECT_NE(Engine::RunWindow(world, options), 0);
+    EXPECT_EQ(world.GetTime().frameCount, 0);
 }
 
 TEST_F(WindowRun, ScreenshotToAnUnwritablePathFails) {

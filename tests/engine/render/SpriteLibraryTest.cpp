@@ -60,7 +60,10 @@ TEST(SpriteExpression, EvaluatesArithmeticParametersAndFunctions) {
         ASSERT_TRUE(v) << c.text << ": " << error;
         EXPECT_NEAR(*v, c.value, 1e-5) << c.text;
     }
-    for (const char* bad : {"3 +", "$nope", "2 / 0", "foo(1)", "sin(1, 2)", "(1", "1 2", "step"}) {
+    const std::string deep = std::string(200, '(') + "1" + std::string(200, ')');
+    const std::string negations = std::string(5000, '-') + "1";
+    for (const std::string& bad : std::vector<std::string>{"3 +", "$nope", "2 / 0", "foo(1)", "sin(1, 2)",
+                                                           "(1", "1 2", "step", deep, negations}) {
         std::string error;
         EXPECT_FALSE(SpriteExpression::Evaluate(bad, lookup, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
@@ -133,6 +136,16 @@ TEST(SpriteLibrary, SpaceIsYUpFromTheCentreAndShapesComposeWithTheirTransforms) 
     EXPECT_EQ(lib.Get("darker").At(4, 4), (Image::Pixel{96, 64, 32, 128}));
 }
 
+TEST(SpriteLibrary, BorderWrapsTheFinishedSilhouette) {
+    SpriteLibrary lib = LoadOk(R"({ "sprites": [
+        { "id": "plain", "size": [40, 40], "shapes": [ { "type": "circle", "radius": 10, "fill": "#ff0000" } ] },
+        { "id": "bordered", "base": "plain", "border": { "color": "#000000", "width": 3 } } ] })");
+    const Image& b = lib.Get("bordered");
+    EXPECT_NEAR(b.CoveredArea(), Pi * 13 * 13, 6.0);
+    EXPECT_EQ(b.At(20, 20), (Image::Pixel{255, 0, 0, 255}));  // the sprite stays on top
+    EXPECT_EQ(b.At(20, 8), (Image::Pixel{0, 0, 0, 255}));     // the band lies outside it
+}
+
 TEST(SpriteLibrary, WrappedScatterMakesSeamlessRepeatableTiles) {
     const char* json = R"({ "sprites": [ { "id": "tile", "size": [64, 64], "shapes": [
         { "type": "box", "size": [64, 64], "fill": "#204020" },
@@ -184,7 +197,7 @@ TEST(SpriteLibrary, MalformedFilesNameTheFilePathAndExpectation) {
         {R"([{ "id": "a", "size": [8, 8], "shapes": [{ "type": "circle", "radius": -4 }] }])",
          "sprites[0].shapes[0].radius", "expected a number >= 0, found -4"},
         {R"([{ "id": "a", "size": [-8, 8], "shapes": [] }])", "sprites[0].size[0]",
-         "expected a whole number from 1 to 2048"},
+         "expected a whole number from 1 to 1024"},
         {R"([{ "id": "a", "size": [8, 8], "shapes": [{ "type": "box", "size": [4, -1] }] }])",
          "sprites[0].shapes[0].size[1]", "expected a number >= 0"},
         {R"([{ "id": "a", "size": [8, 8], "shapes": [] }, { "id": "a", "size": [8, 8], "shapes": [] }])",
@@ -213,6 +226,10 @@ TEST(SpriteLibrary, MalformedFilesNameTheFilePathAndExpectation) {
         {R"({ "parts": { "p": { "shapes": [{ "type": "circle", "radius": "$r" }] } },
               "sprites": [{ "id": "a", "size": [8, 8], "shapes": [{ "type": "use", "part": "p", "params": { "r": -1 } }] }] })",
          "parts.p.shapes[0].radius", "found -1 (while building sprite 'a')"},
+        {R"([{ "id": "a", "size": [8, 8], "shapes": [{ "type": "circle", "radius": 1, "fill": "#ffffff",
+              "repeat": 1000, "offsetStep": [0.001, 0], "scale": 1 },
+            { "type": "group", "repeat": 200, "shapes": [{ "type": "circle", "radius": 1, "repeat": 150 }] }] }])",
+         "sprites[0].shapes[1].shapes[0]", "expected at most 20000 shapes"},
         {R"({ "sprites": [], "palette": {} })", "palette", "unexpected key \"palette\""},
         {R"({ "sprites": [ )", "", "expected valid JSON"},
     };
