@@ -15,8 +15,10 @@
 // (towards the player for enemies and pickups, along the flight for bullets), sensor fixtures for bullets and
 // pickups, a contact listener, and b2World::QueryAABB followed by b2TestOverlap for the area hits.
 //
-// `bench_physics` prints one summary line per N (median frame times, allocations per frame counted by the
-// operator new below), then Google Benchmark's table.
+// `bench_physics` prints one summary line per N: the median time of a whole frame of the scene (the scripted
+// motion, the physics step, the contact handling and the area hits) over 300 frames after a 60-frame warm-up
+// (Box2D: fewer at large N), and the allocations per frame counted by the operator new below. Google
+// Benchmark's table follows; it runs each scene for longer, so its crowds are packed tighter.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
@@ -429,8 +432,8 @@ private:
 constexpr int WarmupFrames = 60;
 
 template <typename Scene>
-double MedianFrameMs(Scene& scene, int frames, double* allocsPerFrame) {
-    for (int i = 0; i < WarmupFrames; ++i) scene.Frame();
+double MedianFrameMs(Scene& scene, int warmup, int frames, double* allocsPerFrame) {
+    for (int i = 0; i < warmup; ++i) scene.Frame();
     std::vector<double> ms(static_cast<std::size_t>(frames));
     const std::uint64_t allocsBefore = allocationCount;
     for (int i = 0; i < frames; ++i) {
@@ -448,11 +451,13 @@ void PrintSummary() {
     for (int n : {2500, 5000, 10000, 20000, 40000}) {
         double allocs = 0.0;
         auto ours = std::make_unique<OursScene>(n);
-        const double oursMs = MedianFrameMs(*ours, 300, &allocs);
+        const double oursMs = MedianFrameMs(*ours, WarmupFrames, 300, &allocs);
         ours.reset();
         auto box2d = std::make_unique<Box2DScene>(n);
+        // Box2D at large N is slow: fewer frames, still a few seconds of them.
         const int box2dFrames = std::clamp(300 * 2500 / n, 15, 300);
-        const double box2dMs = MedianFrameMs(*box2d, box2dFrames, nullptr);
+        const int box2dWarmup = std::clamp(WarmupFrames * 2500 / n, 10, WarmupFrames);
+        const double box2dMs = MedianFrameMs(*box2d, box2dWarmup, box2dFrames, nullptr);
         box2d.reset();
         const double objects = SceneLayout(n).Objects();
         std::printf("N=%d ours_ms=%.3f box2d_ms=%.3f ratio=%.1f ns_per_object=%.1f  allocs_per_step=%g\n", n,
@@ -468,8 +473,11 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < WarmupFrames; ++i) scene.Frame();
     const std::uint64_t allocsBefore = allocationCount;
     for (auto _ : state) scene.Frame();
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocationCount - allocsBefore) / state.iterations());
+    // Box2D allocates through its own b2Alloc, which is not counted here.
+    if constexpr (std::is_same_v<Scene, OursScene>) {
+        state.counters["allocs_per_step"] =
+            benchmark::Counter(static_cast<double>(allocationCount - allocsBefore) / state.iterations());
+    }
     state.counters["objects"] = SceneLayout(n).Objects();
     benchmark::DoNotOptimize(scene.HitCount());
 }

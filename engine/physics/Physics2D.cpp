@@ -111,6 +111,39 @@ ShapeDesc Sanitized(ShapeDesc s) {
     return s;
 }
 
+// Sorts keys in place by radix, 11 bits at a time, skipping the digits that are the same in every key (body
+// indices fill only the low bits of both halves of a pair key). `scratch` is resized as needed.
+void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+    if (keys.size() < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::uint64_t allOr = 0, allAnd = ~std::uint64_t{0};
+    for (std::uint64_t k : keys) {
+        allOr |= k;
+        allAnd &= k;
+    }
+    const std::uint64_t varying = allOr ^ allAnd;
+    scratch.resize(keys.size());
+    std::uint64_t* from = keys.data();
+    std::uint64_t* to = scratch.data();
+    const std::size_t n = keys.size();
+    for (int shift = 0; shift < 64; shift += 11) {
+        if (((varying >> shift) & 0x7FFu) == 0) continue;
+        std::array<std::uint32_t, 2048> count{};
+        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & 0x7FFu];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0x7FFu]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::copy(from, from + n, keys.data());
+}
+
 const ShapeDesc DefaultShape{};
 const std::string NoName{};
 
@@ -437,8 +470,10 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    bool unplaced = false;  // a centre that is not a number lands in no cell of the extent
     for (const BodyPlace& b : places) {
         if (!(b.flags & PlaceActive)) continue;
+        unplaced |= !(b.center.x == b.center.x) || !(b.center.y == b.center.y);
         if (count == 0) {
             minX = maxX = b.center.x;
             minY = maxY = b.center.y;
@@ -474,7 +509,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
     const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
     const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
     // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
-    denseGrid = static_cast<std::uint64_t>(width * height) <= 4u * wanted;
+    denseGrid = !unplaced && static_cast<std::uint64_t>(width * height) <= 4u * wanted;
     const std::uint64_t tableSize = std::bit_ceil(
         denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
     gridWidth = static_cast<std::uint32_t>(width);
@@ -583,6 +618,7 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (triggerPairs.size() < n) triggerPairs.resize(n);
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
     touchingKeys.reserve(n);
+    sortScratch.reserve(n);
     contacts.reserve(n);
     nextContacts.reserve(n);
     events.reserve(n);
@@ -920,7 +956,7 @@ void Physics2D::CollectTriggerContacts() {
         }
         if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
     }
-    std::sort(touchingKeys.begin(), touchingKeys.end());
+    RadixSort(touchingKeys, sortScratch);
     // A far-moved solid's contact may have been found twice.
     touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }

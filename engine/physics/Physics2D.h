@@ -15,7 +15,8 @@
 //           dynamic body is pushed apart along the shortest way out; two dynamic bodies share the move by
 //           mass (the lighter moves more), static and kinematic bodies never move;
 //        c. tests triggers at the resolved positions: a trigger touches any enabled collider, trigger or
-//           solid, whose layer collides with its own;
+//           solid, whose layer collides with its own (triggers themselves are never pushed, whatever their
+//           type);
 //        d. writes the contact events (below) into the buffer that Events() shows.
 //   3. Read back. GetPosition(id) of each dynamic body, written to its transform.
 //   4. Dispatch Events() to both sides of each pair (OnTriggerEnter / Stay / Exit).
@@ -28,15 +29,17 @@
 // immediately, so bodies may be disabled, destroyed, moved or created while the buffer is being read; the
 // buffer only changes in Step. The Exit of a destroyed body carries its old (now stale) BodyId and the
 // userData it had. A body disabled and enabled again between two steps gets Exit then Enter for a pair that
-// still touches, so a pooled object that is reused in place is seen as new.
+// still touches, so a pooled object that is reused in place is seen as new. A body moved by SetTransform
+// keeps its contacts where it lands on the same partner (Stay), as if it had travelled there.
 //
 // Queries see every change made so far (moves, creations, disables, shape and layer changes), also between
 // steps, and include triggers. Results are in ascending BodyId order and written into the caller's buffer;
 // the return value is the count written (at most the buffer's size), `total` (optional) the count found.
 //
 // Determinism: the same calls in the same order give bit-identical positions, events and query results. Work
-// is ordered by body index; nothing depends on addresses or hash iteration. After warm-up a step and a query
-// allocate no memory. Cost is linear in the number of enabled colliders.
+// is ordered by grid cell and body index; nothing depends on addresses. After warm-up a step and a query
+// allocate no memory. Cost is linear in the number of enabled colliders: the grid's cell fits 95 % of them
+// (PhysicsSettings::cellSize can fix it instead), bigger ones are searched over every cell they cover.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -255,6 +258,7 @@ private:
     std::size_t triggerCount = 0;
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
+    std::vector<std::uint64_t> sortScratch;
     std::vector<Contact> contacts;
     std::vector<Contact> nextContacts;
     std::vector<ContactEvent> events;

@@ -83,8 +83,8 @@ struct PhysicsSettings {
     float cellSize = 0.0f;
     // Relaxation passes over the touching solids per step.
     int iterations = 4;
-    // Slack around each collider when pairs are gathered; solids moving less than half of it in a step keep
-    // the gathered pairs valid, so triggers need no second search.
+    // Slack around each collider when pairs are gathered (at least 0.001). A solid pushed further than half
+    // of it in one step gets a search of its own for the triggers it reaches.
     float margin = 0.1f;
 };
 

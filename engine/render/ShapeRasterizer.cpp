@@ -312,8 +312,8 @@ void ShapeRasterizer::Draw(const Shape& shape) {
     }
 }
 
-Image ShapeRasterizer::ToImage() const {
-    Image img(width_, height_);
+Bitmap ShapeRasterizer::ToImage() const {
+    Bitmap img(width_, height_);
     uint8_t* out = img.Data();
     auto toByte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
     for (size_t i = 0; i < px_.size(); i += 4) {

@@ -3,10 +3,10 @@
 // signed distance to the shape's edge (in pixels): fully inside is 1, fully outside 0, and the one-pixel
 // band across the edge ramps linearly, which is analytic coverage for straight edges and very close to it
 // for curves. Shapes are composited in premultiplied floating point and turned into a straight-alpha
-// `Image` at the end.
+// `Bitmap` at the end.
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Shape.h"
 
 namespace Engine {
@@ -23,7 +23,7 @@ public:
     // Composites one shape. Shapes with no visible fill or outline, or degenerate geometry, draw nothing.
     void Draw(const Shape& shape);
     // The picture so far (straight alpha).
-    Image ToImage() const;
+    Bitmap ToImage() const;
 
 private:
     template <class Distance>

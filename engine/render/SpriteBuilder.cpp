@@ -154,7 +154,7 @@ std::string Joined(const std::vector<std::string_view>& keys) {
     return out;
 }
 
-void ApplySilhouette(Image& img, Color c) {
+void ApplySilhouette(Bitmap& img, Color c) {
     uint8_t* p = img.Data();
     size_t n = static_cast<size_t>(img.Width()) * img.Height() * 4;
     auto toByte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
@@ -167,10 +167,10 @@ void ApplySilhouette(Image& img, Color c) {
 }
 
 // A band of `width` pixels of colour around the picture's opaque parts, drawn under it.
-void ApplyBorder(Image& img, const Border& border) {
+void ApplyBorder(Bitmap& img, const Border& border) {
     int w = img.Width(), h = img.Height();
     int reach = static_cast<int>(std::ceil(border.width)) + 1;
-    Image layer(w, h);
+    Bitmap layer(w, h);
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = img.At(x, y).a / 255.0f;
@@ -1600,7 +1600,7 @@ struct SpriteBuilder::Impl {
 
         Job job;
         job.info.id = id;
-        job.info.image = Image(d.width, d.height);
+        job.info.image = Bitmap(d.width, d.height);
         job.info.pivot = d.pivot;
         job.info.pixelsPerUnit = d.ppu;
         for (const JsonNode& shape : d.shapes) BuildShape(shape, st, job.shapes, 0);

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace Engine {
 
 struct SpriteInfo {
     std::string id;
-    Image image;
+    Bitmap image;
     // The point of the picture that sits on the object's position, as a fraction of its size:
     // (0, 0) is the bottom-left corner, (1, 1) the top-right, (0.5, 0.5) the centre.
     Vector2 pivot{0.5f, 0.5f};

@@ -8,13 +8,14 @@
 namespace Engine {
 
 namespace {
-const Image& Placeholder() {
-    static const Image image = [] {
-        Image img(8, 8);
+const Bitmap& Placeholder() {
+    static const Bitmap image = [] {
+        Bitmap img(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                img.Set(x, y,
-                        ((x / 2 + y / 2) % 2) ? Image::Pixel{255, 0, 255, 255} : Image::Pixel{0, 0, 0, 255});
+                img.Set(
+                    x, y,
+                    ((x / 2 + y / 2) % 2) ? Bitmap::Pixel{255, 0, 255, 255} : Bitmap::Pixel{0, 0, 0, 255});
         return img;
     }();
     return image;
@@ -53,7 +54,7 @@ const SpriteInfo* SpriteLibrary::Find(const std::string& id) const {
     return it == index_.end() ? nullptr : &sprites_[it->second];
 }
 
-const Image& SpriteLibrary::Get(const std::string& id) const {
+const Bitmap& SpriteLibrary::Get(const std::string& id) const {
     const SpriteInfo* info = Find(id);
     if (info) return info->image;
     Log::Error("sprite \"{}\" does not exist; drawing a placeholder", id);
@@ -74,7 +75,7 @@ std::vector<std::string> SpriteLibrary::MissingIds(const std::vector<std::string
     return missing;
 }
 
-Image SpriteLibrary::ContactSheet(std::string_view prefix, int magnify) const {
+Bitmap SpriteLibrary::ContactSheet(std::string_view prefix, int magnify) const {
     magnify = std::max(1, magnify);
     const int gap = 6, maxRow = 2048;
     struct Place {
@@ -96,7 +97,7 @@ Image SpriteLibrary::ContactSheet(std::string_view prefix, int magnify) const {
         width = std::max(width, x);
         rowHeight = std::max(rowHeight, h);
     }
-    Image sheet(std::max(width, 1), std::max(y + rowHeight + gap, 1));
+    Bitmap sheet(std::max(width, 1), std::max(y + rowHeight + gap, 1));
     uint8_t* px = sheet.Data();
     for (int py = 0; py < sheet.Height(); ++py)
         for (int x0 = 0; x0 < sheet.Width(); ++x0, px += 4) {
@@ -105,7 +106,7 @@ Image SpriteLibrary::ContactSheet(std::string_view prefix, int magnify) const {
             px[3] = 255;
         }
     for (const Place& p : places) {
-        const Image& img = p.sprite->image;
+        const Bitmap& img = p.sprite->image;
         // A thin frame shows each picture's extent.
         for (int i = -1; i <= img.Width() * magnify; ++i) {
             sheet.Set(p.x + i, p.y - 1, {90, 90, 110, 255});

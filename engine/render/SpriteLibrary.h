@@ -45,7 +45,7 @@
 //
 // Every error names the file, the JSON path and what was expected (an error inside a part also names the
 // sprite being drawn); a sprite with an error is not made, the others are. Pictures are straight-alpha
-// RGBA (see Image); sprites are rasterized on several threads, each independently, so the result does not
+// RGBA (see Bitmap); sprites are rasterized on several threads, each independently, so the result does not
 // depend on the machine.
 #include <filesystem>
 #include <map>
@@ -67,7 +67,7 @@ public:
 
     bool Has(const std::string& id) const;
     // The picture of a sprite; an unknown id is logged and gives a small magenta placeholder.
-    const Image& Get(const std::string& id) const;
+    const Bitmap& Get(const std::string& id) const;
     // Picture, pivot and pixels per unit; null for an unknown id.
     const SpriteInfo* Find(const std::string& id) const;
     // Every id, in file order.
@@ -79,7 +79,7 @@ public:
 
     // All sprites whose id starts with `prefix` (all when empty) laid out in rows over a grey checker
     // board, each enlarged `magnify` times: a page to look at while drawing.
-    Image ContactSheet(std::string_view prefix = {}, int magnify = 1) const;
+    Bitmap ContactSheet(std::string_view prefix = {}, int magnify = 1) const;
     bool WriteContactSheet(const std::string& path, std::string_view prefix = {}, int magnify = 1,
                            std::string* error = nullptr) const;
 

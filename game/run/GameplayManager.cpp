@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
 #include "game/run/Constant.h"
@@ -11,6 +12,8 @@
 #include "game/run/RunExperience.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
+#include "game/zones/EnemySpawner.h"
+#include "game/zones/MapController.h"
 
 namespace Manager {
 
@@ -18,6 +21,17 @@ GameplayManager* GameplayManager::Instance = nullptr;
 
 namespace {
 constexpr int StartExpCount = 10;
+constexpr float BombAttackMultiple = 20.0f;
+constexpr float BossDropSpread = 0.5f;
+constexpr float TutorialCoinSpread = 2.0f;
+constexpr int TutorialExtraBigCoins = 9;
+
+// A random direction of unit length (none when the drawn point is the centre).
+Engine::Vector3 RandomDirection(Engine::Random& random) {
+    const Engine::Vector2 d = random.InsideUnitCircle();
+    const float length = d.Magnitude();
+    return length > 0.00001f ? Engine::Vector3(d / length) : Engine::Vector3{};
+}
 }  // namespace
 
 void GameplayManager::Awake() {
@@ -60,6 +74,9 @@ void GameplayManager::StartGame(GameType type) {
 
     if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
     if (CarController::Instance) CarController::Instance->ShowVisual();
+    if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
+    // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
+    if (type != GameType::Campaign && MapController::Instance) MapController::Instance->LoadMap();
 
     ending = false;
     currentExpDrop = 0;
@@ -117,6 +134,10 @@ void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chan
     }
 }
 
+void GameplayManager::OnEnemyDie(Unit::Enemy& e) {
+    OnEnemyDie(e.GetTransform().Position(), e.ExpDrop(), e.ChanceToDropExp(), !e.dontDropOnDie);
+}
+
 void GameplayManager::DropExp(Engine::Vector3 position, int value) {
     if (spawnExp) spawnExp(position, value);
 }
@@ -131,21 +152,28 @@ float GameplayManager::GetMultiple() const {
         case GameType::Tutorial:
             return 1.0f;
         case GameType::Endless:
-            return 1.0f;
+            return EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
         case GameType::Campaign:
             break;
     }
     const DataManager* data = DataManager::Instance;
-    return data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f;
+    const float inZone = EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
+    return inZone * (data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f);
 }
 
 float GameplayManager::GetCoinMultiple() const {
     return GetMultiple();
 }
 
-void GameplayManager::StartWarning() {}
+void GameplayManager::StartWarning() {
+    // The camera stays zoomed out for the rest of the run.
+    if (ResolutionManager::Instance)
+        ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
+}
 
-void GameplayManager::SpawnLastWave() {}
+void GameplayManager::SpawnLastWave() {
+    if (EnemySpawner::Instance) EnemySpawner::Instance->SpawnLastWave();
+}
 
 void GameplayManager::ShowPopupEndGame(bool win) {
     if (!win && currentGameplayType == GameType::Tutorial)
@@ -158,7 +186,10 @@ void GameplayManager::EndGame(bool win) {
     // The end screens have stopped the game, so the end routine waits in real time.
     GetWorld().StartRoutine(
         this, Engine::Routine()
-                  .Do([this] { state = GameState::MainUi; })
+                  .Do([this] {
+                      state = GameState::MainUi;
+                      if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
+                  })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
                       if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->ClearPool();
@@ -167,6 +198,8 @@ void GameplayManager::EndGame(bool win) {
                   .Do([this, win] {
                       if (Unit::Player::Instance)
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                      // The pools were emptied: the map is built anew around the vehicle's new place.
+                      if (MapController::Instance) MapController::Instance->Init();
                   })
                   .WaitRealSeconds(0.1f));
 }
@@ -225,6 +258,10 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             SpawnFx(burst, vehicle);
             break;
         case EItemInGame::Bomb:
+            // Bosses take twenty times the vehicle's attack; every other enemy dies.
+            if (EnemySpawner::Instance)
+                EnemySpawner::Instance->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) *
+                                                             BombAttackMultiple);
             break;
         case EItemInGame::Heal: {
             std::optional<int> quantity = RequiredQuantity(item);
@@ -271,6 +308,31 @@ void GameplayManager::NormalChestDie(Engine::Vector3 pos) {
     EItemInGame item = EItemInGame::Small_Coin;
     Support::Helper::TryToEnum(name, item);
     DropItem(pos, item);
+}
+
+void GameplayManager::BossDie(Unit::Enemy& boss) {
+    if (boss.dontDropOnDie) return;
+    Engine::Random& random = GetWorld().GetRandom();
+    const Engine::Vector3 p = boss.GetTransform().Position();
+    auto nearBoss = [&] { return p + RandomDirection(random) * BossDropSpread; };
+
+    if (currentGameplayType == GameType::Campaign) {
+        bool key = chanceDropKey > random.Value();
+        const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+        if (!key && Support::Helper::IsLuckApply(random, luck)) key = chanceDropKey > random.Value();
+        if (key) DropItem(nearBoss(), EItemInGame::EndlessKey);
+    }
+    DropItem(nearBoss(), EItemInGame::Big_Coin);
+    if (currentGameplayType != GameType::Tutorial) {
+        DropItem(nearBoss(), EItemInGame::Boss_Chest);
+        DropItem(nearBoss(), EItemInGame::Magnetic);
+        Support::Helper::SpawnExp(nearBoss(), boss.ExpDrop());
+        return;
+    }
+    const Engine::Vector3 vehicle =
+        Unit::Player::Instance ? Unit::Player::Instance->GetTransform().Position() : Engine::Vector3{};
+    for (int i = 0; i < TutorialExtraBigCoins; ++i)
+        DropItem(vehicle + RandomDirection(random) * TutorialCoinSpread, EItemInGame::Big_Coin);
 }
 
 }  // namespace Manager

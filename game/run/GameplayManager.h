@@ -14,6 +14,9 @@
 namespace Game {
 class ItemInGame;
 }
+namespace Unit {
+class Enemy;
+}
 
 namespace Manager {
 
@@ -32,6 +35,8 @@ public:
     // A killed enemy: its position, the experience it carries, its drop chance in percent and whether it
     // drops anything on death.
     void OnEnemyDie(Engine::Vector3 position, int expDrop, int chanceToDropExp, bool dropOnDeath = true);
+    // An enemy's death callback: its position, experience, drop chance and whether it drops on death.
+    void OnEnemyDie(Unit::Enemy& e);
     void AddInGameCoin(int val);
     float GetMultiple() const;
     float GetCoinMultiple() const;
@@ -50,6 +55,10 @@ public:
     Game::ItemInGame* DropItem(Engine::Vector3 pos, EItemInGame _item);
     // A broken chest's drop: an item drawn by the table's weights, a luckier second draw when luck applies.
     void NormalChestDie(Engine::Vector3 pos);
+    // A dying boss's drops: in a campaign perhaps an endless key; a big coin; then a boss chest, a magnet
+    // and its experience, or in the tutorial nine more big coins around the vehicle. Nothing when the boss
+    // does not drop on death.
+    void BossDie(Unit::Enemy& boss);
     // The coins a Big_Coin is worth now, with the coin bonus and the coin multiple.
     int GetBigCoinValue() const;
     void Vibrate();

@@ -162,8 +162,19 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         Manager::ResolutionManager::Instance = resolution;
     }
 
+    Engine::ContentFile enemies = Open(dir, "enemies.json", errors);
+    if (enemies.Ok()) {
+        c.enemies = Manager::EnemyData::FromJson(enemies.Root());
+        c.enemyReSpawnOffset = enemies.Root()
+                                   .Object("enemySpawner")
+                                   .Float("ReSpawnOffset", c.enemyReSpawnOffset, true, 0.0f, 1000.0f);
+    }
+
     Engine::ContentFile zones = Open(dir, "zones.json", errors);
-    if (zones.Ok()) c.zones = Data::DataZone::FromJson(zones.Root());
+    if (zones.Ok()) {
+        c.zones = Data::DataZone::FromJson(zones.Root());
+        c.zones.LoadMapSpawners(dir, c.enemies, errors);
+    }
 
     Engine::ContentFile drops = Open(dir, "drops.json", errors);
     if (drops.Ok()) c.drops = Data::DataZoneChestDrop::FromJson(drops.Root());

@@ -10,6 +10,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
 #include "engine/platform/RemoteConfig.h"
+#include "game/enemies/EnemyData.h"
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
@@ -89,6 +90,9 @@ struct GameContent {
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     Data::DataZoneChestDrop drops;
+    // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
+    Manager::EnemyData enemies;
+    float enemyReSpawnOffset = 4.0f;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;

@@ -23,6 +23,7 @@
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/scene/EnemySceneSetup.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -232,6 +233,8 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     camera.AddComponent<Engine::CameraFollow>().SetTarget(&scene.player->GetTransform());
     camera.AddComponent<Manager::ResolutionManager>().Configure(content.SceneSection("camera", errors));
     scene.camera = &camera;
+
+    BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
 
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());

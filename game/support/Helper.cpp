@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry2D.h"
+#include "game/enemies/Enemy.h"
 #include "game/run/BossChestDirection.h"
 #include "game/run/ChestInGame.h"
 #include "game/run/ItemInGame.h"
@@ -353,6 +354,47 @@ std::vector<Engine::Collider2D*> Helper::OverlapBoxAll(Engine::World& world, Vec
     return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
         return physics.OverlapBox(pos.XY(), size * 0.5f, angle, layerCast, out);
     });
+}
+
+std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2D*>& hits, float damage,
+                                             float force, const Engine::Transform* target,
+                                             std::string_view _fxHit, float _fxScale, bool shocked) {
+    std::vector<Unit::Enemy*> enemies;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const bool withFx = !_fxHit.empty() && pooler && pooler->Prefabs().Has(_fxHit);
+    for (Engine::Collider2D* collider : hits) {
+        Engine::GameObject& go = collider->GetGameObject();
+        // A collider may have gone with an enemy or a chest the same cast already finished off.
+        if (go.IsDestroyed() || !go.ActiveInHierarchy()) continue;
+        if (auto* enemy = go.GetComponent<Unit::Enemy>()) {
+            enemies.push_back(enemy);
+            const Vector3 at = enemy->GetTransform().Position();
+            enemy->TakeDamage(damage, force, target, shocked, true);
+            if (withFx) {
+                if (Pooling::PoolingObject* fx = Spawn(_fxHit, at))
+                    fx->GetTransform().SetLocalScale({_fxScale, _fxScale, _fxScale});
+            }
+        } else if (auto* chest = go.GetComponent<Game::ChestInGame>()) {
+            chest->Hit();
+        }
+    }
+    return enemies;
+}
+
+std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, float radius,
+                                             Engine::LayerMask layerCast, float damage, float force,
+                                             const Engine::Transform* target, std::string_view _fxHit,
+                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
+    return DamageHits(OverlapCircleAll(world, pos, radius, layerCast), damage, force, target, _fxHit,
+                      _fxScale, shocked);
+}
+
+std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle,
+                                             Engine::LayerMask layerCast, float damage, float force,
+                                             const Engine::Transform* target, std::string_view _fxHit,
+                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
+    return DamageHits(OverlapBoxAll(world, pos, size, angle, layerCast), damage, force, target, _fxHit,
+                      _fxScale, shocked);
 }
 
 }  // namespace Support

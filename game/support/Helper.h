@@ -24,6 +24,9 @@ namespace Game {
 class ChestInGame;
 class ItemInGame;
 }  // namespace Game
+namespace Unit {
+class Enemy;
+}
 namespace Engine {
 class Collider2D;
 class GameObject;
@@ -217,7 +220,25 @@ public:
                                                           Engine::Vector2 size, float angle,
                                                           Engine::LayerMask layerCast);
 
+    // Area damage in a circle of `radius` (or a box of width and height `size` turned by `angle`): every
+    // collider on `layerCast` overlapping it, in the physics' order. An enemy's takes
+    // TakeDamage(damage, force, target, shocked, true) and gets the hit effect `_fxHit` (pool key, none when
+    // empty) at scale `_fxScale`; a breakable chest's breaks. Returns the enemies hit, once per collider.
+    // `_Sfx` names the sound played once per cast (there is no sound manager in the scene yet).
+    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
+                                                Engine::LayerMask layerCast, float damage, float force,
+                                                const Engine::Transform* target, std::string_view _fxHit,
+                                                float _fxScale, bool shocked, std::string_view _Sfx = {});
+    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos,
+                                                Engine::Vector2 size, float angle,
+                                                Engine::LayerMask layerCast, float damage, float force,
+                                                const Engine::Transform* target, std::string_view _fxHit,
+                                                float _fxScale, bool shocked, std::string_view _Sfx = {});
+
 private:
+    static std::vector<Unit::Enemy*> DamageHits(const std::vector<Engine::Collider2D*>& hits, float damage,
+                                                float force, const Engine::Transform* target,
+                                                std::string_view _fxHit, float _fxScale, bool shocked);
     template <class Map>
     static WeightedRandomBag<KeyOf<Map>> MakeBag(const Map& weights) {
         WeightedRandomBag<KeyOf<Map>> bag;

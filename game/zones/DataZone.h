@@ -1,9 +1,17 @@
 #pragma once
 // The campaign's zone table: how many backgrounds and spawner templates there are, the difficulty step per
-// zone and how long every zone lasts before its last wave.
+// zone and how long every zone lasts before its last wave. Zones past the last background or template reuse
+// them from the first on, with their own larger multiplier.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/content/ContentReader.h"
+#include "game/zones/MapSpawnerConfig.h"
+
+namespace Manager {
+class EnemyData;
+}
 
 namespace Data {
 
@@ -11,26 +19,43 @@ namespace Data {
 struct ZoneConfig {
     int zoneId = 1;
     float zoneMultiplier = 1.0f;
-    std::string mapIcon;  // sprite id of the zone's background
+    std::string mapIcon;  // the zone's background: the prefix of its tile sprites
 };
 
 struct DataZone {
     int BGCount = 1;
-    std::string bgPath = "bg_";
+    std::string bgPath = "tile_";
     int MapSpawnerCount = 1;
     std::string MapSpawnerPath = "spawners/spawner_";
     float zoneMultiple = 1.0f;
     int zoneTimePlay = 300;
 
-    // Zones past the last template reuse the templates from the first on.
+    // The backgrounds by name, background n at index n - 1 (BGCount of them); without the list, background
+    // n is bgPath followed by n. A background is drawn as tiles background + "_" + v for v in
+    // 0 .. bgTileCount-1, each picture bgPixelWidth x bgPixelHeight pixels at 50 pixels per world unit.
+    std::vector<std::string> backgrounds;
+    int bgTileCount = 1;
+    int bgPixelWidth = 500;
+    int bgPixelHeight = 500;
+    // Backgrounds of endless runs (same form as a zone's background).
+    std::vector<std::string> endlessBG;
+
+    // The spawner templates, template n at index n - 1.
+    std::vector<MapSpawnerConfig> mapSpawners;
+
     static int AssetIndex(int idZone, int count);
 
     ZoneConfig GetZoneConfig(int idZone) const;
     std::string GetMapIcon(int idZone) const;
     // Content path (relative to the content folder, without ".json") of the zone's spawner template.
     std::string GetMapSpawnerPath(int idZone) const;
+    // The zone's spawner template; null before the templates are loaded.
+    const MapSpawnerConfig* GetMapSpawner(int idZone) const;
 
     static DataZone FromJson(const Engine::JsonNode& node);
+    // Reads templates 1 .. MapSpawnerCount from the content folder; their kinds must be in `enemies`.
+    void LoadMapSpawners(const std::filesystem::path& contentDir, const Manager::EnemyData& enemies,
+                         Engine::ContentErrors& errors);
 };
 
 }  // namespace Data

@@ -12,7 +12,7 @@ namespace Engine {
 namespace {
 constexpr int Padding = 1;  // transparent border, so filtering never picks up a neighbour
 
-void CopyInto(std::vector<uint32_t>& page, int pageWidth, const Image& img, int px, int py) {
+void CopyInto(std::vector<uint32_t>& page, int pageWidth, const Bitmap& img, int px, int py) {
     for (int y = 0; y < img.Height(); ++y) {
         const uint8_t* src = img.Data() + static_cast<size_t>(y) * static_cast<size_t>(img.Pitch());
         uint32_t* dst = page.data() + static_cast<size_t>(py + y) * static_cast<size_t>(pageWidth) + px;
@@ -89,7 +89,7 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
 
     size_t packed = 0;
     for (size_t i = 0; i < sprites.size(); ++i) {
-        const Image& img = sprites[i]->image;
+        const Bitmap& img = sprites[i]->image;
         Entry e;
         e.pixelsPerUnit = sprites[i]->pixelsPerUnit > 0.0f ? sprites[i]->pixelsPerUnit : 100.0f;
         e.pivot = sprites[i]->pivot;

@@ -15,8 +15,7 @@ using Engine::UIPainter;
 
 namespace {
 
-// A graphic that makes exactly the painter calls a test gives it. (The interface's Image component is left
-// out: its class shares the name Engine::Image with the sprite library's pictures.)
+// A graphic that makes exactly the painter calls a test gives it.
 class Scripted : public Engine::Graphic {
 public:
     explicit Scripted(std::function<void(UIPainter&)> fn) : Graphic(false), fn_(std::move(fn)) {}

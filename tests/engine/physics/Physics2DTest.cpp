@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -364,7 +366,8 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
             ids.push_back(p.CreateBody(d));
             if (rng.Next() % 10 == 0) p.SetEnabled(ids.back(), false);
         }
-        auto check = [&](const char* when) {
+        std::set<std::pair<BodyId, BodyId>> touching;  // as of the step before
+        auto checkContacts = [&](const char* when) {
             std::set<std::pair<BodyId, BodyId>> expected, got;
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 for (std::size_t j = i + 1; j < ids.size(); ++j) {
@@ -375,11 +378,25 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                     if (BruteTouch(p, a, b)) expected.insert(Ordered(a, b));
                 }
             }
+            std::pair<std::uint32_t, std::uint32_t> lastKey{0, 0};
             for (const ContactEvent& e : p.Events()) {
-                if (e.type != ContactEventType::Exit) got.insert({e.a, e.b});
+                const std::pair<BodyId, BodyId> pair{e.a, e.b};
+                const std::pair<std::uint32_t, std::uint32_t> key{e.a.index, e.b.index};
+                EXPECT_LT(lastKey, key) << when << ": events come once per pair, in pair order";
+                lastKey = key;
+                const bool before = touching.count(pair) > 0;
+                const bool now = expected.count(pair) > 0;
+                const bool fits = e.type == ContactEventType::Enter  ? !before && now
+                                  : e.type == ContactEventType::Stay ? before && now
+                                                                     : before && !now;
+                EXPECT_TRUE(fits) << when << ": event " << static_cast<int>(e.type) << " for " << key.first
+                                  << "-" << key.second;
+                if (e.type != ContactEventType::Exit) got.insert(pair);
             }
             EXPECT_EQ(got, expected) << when << " cell " << setting.cellSize << " margin " << setting.margin;
-
+            touching = expected;
+        };
+        auto checkQueries = [&](const char* when) {
             for (int q = 0; q < 60; ++q) {
                 const Vector2 c{rng.Range(-22, 22), rng.Range(-22, 22)};
                 const LayerMask mask = q % 3 == 0 ? ~0u : (1u << (rng.Next() % 4)) | (1u << (rng.Next() % 4));
@@ -400,17 +417,39 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                 ASSERT_EQ(out, want) << when << " query " << q << " cell " << setting.cellSize;
             }
         };
+        auto moveSome = [&](std::size_t stride) {
+            for (std::size_t i = 0; i < ids.size(); i += stride) {
+                p.SetTransform(ids[i], p.GetPosition(ids[i]) + Vector2{rng.Range(-1, 1), rng.Range(-1, 1)},
+                               rng.Range(0, 360));
+                if (!p.IsEnabled(ids[i])) p.SetEnabled(ids[i], true);
+            }
+        };
         p.Step(1 / 60.0f);
-        check("first step");
-        // Move a third of the bodies, re-enable some; query before and after the next step.
-        for (std::size_t i = 0; i < ids.size(); i += 3) {
-            p.SetTransform(ids[i], p.GetPosition(ids[i]) + Vector2{rng.Range(-1, 1), rng.Range(-1, 1)},
-                           rng.Range(0, 360));
-            if (!p.IsEnabled(ids[i])) p.SetEnabled(ids[i], true);
-        }
+        checkContacts("first step");
+        checkQueries("first step");
+        // Queries between steps: a few bodies moved (each tested on its own), then many (grid built again).
+        moveSome(60);
+        checkQueries("a few moved");
+        moveSome(3);
+        checkQueries("many moved");
         p.Step(1 / 60.0f);
-        check("second step");
+        checkContacts("second step");
+        checkQueries("second step");
     }
+}
+
+TEST_F(PhysicsWorld, ABodyPlacedAtNotANumberDisturbsNothingElse) {
+    BodyId zone = Circle(BodyType::Static, {0, 0}, 1.0f, ImpactZone, true);
+    BodyId enemy = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy);
+    BodyId other = Circle(BodyType::Dynamic, {0.9f, 0}, 0.4f, Enemy);
+    physics.Step(1 / 60.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BodyId broken = Circle(BodyType::Dynamic, {nan, 0.5f}, 0.4f, Enemy);
+    for (int i = 0; i < 3; ++i) physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Stay, zone, enemy}, {Stay, zone, other}}));
+    EXPECT_EQ(QueryCircle({0, 0}, 2), (std::vector<BodyId>{zone, enemy, other}));
+    EXPECT_TRUE(std::isfinite(physics.GetPosition(enemy).x) && std::isfinite(physics.GetPosition(other).x));
+    (void)broken;
 }
 
 // ---------------------------------------------------------------- separation

@@ -15,13 +15,13 @@ Shape Filled(ShapeKind kind, Color c = Color::White()) {
     return s;
 }
 
-Image Draw(int w, int h, const std::vector<Shape>& shapes) {
+Bitmap Draw(int w, int h, const std::vector<Shape>& shapes) {
     ShapeRasterizer r(w, h);
     for (const Shape& s : shapes) r.Draw(s);
     return r.ToImage();
 }
 
-int MaxAlphaDifference(const Image& a, const Image& b) {
+int MaxAlphaDifference(const Bitmap& a, const Bitmap& b) {
     int worst = 0;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) worst = std::max(worst, std::abs(a.At(x, y).a - b.At(x, y).a));
@@ -73,7 +73,7 @@ TEST(ShapeRasterizer, FilledShapesCoverTheirArea) {
         {"triangle", triangle, 80 * 60 / 2.0},
     };
     for (const Case& c : cases) {
-        Image img = Draw(100, 100, {c.shape});
+        Bitmap img = Draw(100, 100, {c.shape});
         EXPECT_NEAR(img.CoveredArea(), c.area, c.area * 0.01) << c.name;
     }
 }
@@ -82,7 +82,7 @@ TEST(ShapeRasterizer, EdgesAreAntiAliasedAndTheInsideIsSolid) {
     Shape circle = Filled(ShapeKind::Circle);
     circle.center = {32, 32};
     circle.radii = {20, 20};
-    Image img = Draw(64, 64, {circle});
+    Bitmap img = Draw(64, 64, {circle});
     EXPECT_EQ(img.At(32, 32).a, 255);
     EXPECT_EQ(img.At(1, 1).a, 0);
     int partial = 0;
@@ -121,9 +121,9 @@ TEST(ShapeRasterizer, PolygonFillRulesDifferOnlyWhereTheOutlineCrossesItself) {
     for (int k = 0; k < 5; ++k) pts.push_back(Vector2{50, 50} + Vector2::FromAngle(90 + k * 144.0f) * 40);
     star.contours = {pts};
     star.fillRule = FillRule::NonZero;
-    Image nonZero = Draw(100, 100, {star});
+    Bitmap nonZero = Draw(100, 100, {star});
     star.fillRule = FillRule::EvenOdd;
-    Image evenOdd = Draw(100, 100, {star});
+    Bitmap evenOdd = Draw(100, 100, {star});
     EXPECT_EQ(nonZero.At(50, 50).a, 255);
     EXPECT_EQ(evenOdd.At(50, 50).a, 0);
     // A tip is covered either way.
@@ -136,8 +136,8 @@ TEST(ShapeRasterizer, GradientsReachTheirEndColours) {
     box.center = {50, 10};
     box.size = {100, 20};
     box.fill = Paint::Linear({0, 0}, {100, 0}, {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}});
-    Image img = Draw(100, 20, {box});
-    Image::Pixel left = img.At(0, 10), right = img.At(99, 10), middle = img.At(50, 10);
+    Bitmap img = Draw(100, 20, {box});
+    Bitmap::Pixel left = img.At(0, 10), right = img.At(99, 10), middle = img.At(50, 10);
     EXPECT_GE(left.r, 250);
     EXPECT_LE(left.b, 5);
     EXPECT_GE(right.b, 250);
@@ -149,7 +149,7 @@ TEST(ShapeRasterizer, GradientsReachTheirEndColours) {
     disc.center = {50, 50};
     disc.radii = {40, 40};
     disc.fill = Paint::Radial({50, 50}, 40, {{0, {1, 1, 1, 1}}, {1, {0, 0, 0, 1}}});
-    Image radial = Draw(100, 100, {disc});
+    Bitmap radial = Draw(100, 100, {disc});
     EXPECT_GE(radial.At(50, 50).g, 245);
     EXPECT_LE(radial.At(50, 10).g, 8);
 }
@@ -160,9 +160,9 @@ TEST(ShapeRasterizer, OutlineSitsOnTheEdgeAroundTheFill) {
     circle.radii = {30, 30};
     circle.outline = {1, 0, 0, 1};
     circle.outlineWidth = 6;
-    Image img = Draw(100, 100, {circle});
-    EXPECT_EQ(img.At(50, 50), (Image::Pixel{0, 255, 0, 255}));
-    EXPECT_EQ(img.At(50, 20), (Image::Pixel{255, 0, 0, 255}));  // on the edge: outline
+    Bitmap img = Draw(100, 100, {circle});
+    EXPECT_EQ(img.At(50, 50), (Bitmap::Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(img.At(50, 20), (Bitmap::Pixel{255, 0, 0, 255}));  // on the edge: outline
     EXPECT_EQ(img.At(50, 18).a, 255);                           // up to half the width outside
     EXPECT_EQ(img.At(50, 14).a, 0);
 }
@@ -176,19 +176,19 @@ TEST(ShapeRasterizer, BlendModesCombineWithWhatIsDrawn) {
     dot.radii = {6, 6};
 
     dot.blend = BlendMode::Erase;
-    Image erased = Draw(40, 40, {base, dot});
+    Bitmap erased = Draw(40, 40, {base, dot});
     EXPECT_EQ(erased.At(30, 20).a, 0);
     EXPECT_EQ(erased.At(14, 20).a, 255);
 
     dot.blend = BlendMode::Atop;
-    Image atop = Draw(40, 40, {base, dot});
-    EXPECT_EQ(atop.At(28, 20), (Image::Pixel{255, 255, 0, 255}));  // inside the box: painted
+    Bitmap atop = Draw(40, 40, {base, dot});
+    EXPECT_EQ(atop.At(28, 20), (Bitmap::Pixel{255, 255, 0, 255}));  // inside the box: painted
     EXPECT_EQ(atop.At(34, 20).a, 0);                               // beside it: nothing new
 
     Shape half = Filled(ShapeKind::Box, {1, 0, 0, 0.5f});
     half.center = {20, 20};
     half.size = {40, 40};
-    Image translucent = Draw(40, 40, {half});
+    Bitmap translucent = Draw(40, 40, {half});
     // Stored with straight alpha: full red at half coverage.
-    EXPECT_EQ(translucent.At(20, 20), (Image::Pixel{255, 0, 0, 128}));
+    EXPECT_EQ(translucent.At(20, 20), (Bitmap::Pixel{255, 0, 0, 128}));
 }

@@ -19,7 +19,7 @@ SpriteLibrary LoadOk(const std::string& json) {
     return library;
 }
 
-bool SameAlpha(const Image& a, const Image& b) {
+bool SameAlpha(const Bitmap& a, const Bitmap& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
@@ -27,7 +27,7 @@ bool SameAlpha(const Image& a, const Image& b) {
     return true;
 }
 
-bool SamePixels(const Image& a, const Image& b) {
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Pitch()) * a.Height(), b.Data());
 }
@@ -89,10 +89,10 @@ TEST(SpriteLibrary, FramesBasesAndVariantsShareOneDrawing) {
     EXPECT_EQ(lib.Get("walk_2").At(52, 32).a, 255);
     EXPECT_NEAR(lib.Get("walk_1").CoveredArea(), Pi * 64, 2.0);
     EXPECT_TRUE(SameAlpha(lib.Get("walk_0"), lib.Get("walk_blue_0")));
-    EXPECT_EQ(lib.Get("walk_blue_0").At(12, 32), (Image::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(lib.Get("walk_blue_0").At(12, 32), (Bitmap::Pixel{0, 0, 255, 255}));
     EXPECT_TRUE(SamePixels(lib.Get("walk_1"), lib.Get("walk_still")));
     // The hit flash is the silhouette of a frame.
-    EXPECT_EQ(lib.Get("walk_flash").At(12, 32), (Image::Pixel{255, 255, 255, 128}));
+    EXPECT_EQ(lib.Get("walk_flash").At(12, 32), (Bitmap::Pixel{255, 255, 255, 128}));
     EXPECT_EQ(lib.Get("walk_flash").At(52, 32).a, 0);
     // Placement data comes along with the base.
     const SpriteInfo* still = lib.Find("walk_still");
@@ -131,19 +131,19 @@ TEST(SpriteLibrary, SpaceIsYUpFromTheCentreAndShapesComposeWithTheirTransforms) 
     EXPECT_EQ(lib.Get("pair").At(20, 35).a, 255);
     EXPECT_EQ(lib.Get("pair").At(20, 4).a, 255);
     // Atop paints inside what is drawn and nowhere else.
-    EXPECT_EQ(lib.Get("shaded").At(10, 10), (Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(lib.Get("shaded").At(10, 10), (Bitmap::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(lib.Get("shaded").At(1, 10).a, 0);
-    EXPECT_EQ(lib.Get("darker").At(4, 4), (Image::Pixel{96, 64, 32, 128}));
+    EXPECT_EQ(lib.Get("darker").At(4, 4), (Bitmap::Pixel{96, 64, 32, 128}));
 }
 
 TEST(SpriteLibrary, BorderWrapsTheFinishedSilhouette) {
     SpriteLibrary lib = LoadOk(R"({ "sprites": [
         { "id": "plain", "size": [40, 40], "shapes": [ { "type": "circle", "radius": 10, "fill": "#ff0000" } ] },
         { "id": "bordered", "base": "plain", "border": { "color": "#000000", "width": 3 } } ] })");
-    const Image& b = lib.Get("bordered");
+    const Bitmap& b = lib.Get("bordered");
     EXPECT_NEAR(b.CoveredArea(), Pi * 13 * 13, 6.0);
-    EXPECT_EQ(b.At(20, 20), (Image::Pixel{255, 0, 0, 255}));  // the sprite stays on top
-    EXPECT_EQ(b.At(20, 8), (Image::Pixel{0, 0, 0, 255}));     // the band lies outside it
+    EXPECT_EQ(b.At(20, 20), (Bitmap::Pixel{255, 0, 0, 255}));  // the sprite stays on top
+    EXPECT_EQ(b.At(20, 8), (Bitmap::Pixel{0, 0, 0, 255}));     // the band lies outside it
 }
 
 TEST(SpriteLibrary, WrappedScatterMakesSeamlessRepeatableTiles) {
@@ -154,7 +154,7 @@ TEST(SpriteLibrary, WrappedScatterMakesSeamlessRepeatableTiles) {
     SpriteLibrary a = LoadOk(json), b = LoadOk(json);
     EXPECT_TRUE(SamePixels(a.Get("tile"), b.Get("tile")));
     // Across a seam the picture changes no more than between neighbouring columns inside it.
-    const Image& t = a.Get("tile");
+    const Bitmap& t = a.Get("tile");
     auto columnStep = [&](int x0, int x1) {
         double sum = 0;
         for (int y = 0; y < t.Height(); ++y) sum += std::abs(t.At(x0, y).r - t.At(x1, y).r);
@@ -358,7 +358,7 @@ TEST(SpriteLibrary, ShippedSpritesLoadWithEverySpriteTheGameDraws) {
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sprites_sheet.png").string();
     std::string error;
     ASSERT_TRUE(lib.WriteContactSheet(sheet, "", 1, &error)) << error;
-    std::optional<Image> back = Image::LoadPng(sheet, &error);
+    std::optional<Bitmap> back = Bitmap::LoadPng(sheet, &error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(SamePixels(*back, lib.ContactSheet()));
 }

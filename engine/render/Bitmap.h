@@ -10,16 +10,16 @@
 
 namespace Engine {
 
-class Image {
+class Bitmap {
 public:
     struct Pixel {
         uint8_t r = 0, g = 0, b = 0, a = 0;
         constexpr bool operator==(const Pixel&) const = default;
     };
 
-    Image() = default;
+    Bitmap() = default;
     // A transparent picture. Sizes below zero count as zero.
-    Image(int width, int height);
+    Bitmap(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -35,18 +35,18 @@ public:
     void Fill(Pixel p);
 
     // Copies `src` with its top-left corner at (x, y), replacing what is there; clipped to this picture.
-    void Blit(const Image& src, int x, int y);
+    void Blit(const Bitmap& src, int x, int y);
     // Draws `src` over this picture at (x, y) with alpha blending; clipped.
-    void BlendOver(const Image& src, int x, int y);
+    void BlendOver(const Bitmap& src, int x, int y);
     // A copy `factor` times larger, each pixel a block (for looking at small sprites).
-    Image Magnified(int factor) const;
+    Bitmap Magnified(int factor) const;
 
     // Sum of alpha / 255 over all pixels: the covered area in pixels.
     double CoveredArea() const;
 
     // PNG files, through SDL_image. On failure returns false / nothing and, if given, fills `error`.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
-    static std::optional<Image> LoadPng(const std::string& path, std::string* error = nullptr);
+    static std::optional<Bitmap> LoadPng(const std::string& path, std::string* error = nullptr);
 
 private:
     int width_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,18 +8,18 @@
 
 namespace Engine {
 
-Image::Image(int width, int height)
+Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
-Image::Pixel Image::At(int x, int y) const {
+Bitmap::Pixel Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, Pixel px) {
+void Bitmap::Set(int x, int y, Pixel px) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = px.r;
@@ -28,7 +28,7 @@ void Image::Set(int x, int y, Pixel px) {
     p[3] = px.a;
 }
 
-void Image::Fill(Pixel px) {
+void Bitmap::Fill(Pixel px) {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = px.r;
         pixels_[i + 1] = px.g;
@@ -37,7 +37,7 @@ void Image::Fill(Pixel px) {
     }
 }
 
-void Image::Blit(const Image& src, int x, int y) {
+void Bitmap::Blit(const Bitmap& src, int x, int y) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width_, x + src.width_), y1 = std::min(height_, y + src.height_);
     if (x0 >= x1) return;
@@ -48,7 +48,7 @@ void Image::Blit(const Image& src, int x, int y) {
     }
 }
 
-void Image::BlendOver(const Image& src, int x, int y) {
+void Bitmap::BlendOver(const Bitmap& src, int x, int y) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width_, x + src.width_), y1 = std::min(height_, y + src.height_);
     for (int row = y0; row < y1; ++row) {
@@ -71,21 +71,21 @@ void Image::BlendOver(const Image& src, int x, int y) {
     }
 }
 
-Image Image::Magnified(int factor) const {
+Bitmap Bitmap::Magnified(int factor) const {
     factor = std::max(1, factor);
-    Image out(width_ * factor, height_ * factor);
+    Bitmap out(width_ * factor, height_ * factor);
     for (int y = 0; y < out.height_; ++y)
         for (int x = 0; x < out.width_; ++x) out.Set(x, y, At(x / factor, y / factor));
     return out;
 }
 
-double Image::CoveredArea() const {
+double Bitmap::CoveredArea() const {
     double sum = 0.0;
     for (size_t i = 3; i < pixels_.size(); i += 4) sum += pixels_[i];
     return sum / 255.0;
 }
 
-bool Image::SavePng(const std::string& path, std::string* error) const {
+bool Bitmap::SavePng(const std::string& path, std::string* error) const {
     if (Empty()) {
         if (error) *error = "cannot save an empty picture";
         return false;
@@ -106,7 +106,7 @@ bool Image::SavePng(const std::string& path, std::string* error) const {
     return true;
 }
 
-std::optional<Image> Image::LoadPng(const std::string& path, std::string* error) {
+std::optional<Bitmap> Bitmap::LoadPng(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         if (error) *error = std::string("cannot read ") + path + ": " + IMG_GetError();
@@ -118,7 +118,7 @@ std::optional<Image> Image::LoadPng(const std::string& path, std::string* error)
         if (error) *error = SDL_GetError();
         return std::nullopt;
     }
-    Image img(rgba->w, rgba->h);
+    Bitmap img(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&img.pixels_[static_cast<size_t>(y) * img.Pitch()],

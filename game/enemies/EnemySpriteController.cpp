@@ -1,0 +1,89 @@
+#include "game/enemies/EnemySpriteController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/enemies/Enemy.h"
+#include "game/support/Helper.h"
+
+void EnemySpriteController::Init(Unit::Enemy& owner) {
+    if (Owner && hitListener) Owner->OnTakeDamage.Remove(hitListener);
+    Owner = &owner;
+    hitListener =
+        owner.OnTakeDamage.Add([this](bool shocked, bool showHit) { TakeDamage(shocked, showHit); });
+    idSp = 0;
+    RunCustomAnimator();
+    HideFlash();
+}
+
+void EnemySpriteController::RunCustomAnimator() {
+    Engine::Timers& timers = GetWorld().GetTimers();
+    if (animTimer) timers.Cancel(animTimer);
+    animTimer = 0;
+    if (!Owner) return;
+    if (Owner->animFrameRate <= 0.0f) {
+        Engine::Log::Error("{}Anim Loop Interval Can't be lower than 0", GetGameObject().Name());
+        return;
+    }
+    animTimer = timers.Every(Owner->animFrameRate, [this] { ChangeSprite(); });
+}
+
+void EnemySpriteController::ChangeSprite() {
+    // Lower on the screen is drawn in front.
+    const int order = static_cast<int>(-100.0f * GetTransform().Position().y);
+    if (spr) spr->SetSortingOrder(order);
+    if (hitSpr) hitSpr->SetSortingOrder(order + 1);
+    if (!Owner || !Owner->GetGameObject().ActiveInHierarchy() || Owner->spriteSet.empty()) return;
+    if (idSp >= Owner->spriteSet.size()) idSp = 0;
+    if (spr) spr->SetSprite(Owner->spriteSet[idSp]);
+    idSp = idSp + 1 >= Owner->spriteSet.size() ? 0 : idSp + 1;
+}
+
+void EnemySpriteController::EnableSprite(bool enable) {
+    if (spr) spr->SetEnabled(enable);
+    if (hitSpr) hitSpr->SetEnabled(enable);
+}
+
+void EnemySpriteController::FlipX(bool flip) {
+    if (spr) spr->SetFlipX(flip);
+    if (hitSpr) hitSpr->SetFlipX(flip);
+}
+
+bool EnemySpriteController::IsFlipped() const {
+    return spr && spr->FlipX();
+}
+
+void EnemySpriteController::TakeDamage(bool shocked, bool /*showHit*/) {
+    if (!Owner || !hitSpr) return;
+    hitSpr->SetSprite(shocked ? Support::Helper::GetElectricShockSprite(GetWorld().GetRandom())
+                              : Owner->spriteFlash);
+    hitSpr->GetGameObject().SetActive(true);
+    Engine::Timers& timers = GetWorld().GetTimers();
+    if (flashTimer) timers.Cancel(flashTimer);
+    flashTimer = timers.After(Owner->IsBoss() ? 0.01f : Owner->flashTime, [this] {
+        flashTimer = 0;
+        HideFlash();
+    });
+}
+
+bool EnemySpriteController::IsFlashing() const {
+    return hitSpr && hitSpr->GetGameObject().ActiveSelf();
+}
+
+void EnemySpriteController::HideFlash() {
+    if (hitSpr && &hitSpr->GetGameObject() != &GetGameObject()) hitSpr->GetGameObject().SetActive(false);
+}
+
+void EnemySpriteController::StopTimers() {
+    Engine::Timers& timers = GetWorld().GetTimers();
+    if (animTimer) timers.Cancel(animTimer);
+    if (flashTimer) timers.Cancel(flashTimer);
+    animTimer = flashTimer = 0;
+}
+
+void EnemySpriteController::OnDisable() {
+    if (Owner && hitListener) Owner->OnTakeDamage.Remove(hitListener);
+    hitListener = 0;
+    StopTimers();
+}
