@@ -266,6 +266,26 @@ TEST(Pickup, PickupsAppliedInOneFrameAreEachAppliedOnce) {
     EXPECT_FLOAT_EQ(meter.total, 6.0f);
 }
 
+TEST(Pickup, BombKillsEveryOrdinaryEnemyAndOnlyHurtsTheBosses) {
+    PickupGame g;
+    const Vector3 v = g.Vehicle();
+    std::vector<Unit::Enemy*> crowd;
+    for (int i = 0; i < 4; ++i)
+        crowd.push_back(
+            &g.SpawnEnemy("enemy_walker", {v.x + 20.0f + 2.0f * static_cast<float>(i), v.y, 0.0f}));
+    Unit::Enemy& boss = g.SpawnEnemy("boss_golem", {v.x - 20.0f, v.y, 0.0f}, true);
+    const float bossHp = boss.CurrentHp();
+    const float blast = g.Player().AttackDamage() * 20.0f;
+    ASSERT_GT(bossHp, blast) << "the boss outlives one bomb";
+    ItemInGame* bomb = g.Gameplay().DropItem({v.x + 1.0f, v.y, 0.0f}, EItemInGame::Bomb);
+    ASSERT_TRUE(g.RunUntilApplied(bomb));
+    for (Unit::Enemy* e : crowd) EXPECT_FALSE(e->IsAlive());
+    EXPECT_EQ(g.Gameplay().CurrentKillCount(), 4) << "each death counted";
+    ASSERT_TRUE(boss.IsAlive());
+    EXPECT_FLOAT_EQ(boss.CurrentHp(), bossHp - blast);
+    EXPECT_EQ(Manager::EnemySpawner::Instance->CurrentEnemy(), 1);
+}
+
 TEST(Pickup, EndlessKeyGoesToTheProfile) {
     PickupGame g;
     const int keys = g.Player().EndlessKeyCount();
