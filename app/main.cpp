@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/backend/sdl/WindowLoop.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -188,6 +189,61 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
     return 0;
 }
 
+struct WindowFlags {
+    int frames = 0;
+    std::string screenshot;
+    bool fixedStep = false;
+    bool software = false;
+    bool mute = false;
+};
+
+// The game in a window. There is no home screen yet, so a campaign run of the selected zone starts at
+// once, and again a moment after each run has ended.
+int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
+                const WindowFlags& flags, Engine::PlatformServices::Options platform) {
+    Engine::ContentErrors errors;
+    Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
+    Engine::World world(seed);
+    Game::SceneServices services;
+    services.store = OpenStore(dataDir);
+    if (!services.store) return 1;
+    services.clock = UtcNow;
+    if (auto dir = Engine::UserDataDir::Resolve(dataDir)) platform.dataDir = *dir;
+    Engine::PlatformServices::Install(world, platform);
+    Game::BuildScene(world, content, std::move(services));
+
+    double homeSince = -1.0;
+    world.GetTimers().Every(
+        0.1f,
+        [&world, &homeSince] {
+            auto* gm = Manager::GameplayManager::Instance;
+            if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0) {
+                homeSince = -1.0;
+                return;
+            }
+            double now = world.GetTime().unscaledTime;
+            if (homeSince < 0.0) homeSince = now;
+            if (now - homeSince >= 0.5) {
+                homeSince = -1.0;
+                gm->StartGame(GameType::Campaign);
+            }
+        },
+        0.0f, true);
+
+    Engine::WindowOptions options;
+    options.contentDir = contentDir;
+    options.frames = flags.frames;
+    options.screenshotPath = flags.screenshot;
+    options.fixedStep = flags.fixedStep || flags.frames > 0;
+    options.softwareRenderer = flags.software;
+    options.audio = !flags.mute;
+    return Engine::RunWindow(world, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +275,15 @@ int main(int argc, char** argv) {
                    "or fail (default: complete headless)")
         ->check(CLI::IsMember({"overlay", "complete", "decline", "fail"}));
     app.add_flag("--ads-no-fill", platform.failAdLoads, "Every advertisement load fails");
+
+    WindowFlags window;
+    app.add_option("--frames", window.frames, "Run this many frames in the window, then quit")
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--screenshot", window.screenshot,
+                   "After the last frame, save what the window shows (PNG)");
+    app.add_flag("--fixed-step", window.fixedStep, "Every frame advances 1/60 s of game time");
+    app.add_flag("--software", window.software, "Draw with the software renderer");
+    app.add_flag("--mute", window.mute, "No sound");
 
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
@@ -258,8 +323,9 @@ int main(int argc, char** argv) {
     if (exportCmd->parsed()) return ProfileExport(dataDir, exportFile);
     if (importCmd->parsed()) return ProfileImport(dataDir, importFile);
     if (resetCmd->parsed()) return ProfileReset(dataDir);
-    (void)headless;
     platform.networkReachable = !offline;
     if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
-    return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
+    if (headless) return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
+    if (adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy("overlay");
+    return WindowedRun(contentDir, dataDir, seed, window, platform);
 }
