@@ -178,6 +178,11 @@ void UIInGame::LockExp() {
     if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->LockExp();
 }
 
+void UIInGame::GetMagnetic() {
+    if (Manager::GameplayManager::Instance)
+        Manager::GameplayManager::Instance->ReviceItem(EItemInGame::Magnetic, 0);
+}
+
 void UIInGame::ToggleImortal() {
     // Shield shown and no time limit, until toggled again.
     auto* player = Unit::Player::Instance;
@@ -319,7 +324,7 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
 
     // Tester panel.
     Engine::UIElement& hack =
-        Kit::Anchored(world, "HackPanel", &screen, {0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {300, 550});
+        Kit::Anchored(world, "HackPanel", &screen, {0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {300, 660});
     Kit::Panel(hack, Kit::Shade, 20.0f);
     struct Action {
         const char* name;
@@ -328,12 +333,13 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     };
     const Action actions[] = {
         {"SpawnExp", "EXP x1000", [&display] { display.SpawnExp(); }},
+        {"Magnet", "MAGNET", [&display] { display.GetMagnetic(); }},
         {"LockExp", "LOCK EXP", [&display] { display.LockExp(); }},
         {"Imortal", "IMMORTAL", [&display] { display.ToggleImortal(); }},
         {"KillZone", "KILL ZONE", [&display] { display.ToggleKillZone(); }},
         {"SpawnEnemy", "ENEMIES", [&display] { display.ToggleSpawnEnemy(); }},
     };
-    float y = 220.0f;
+    float y = 275.0f;
     for (const Action& a : actions) {
         Engine::UIElement& b =
             Kit::Anchored(world, a.name, &hack, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {270, 90});

@@ -64,6 +64,8 @@ public:
     std::string enmyToSpawn;
     void SpawnExp();
     void LockExp();
+    // Every experience pickup flies in.
+    void GetMagnetic();
     void ToggleImortal();
     void ToggleKillZone();
     // 100 enemies of enmyToSpawn every second of play while the display is shown, or no more.

@@ -209,17 +209,15 @@ void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
 }
 
 void UIManager::SpawnExp() {
-    auto* gm = GameplayManager::Instance;
-    if (!gm || !gm->spawnExp) return;
     auto* spawner = EnemySpawner::Instance;
     auto* resolution = ResolutionManager::Instance;
     for (int i = 0; i < 1000; ++i) {
         // Where enemies come from, just off the screen; on it when there is no spawner.
         if (spawner)
-            gm->spawnExp(spawner->GetRandomSpawnPos(), 1);
+            Support::Helper::SpawnExp(spawner->GetRandomSpawnPos(), 1);
         else if (resolution)
-            gm->spawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), resolution->Edges()),
-                         1);
+            Support::Helper::SpawnExp(
+                Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), resolution->Edges()), 1);
     }
 }
 

@@ -76,6 +76,7 @@ TEST(UIInGame, ExperienceBarFillsWithGainsAndEmptiesOnALevelUp) {
     TestGame g;
     Hud hud(g);
     Gm().StartGame(GameType::Campaign);
+    ClearPickups();
     EXPECT_EQ(hud.BarFill(), 0.0f);
     Gm().AddExp(5.0f);
     g.Frames(1);
@@ -97,6 +98,7 @@ TEST(UIInGame, SixtyExperienceFromLevelOneGivesThreeChoicesOneAtATimeAndLosesNot
     TestGame g;
     Hud hud(g);
     Gm().StartGame(GameType::Campaign);
+    ClearPickups();
     Gm().AddExp(60.0f);
     EXPECT_EQ(Gm().CurrentLevel(), 2);
     Gm().AddExp(1.0f);  // arriving before the choice has closed: held back, not lost
