@@ -9,6 +9,7 @@
 #include "game/run/DataManager.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
@@ -65,6 +66,7 @@ void GameplayManager::StartGame(GameType type) {
     currentExpDrop = 0;
     cachedExp = 0;
     if (type == GameType::Tutorial) return;
+    if (SkillController::Instance) SkillController::Instance->GameInit();
 }
 
 void GameplayManager::OnTick() {
@@ -163,6 +165,7 @@ void GameplayManager::EndGame(bool win) {
         this, Engine::Routine()
                   .Do([this] {
                       state = GameState::MainUi;
+                      if (SkillController::Instance) SkillController::Instance->OnEndGame();
                       if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
                   })
                   .WaitRealSeconds(0.1f)

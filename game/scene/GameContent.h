@@ -15,6 +15,7 @@
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
 #include "game/skills/SkillContent.h"
+#include "game/skills/WeaponContent.h"
 #include "game/zones/DataZone.h"
 
 namespace Game {
@@ -69,6 +70,7 @@ struct GameContent {
     Data::SkillContent skills;
     // The shipped remote configuration and service settings (content/remote_config.json).
     Engine::RemoteConfig remoteConfig;
+    Data::WeaponContent weapons;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.

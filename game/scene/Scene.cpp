@@ -21,6 +21,7 @@
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
+#include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -172,6 +173,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
 
     Engine::GameObject& pooler = world.CreateObject("ObjectPooler");
     pooler.AddComponent<Pooling::ObjectPooler>().Configure(content.SceneSection("pooling", errors));
+    BuildSkills(world, content);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.AddComponent<Engine::Camera>();
