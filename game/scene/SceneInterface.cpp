@@ -17,6 +17,7 @@
 #include "game/scene/Scene.h"
 #include "game/support/ObjectPooler.h"
 #include "game/support/PoolingObject.h"
+#include "game/ui/PlayerKillZone.h"
 #include "game/ui/UIDie.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UIKit.h"
@@ -72,6 +73,11 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.playTut = false;
 
     ui.uIInGame = &UI::UIInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT);
+    if (scene.player)
+        ui.uIInGame->killZone =
+            &PlayerKillZone::Build(world, scene.player->GetGameObject(), 3.0f).GetGameObject();
+    if (!content.enemies.listEnemy.empty())
+        ui.uIInGame->enmyToSpawn = content.enemies.listEnemy.front().poolingKey;
     ui.uIInGame->liveEnemyCount = [] {
         return Manager::EnemySpawner::Instance ? Manager::EnemySpawner::Instance->CurrentEnemy() : 0;
     };

@@ -16,6 +16,7 @@
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIText.h"
+#include "game/zones/EnemySpawner.h"
 
 namespace UI {
 
@@ -68,6 +69,8 @@ void UIInGame::ListenToRun() {
 
 void UIInGame::OnDisable() {
     GetWorld().Bus().StopListeningAll(this);
+    if (spawnTimer) GetWorld().GetTimers().Cancel(spawnTimer);
+    spawnTimer = 0;
 }
 
 void UIInGame::InitSkillBar() {
@@ -173,6 +176,39 @@ void UIInGame::SpawnExp() {
 
 void UIInGame::LockExp() {
     if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->LockExp();
+}
+
+void UIInGame::GetMagnetic() {
+    if (Manager::GameplayManager::Instance)
+        Manager::GameplayManager::Instance->ReviceItem(EItemInGame::Magnetic, 0);
+}
+
+void UIInGame::ToggleImortal() {
+    // Shield shown and no time limit, until toggled again.
+    auto* player = Unit::Player::Instance;
+    if (!player) return;
+    if (player->IsImortal())
+        player->StopImortal();
+    else
+        player->SetImortal();
+}
+
+void UIInGame::ToggleKillZone() {
+    if (killZone) killZone->SetActive(!killZone->ActiveSelf());
+}
+
+void UIInGame::ToggleSpawnEnemy() {
+    auto& timers = GetWorld().GetTimers();
+    if (spawnTimer) {
+        timers.Cancel(spawnTimer);
+        spawnTimer = 0;
+        return;
+    }
+    spawnTimer = timers.Every(1.0f, [this] {
+        auto* spawner = Manager::EnemySpawner::Instance;
+        if (!spawner || enmyToSpawn.empty()) return;
+        for (int i = 0; i < 100; ++i) spawner->SpawnEnemy(enmyToSpawn);
+    });
 }
 
 // ---- Layout ----
@@ -288,7 +324,7 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
 
     // Tester panel.
     Engine::UIElement& hack =
-        Kit::Anchored(world, "HackPanel", &screen, {0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {300, 330});
+        Kit::Anchored(world, "HackPanel", &screen, {0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {300, 660});
     Kit::Panel(hack, Kit::Shade, 20.0f);
     struct Action {
         const char* name;
@@ -297,18 +333,13 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     };
     const Action actions[] = {
         {"SpawnExp", "EXP x1000", [&display] { display.SpawnExp(); }},
+        {"Magnet", "MAGNET", [&display] { display.GetMagnetic(); }},
         {"LockExp", "LOCK EXP", [&display] { display.LockExp(); }},
-        {"Imortal", "IMMORTAL",
-         [] {
-             auto* player = Unit::Player::Instance;
-             if (!player) return;
-             if (player->IsImortal())
-                 player->StopImortal();
-             else
-                 player->SetImortal();
-         }},
+        {"Imortal", "IMMORTAL", [&display] { display.ToggleImortal(); }},
+        {"KillZone", "KILL ZONE", [&display] { display.ToggleKillZone(); }},
+        {"SpawnEnemy", "ENEMIES", [&display] { display.ToggleSpawnEnemy(); }},
     };
-    float y = 110.0f;
+    float y = 275.0f;
     for (const Action& a : actions) {
         Engine::UIElement& b =
             Kit::Anchored(world, a.name, &hack, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {270, 90});

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "engine/core/Timers.h"
 #include "game/ui/UIBase.h"
 
 namespace Engine {
@@ -58,9 +59,18 @@ public:
     void Warning(float timer);
     bool IsWarning() const;
 
-    // Tester panel.
+    // Tester panel: the kill zone on the vehicle and the enemy kind its spawner sends (scene wiring).
+    Engine::GameObject* killZone = nullptr;
+    std::string enmyToSpawn;
     void SpawnExp();
     void LockExp();
+    // Every experience pickup flies in.
+    void GetMagnetic();
+    void ToggleImortal();
+    void ToggleKillZone();
+    // 100 enemies of enmyToSpawn every second of play while the display is shown, or no more.
+    void ToggleSpawnEnemy();
+    bool IsSpawningEnemies() const { return spawnTimer != 0; }
 
     // The display with its whole layout under the canvas root.
     static UIInGame& Build(Engine::World& world, Engine::UIElement& root, int skillSlots);
@@ -78,6 +88,7 @@ private:
     void ResetBanner();
 
     Engine::RoutineId coroutineWarning = 0;
+    Engine::TimerId spawnTimer = 0;
     int drawnLevel = 1;
     float drawnExp = 0.0f;
 };

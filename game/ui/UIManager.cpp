@@ -17,6 +17,7 @@
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
+#include "game/zones/EnemySpawner.h"
 
 namespace Manager {
 
@@ -208,12 +209,16 @@ void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
 }
 
 void UIManager::SpawnExp() {
-    auto* gm = GameplayManager::Instance;
+    auto* spawner = EnemySpawner::Instance;
     auto* resolution = ResolutionManager::Instance;
-    if (!gm || !gm->spawnExp || !resolution) return;
-    Support::ScreenRect edges = resolution->Edges();
-    for (int i = 0; i < 1000; ++i)
-        gm->spawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), edges), 1);
+    for (int i = 0; i < 1000; ++i) {
+        // Where enemies come from, just off the screen; on it when there is no spawner.
+        if (spawner)
+            Support::Helper::SpawnExp(spawner->GetRandomSpawnPos(), 1);
+        else if (resolution)
+            Support::Helper::SpawnExp(
+                Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), resolution->Edges()), 1);
+    }
 }
 
 void UIManager::Update() {

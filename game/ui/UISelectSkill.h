@@ -33,11 +33,6 @@ public:
     bool Selected = false;
     std::string currentCode;
 
-    // Pickup rules of the two stand-by rewards (scene wiring): the reward of an item, and what a big coin
-    // pickup gives now. Unset, "Coin_Chest" and "Hp_Chest" are shown but grant nothing.
-    std::function<void(EItemInGame item, int value)> reviceItem;
-    std::function<int()> bigCoinValue;
-
     void SelectSkill(SkillSlotItem& item);
     // The re-roll button.
     void OnClick();

@@ -2,6 +2,7 @@
 // A game world with the real screens, plus small screens of a test's own standing in for those that later
 // parts add (pause, chest): each counts what the framework called on it.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/ItemInGame.h"
 #include "game/run/TimerSystem.h"
+#include "game/support/ObjectPooler.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
@@ -55,6 +58,15 @@ inline CountingScreen& AddScreen(TestSupport::TestGame& g, const std::string& na
 
 inline bool Shown(const UI::UIBase* s) {
     return s && s->GetGameObject().ActiveInHierarchy();
+}
+
+// Returns the pickups lying about (the run's ten starting experience pickups), so that a test's own gains
+// are all the experience there is.
+inline void ClearPickups() {
+    auto* pooler = Pooling::ObjectPooler::Instance;
+    if (!pooler) return;
+    const std::vector<Game::ItemInGame*> lying = pooler->listItemInGames;
+    for (Game::ItemInGame* item : lying) item->Despawn();
 }
 
 inline Manager::UIManager& Ui() {

@@ -5,6 +5,8 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "engine/ui/UISystem.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Player.h"
 #include "game/run/RunExperience.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
@@ -74,6 +76,7 @@ TEST(UIInGame, ExperienceBarFillsWithGainsAndEmptiesOnALevelUp) {
     TestGame g;
     Hud hud(g);
     Gm().StartGame(GameType::Campaign);
+    ClearPickups();
     EXPECT_EQ(hud.BarFill(), 0.0f);
     Gm().AddExp(5.0f);
     g.Frames(1);
@@ -95,6 +98,7 @@ TEST(UIInGame, SixtyExperienceFromLevelOneGivesThreeChoicesOneAtATimeAndLosesNot
     TestGame g;
     Hud hud(g);
     Gm().StartGame(GameType::Campaign);
+    ClearPickups();
     Gm().AddExp(60.0f);
     EXPECT_EQ(Gm().CurrentLevel(), 2);
     Gm().AddExp(1.0f);  // arriving before the choice has closed: held back, not lost
@@ -145,4 +149,32 @@ TEST(UIInGame, PauseButtonOpensThePause) {
     g.Frames(1);
     EXPECT_TRUE(Shown(&pause));
     EXPECT_EQ(g.world.GetTime().timeScale, 0.0f);
+}
+
+TEST(UIInGame, TesterPanelSendsEnemiesAndItsKillZoneKillsThoseThatTouchTheVehicle) {
+    TestGame g;
+    auto& ui = Engine::UISystem::Of(g.world);
+    Ui().tester = true;
+    Gm().StartGame(GameType::Campaign);
+    Unit::Player::Instance->SetImortal();
+    ASSERT_TRUE(ui.IsShown("UIInGame/HackPanel"));
+    auto& spawner = *Manager::EnemySpawner::Instance;
+
+    ASSERT_TRUE(ui.Click("UIInGame/HackPanel/SpawnEnemy"));
+    g.GameSeconds(1.1f);
+    EXPECT_GE(spawner.CurrentEnemy(), 100);
+    ASSERT_TRUE(ui.Click("UIInGame/HackPanel/SpawnEnemy"));
+    g.Frames(1);
+    const int sent = spawner.CurrentEnemy();
+    g.GameSeconds(1.5f);
+    EXPECT_LT(spawner.CurrentEnemy(), sent + 100);
+
+    ASSERT_TRUE(ui.Click("UIInGame/HackPanel/KillZone"));
+    g.Frames(1);
+    const int kills = Gm().CurrentKillCount();
+    Unit::Enemy* enemy = spawner.listActiveEnemy.front();
+    enemy->GetTransform().SetPosition(Unit::Player::Instance->GetTransform().Position());
+    g.Frames(3);
+    EXPECT_FALSE(enemy->IsAlive());
+    EXPECT_GT(Gm().CurrentKillCount(), kills);
 }
