@@ -61,7 +61,9 @@ TEST(UIInGame, CountersFollowTheRun) {
     Gm().OnEnemyDie({}, 1, 0, false);
     g.GameSeconds(3.05f);
     EXPECT_EQ(hud.Text("Coins/Value"), "8");  // the run's total, not the last pickup
-    EXPECT_EQ(hud.Text("Kills/Value"), "2");
+    // Two and whatever the starting weapon has shot meanwhile.
+    EXPECT_GE(Gm().CurrentKillCount(), 2);
+    EXPECT_EQ(hud.Text("Kills/Value"), std::to_string(Gm().CurrentKillCount()));
     EXPECT_EQ(hud.Text("Clock"), "00:03");
     ASSERT_GT(Manager::EnemySpawner::Instance->CurrentEnemy(), 0);
     EXPECT_EQ(hud.Text("Enemies/Value"), std::to_string(Manager::EnemySpawner::Instance->CurrentEnemy()));
