@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIElement.h"
+#include "game/skills/SkillController.h"
 #include "game/ui/UIKit.h"
+#include "game/ui/UIText.h"
 
 namespace UI {
 
@@ -15,6 +17,16 @@ void CurrentSkillBar::InitUI() {
         activeIconSlots[i]->GetGameObject().SetActive(false);
         if (i < passiveIconSlots.size()) passiveIconSlots[i]->GetGameObject().SetActive(false);
     }
+    auto* skills = Manager::SkillController::Instance;
+    if (!skills) return;
+    auto fill = [skills](const std::vector<std::string>& codes, const std::vector<Engine::Image*>& slots) {
+        for (size_t i = 0; i < codes.size() && i < slots.size(); ++i) {
+            slots[i]->SetSprite(SkillIconSprite(skills->GetSkillSprite(codes[i])));
+            slots[i]->GetGameObject().SetActive(true);
+        }
+    };
+    fill(skills->activeSkillList, activeIconSlots);
+    fill(skills->passiveSkillList, passiveIconSlots);
 }
 
 CurrentSkillBar& CurrentSkillBar::Build(Engine::World& world, Engine::UIElement& parent,

@@ -27,18 +27,20 @@ IconStar& IconStar::Build(Engine::World& world, Engine::UIElement& parent, int i
                           float size) {
     Engine::UIElement& star = Kit::Anchored(world, "Star" + std::to_string(index), &parent, {0.0f, 0.5f},
                                             {0.0f, 0.5f}, at, {size, size});
-    Kit::Panel(star, {0.05f, 0.06f, 0.09f, 0.55f}, size * 0.5f).SetOutline(3.0f, {0.55f, 0.5f, 0.3f, 1.0f});
+    star.GetGameObject()
+        .AddComponent<Engine::Image>(Engine::Color::White(), "ui_star_empty")
+        .SetRaycastTarget(false);
     auto& icon = star.GetGameObject().AddComponent<IconStar>();
     Engine::UIElement& fill = Kit::Fill(world, "Fill", &star);
-    fill.Stretch(7, 7, 7, 7);
-    icon.IconShow = &Kit::Panel(fill, Kit::Gold, size * 0.5f);
+    icon.IconShow = &fill.GetGameObject().AddComponent<Engine::Image>(Engine::Color::White(), "ui_star_full");
+    icon.IconShow->SetRaycastTarget(false);
     // The blink runs in real time: the choice screen shows it while the game is stopped.
     icon.anim = &star.GetGameObject().AddComponent<Engine::UIStateAnimator>();
     Engine::UIAnimState blink;
     blink.duration = 0.35f;
     blink.ease = Engine::Ease::InOutSine;
     blink.scaleFrom = 1.0f;
-    blink.scaleTo = 1.3f;
+    blink.scaleTo = 1.25f;
     blink.alphaTo = 1.0f;
     blink.loops = -1;
     blink.loopType = Engine::LoopType::Yoyo;

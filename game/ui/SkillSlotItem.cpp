@@ -7,6 +7,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
+#include "game/run/Constant.h"
+#include "game/run/GameplayManager.h"
+#include "game/skills/SkillController.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
 #include "game/ui/IconStar.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UISelectSkill.h"
@@ -14,18 +19,112 @@
 
 namespace UI {
 
+using Utils::Constant;
+
+namespace {
+int NextLevel(const std::string& code) {
+    auto* skills = Manager::SkillController::Instance;
+    return (skills ? skills->GetCurrentLevel(code) : 0) + 1;
+}
+}  // namespace
+
 void SkillSlotItem::InitSkill(const std::string& skillCode, bool reroll) {
     if (reroll) {
         Flip(skillCode);
         return;
     }
-    InitSkill(skillCode, 1, true);
+    InitSkill(skillCode, NextLevel(skillCode), true);
 }
 
 void SkillSlotItem::InitSkill(const std::string& skillCode, int level, bool canClick) {
+    Engine::World& world = GetWorld();
+    auto* skills = Manager::SkillController::Instance;
     currentCode = skillCode;
     clicked = !canClick;
-    (void)level;
+    isEvoleSkill = skills && skills->IsEvoleSkill(skillCode);
+    // A card shown afresh stands as it was built (the last pick left it enlarged or faded).
+    if (anim && !flipping) anim->Play(Engine::UIStateAnimator::Normal);
+    if (isChestItem && textDesc) textDesc->GetGameObject().SetActive(false);
+
+    const Engine::Color fill = isEvoleSkill ? Engine::Color{1.0f, 0.0f, 0.0f, 1.0f} : starColor;
+    for (IconStar* star : listStar) {
+        star->InitIcon(false);
+        if (star->IconShow) star->IconShow->SetColor(fill);
+        if (star->anim) star->anim->Play(Engine::UIStateAnimator::Normal);
+        star->GetGameObject().SetActive(false);
+    }
+    for (Engine::Image* partner : evoleSkillsIcon) partner->GetGameObject().SetActive(false);
+
+    if (textTile) textTile->SetText(ToUpper(GetTranslation(world, skillCode + "_name")));
+
+    const auto* pooler = Pooling::ObjectPooler::Instance;
+    if (skillCode == Constant::COIN_CHEST) {
+        if (Icon) Icon->SetSprite(pooler ? pooler->iconBigCoin : std::string());
+        if (textDesc) {
+            textDesc->GetGameObject().SetActive(true);
+            auto* gm = Manager::GameplayManager::Instance;
+            const int coins = gm ? gm->GetBigCoinValue() : 0;
+            textDesc->SetText(GetTranslation(world, std::string(Constant::COIN_CHEST) + "_desc", coins));
+        }
+    } else if (skillCode == Constant::HP_CHEST) {
+        if (Icon) Icon->SetSprite(pooler ? pooler->iconHeal : std::string());
+        if (textDesc) textDesc->SetText(GetTranslation(world, std::string(Constant::HP_CHEST) + "_desc"));
+    } else if (skills) {
+        if (Icon) Icon->SetSprite(SkillIconSprite(skills->GetSkillSprite(skillCode)));
+        const int maxLevel = skills->GetMaxLevel(skillCode);
+        for (int i = 0; i < maxLevel && i < static_cast<int>(listStar.size()); ++i)
+            listStar[static_cast<size_t>(i)]->GetGameObject().SetActive(true);
+        if (textDesc) {
+            EPassiveSkill passive{};
+            if (Support::Helper::TryToEnum(skillCode, passive)) {
+                const auto* config = skills->dataSkill.PassiveSkillData.Find(passive);
+                textDesc->SetText(
+                    GetTranslation(world, skillCode + "_desc", config ? config->ValuePerLevel : 0.0f));
+            } else if (level == 1) {
+                textDesc->SetText(GetTranslation(world, skillCode + "_desc"));
+            } else if (skills->IsActiveSkill(skillCode)) {
+                const std::vector<std::string> effects = isChestItem
+                                                             ? skills->GetLevelUpEffect(skillCode, level)
+                                                             : skills->GetLevelUpEffect(skillCode);
+                std::string text;
+                for (const std::string& effect : effects)
+                    text += GetTranslation(world, effect + "_Upgrade_desc") + "\n";
+                textDesc->SetText(std::move(text));
+            }
+        }
+        for (int i = 0; i < level && i < static_cast<int>(listStar.size()); ++i)
+            listStar[static_cast<size_t>(i)]->InitIcon(true);
+        const std::vector<std::string>* partners = skills->dataSkill.DicEvole.Find(skillCode);
+        if (evoleCondition) evoleCondition->SetActive(partners != nullptr);
+        if (!evoleSkillsIcon.empty() && partners) {
+            bool any = false;
+            for (size_t j = 0; j < partners->size() && j < evoleSkillsIcon.size(); ++j) {
+                const std::string& partner = (*partners)[j];
+                EActiveSkill active{};
+                if (!Support::Helper::TryToEnum(partner, active)) continue;
+                const auto* config = skills->dataSkill.ActiveSkillConfigData.Find(active);
+                const bool held = skills->dicStringCurrentSkill.Contains(partner);
+                if (!(config && config->IsFreeToDrop) && !held) continue;
+                evoleSkillsIcon[j]->SetSprite(SkillIconSprite(skills->GetSkillSprite(partner)));
+                evoleSkillsIcon[j]->GetGameObject().SetActive(true);
+                any = true;
+            }
+            if (!any && evoleCondition) evoleCondition->SetActive(false);
+        }
+    }
+
+    // Background by family; the stand-by rewards stop here.
+    const bool passiveCode = skills && skills->IsPassiveSkill(skillCode);
+    const bool activeCode = skills && skills->IsActiveSkill(skillCode);
+    if (backGroundImage)
+        backGroundImage->SetColor(passiveCode ? passiveBG : isEvoleSkill ? evoleBG : activeBG);
+    if (!passiveCode && !isEvoleSkill && !activeCode) {
+        if (newText) newText->SetActive(false);
+        return;
+    }
+    if (level >= 1 && level <= static_cast<int>(listStar.size()))
+        listStar[static_cast<size_t>(level - 1)]->StarBlink();
+    if (newText) newText->SetActive(level == 1 || isEvoleSkill);
 }
 
 void SkillSlotItem::Flip(const std::string& skillCode) {
@@ -38,7 +137,7 @@ void SkillSlotItem::Flip(const std::string& skillCode) {
     tweens.Scale(t, Engine::Vector3{0.0f, 1.0f, 1.0f}, FlipTime)
         .SetUpdate(true)
         .OnComplete([this, skillCode, &t] {
-            InitSkill(skillCode, 1, false);
+            InitSkill(skillCode, NextLevel(skillCode), false);
             GetWorld()
                 .Tweens()
                 .Scale(t, Engine::Vector3{1.0f, 1.0f, 1.0f}, FlipTime)

@@ -44,8 +44,8 @@ public:
     Engine::Color activeBG{0.16f, 0.30f, 0.55f, 1.0f};
     Engine::Color passiveBG{0.16f, 0.42f, 0.30f, 1.0f};
     Engine::Color evoleBG{0.45f, 0.18f, 0.55f, 1.0f};
-    // The filled stars of a skill that is not an evolution (an evolution's are red).
-    Engine::Color starColor{1.0f, 0.80f, 0.22f, 1.0f};
+    // The tint of the filled stars of a skill that is not an evolution (an evolution's are red).
+    Engine::Color starColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool isChestItem = false;
 
     std::string currentCode;

@@ -22,7 +22,7 @@ namespace UI::Kit {
 // Colours of the interface.
 inline constexpr Engine::Color PanelDark{0.10f, 0.12f, 0.17f, 0.92f};
 inline constexpr Engine::Color PanelMid{0.18f, 0.21f, 0.29f, 1.0f};
-inline constexpr Engine::Color Dim{0.0f, 0.0f, 0.0f, 0.72f};
+inline constexpr Engine::Color Dim{0.0f, 0.0f, 0.0f, 0.8f};
 inline constexpr Engine::Color TextLight{0.96f, 0.96f, 0.98f, 1.0f};
 inline constexpr Engine::Color TextSoft{0.78f, 0.82f, 0.90f, 1.0f};
 inline constexpr Engine::Color Gold{1.0f, 0.80f, 0.22f, 1.0f};

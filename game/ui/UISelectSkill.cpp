@@ -1,5 +1,7 @@
 #include "game/ui/UISelectSkill.h"
 
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -9,8 +11,12 @@
 #include "engine/ui/UIStateAnimator.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
+#include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
+#include "game/skills/SkillController.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
 #include "game/ui/CurrentSkillBar.h"
 #include "game/ui/SkillSlotItem.h"
 #include "game/ui/UIKit.h"
@@ -28,6 +34,47 @@ void UISelectSkill::InitUI() {
         card->uiSelectSkill = this;
         card->GetGameObject().SetActive(false);
     }
+    auto* skills = Manager::SkillController::Instance;
+    auto* gm = Manager::GameplayManager::Instance;
+    if (!skills || !gm) return;
+    auto show = [this](size_t i, const std::string& code) {
+        if (i >= slotItems.size()) return;
+        slotItems[i]->GetGameObject().SetActive(true);
+        slotItems[i]->InitSkill(code, false);
+    };
+
+    // The tutorial run and the first levels of zone 1 offer the fixed tutorial list.
+    if (gm->CurrentGameplayType() == GameType::Tutorial ||
+        (gm->CurrentMap() == 1 && gm->CurrentLevel() < 18)) {
+        // No re-roll over the tutorial's own list.
+        if (rerollButton) rerollButton->SetActive(false);
+        std::vector<std::string> codes = skills->GetTutSkillNew(gm->CurrentLevel() - 1);
+        Shuffle(codes);
+        for (size_t i = 0; i < codes.size(); ++i) show(i, codes[i]);
+        return;
+    }
+
+    auto pool = skills->GetAviableSkillRateDic();
+    const size_t count = static_cast<size_t>(std::distance(pool.begin(), pool.end()));
+    if (rerollButton) rerollButton->SetActive(count > 3);
+    if (count == 0) {
+        show(0, Constant::COIN_CHEST);
+        show(1, Constant::HP_CHEST);
+        return;
+    }
+    const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+    const bool lucky = Support::Helper::IsLuckApply(GetWorld().GetRandom(), luck);
+    if (lucky && count > 3) {
+        ReRoll();
+        return;
+    }
+    if (count < 3) {
+        size_t i = 0;
+        for (const auto& entry : pool) show(i++, entry.first);
+        return;
+    }
+    std::vector<std::string> codes = Support::Helper::GetRandomListByPercent(GetWorld().GetRandom(), pool, 3);
+    for (size_t i = 0; i < codes.size(); ++i) show(i, codes[i]);
 }
 
 void UISelectSkill::Shuffle(std::vector<std::string>& codes) {
@@ -37,7 +84,16 @@ void UISelectSkill::Shuffle(std::vector<std::string>& codes) {
     for (int i = 0; i + 1 < count; ++i) std::swap(codes[i], codes[random.Range(0, count)]);
 }
 
-void UISelectSkill::ReRoll() {}
+void UISelectSkill::ReRoll() {
+    auto* skills = Manager::SkillController::Instance;
+    if (!skills) return;
+    std::vector<std::string> codes = skills->GetListSkillReRoll();
+    Shuffle(codes);
+    for (size_t i = 0; i < codes.size() && i < slotItems.size(); ++i) {
+        slotItems[i]->GetGameObject().SetActive(true);
+        slotItems[i]->InitSkill(codes[i], true);
+    }
+}
 
 void UISelectSkill::OnClick() {
     if (Selected) return;
@@ -82,7 +138,25 @@ void UISelectSkill::ActionAfterShow() {
         }
 }
 
-void UISelectSkill::AfterHideAction() {}
+void UISelectSkill::AfterHideAction() {
+    auto* pooler = Pooling::ObjectPooler::Instance;
+    auto* player = Unit::Player::Instance;
+    if (pooler && player && pooler->Prefabs().Has(pooler->fxReviceSkill)) {
+        Engine::Transform& vehicle = player->GetTransform();
+        if (auto* fx = Support::Helper::Spawn(pooler->fxReviceSkill, vehicle.Position(), 0.0f, &vehicle))
+            fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    // Closed without a pick (the run ended under it): nothing to apply.
+    if (currentCode.empty()) return;
+    auto* gm = Manager::GameplayManager::Instance;
+    if (currentCode == Constant::COIN_CHEST) {
+        if (gm) gm->ReviceItem(EItemInGame::Big_Coin, 0);
+    } else if (currentCode == Constant::HP_CHEST) {
+        if (gm) gm->ReviceItem(EItemInGame::Heal, 0);
+    } else if (auto* skills = Manager::SkillController::Instance) {
+        skills->AddSkillByString(currentCode);
+    }
+}
 
 UISelectSkill& UISelectSkill::Build(Engine::World& world, Engine::UIElement& root, int stars,
                                     int skillSlots) {

@@ -69,6 +69,13 @@ inline void ClearPickups() {
     for (Game::ItemInGame* item : lying) item->Despawn();
 }
 
+// For a test that plays on through time and is not about experience: no level-up (whose choice screen
+// would stop the game) comes from the pickups or the weapon's kills.
+inline void NoLevelUps() {
+    ClearPickups();
+    if (!Manager::GameplayManager::Instance->IsExpLocked()) Manager::GameplayManager::Instance->LockExp();
+}
+
 inline Manager::UIManager& Ui() {
     return *Manager::UIManager::Instance;
 }

@@ -49,6 +49,7 @@ TEST(UIInGame, CountersFollowTheRun) {
     TestGame g;
     Hud hud(g);
     Gm().StartGame(GameType::Campaign);
+    NoLevelUps();
     EXPECT_TRUE(Shown(Ui().uIInGame));
     EXPECT_EQ(hud.Text("Level"), "LV.1");
     EXPECT_EQ(hud.Text("Clock"), "00:00");
@@ -59,12 +60,13 @@ TEST(UIInGame, CountersFollowTheRun) {
     Gm().AddInGameCoin(3);
     Gm().OnEnemyDie({}, 1, 0, false);
     Gm().OnEnemyDie({}, 1, 0, false);
-    g.GameSeconds(3.05f);
     EXPECT_EQ(hud.Text("Coins/Value"), "8");  // the run's total, not the last pickup
-    // Two and whatever the starting weapon has shot meanwhile.
-    EXPECT_GE(Gm().CurrentKillCount(), 2);
-    EXPECT_EQ(hud.Text("Kills/Value"), std::to_string(Gm().CurrentKillCount()));
+    EXPECT_EQ(hud.Text("Kills/Value"), "2");
+    g.GameSeconds(3.05f);
     EXPECT_EQ(hud.Text("Clock"), "00:03");
+    // The weapon has been at work meanwhile.
+    EXPECT_EQ(hud.Text("Kills/Value"), std::to_string(Gm().CurrentKillCount()));
+    EXPECT_EQ(hud.Text("Coins/Value"), std::to_string(Gm().CurrentCoinCount()));
     ASSERT_GT(Manager::EnemySpawner::Instance->CurrentEnemy(), 0);
     EXPECT_EQ(hud.Text("Enemies/Value"), std::to_string(Manager::EnemySpawner::Instance->CurrentEnemy()));
 
@@ -117,6 +119,7 @@ TEST(UIInGame, SixtyExperienceFromLevelOneGivesThreeChoicesOneAtATimeAndLosesNot
 TEST(UIInGame, BossWarningShowsForFiveSecondsOfPlayAndIsResetWhenTheRunEnds) {
     TestGame g;
     Gm().StartGame(GameType::Campaign);
+    NoLevelUps();
     UI::UIInGame& hud = *Ui().uIInGame;
     EXPECT_EQ(hud.warningBanner->CurrentState(), hud.animIdle);
     Gm().StartWarning();
@@ -158,6 +161,7 @@ TEST(UIInGame, TesterPanelSendsEnemiesAndItsKillZoneKillsThoseThatTouchTheVehicl
     auto& ui = Engine::UISystem::Of(g.world);
     Ui().tester = true;
     Gm().StartGame(GameType::Campaign);
+    NoLevelUps();
     Unit::Player::Instance->SetImortal();
     ASSERT_TRUE(ui.IsShown("UIInGame/HackPanel"));
     auto& spawner = *Manager::EnemySpawner::Instance;

@@ -158,6 +158,7 @@ TEST(UIManager, HeldBackKeyClosesThePauseOnlyOnceItHasOpened) {
     CountingScreen& pause = AddScreen(g, "Pause", {});
     Ui().uIPauseInGame = &pause;
     Gm().StartGame(GameType::Campaign);
+    NoLevelUps();
     g.world.GetInput().SetKey(Engine::Key::Escape, true);
     g.Frames(6);
     EXPECT_TRUE(Shown(&pause));
@@ -246,6 +247,7 @@ TEST(UIManager, CoinBurstFliesThirtyIconsToTheCounterAndReturnsThem) {
     TestGame g;
     auto& ui = Engine::UISystem::Of(g.world);
     Gm().StartGame(GameType::Campaign);
+    NoLevelUps();
     Ui().coinIconTransform = ui.Find("UIInGame/TopBar/Coins/Icon");
     Engine::UIElement* from = ui.Find("UIInGame/TopBar/Clock");
     ASSERT_TRUE(Ui().coinIconTransform && from);
