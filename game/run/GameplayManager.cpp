@@ -184,6 +184,12 @@ void GameplayManager::SpawnLastWave() {
 void GameplayManager::ShowPopupEndGame(bool win) {
     if (!win && currentGameplayType == GameType::Tutorial)
         GetWorld().Bus().Emit(Utils::Constant::TUT_ON_QUIT_TUT);
+    if (!UIManager::Instance) return;
+    if (win) {
+        UIManager::Instance->ShowPopupWin();
+    } else {
+        UIManager::Instance->ShowPopupLose();
+    }
 }
 
 void GameplayManager::EndGame(bool win) {

@@ -18,9 +18,12 @@
 #include "game/support/ObjectPooler.h"
 #include "game/support/PoolingObject.h"
 #include "game/ui/PlayerKillZone.h"
+#include "game/ui/UIDie.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupLose.h"
+#include "game/ui/UIPopupWin.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
 #include "game/zones/EnemySpawner.h"
@@ -80,6 +83,15 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     };
     ui.uISelectSkill = &UI::UISelectSkill::Build(world, root, MostStars(content.skills.dataSkill),
                                                  Utils::Constant::MAX_SKILL_STLOT);
+
+    // The end of a run: revival, win and lose.
+    ui.uIDie = &UI::UIDie::Build(world, root);
+    ui.uIPopupWin = &UI::UIPopupWin::Build(world, root);
+    ui.uIPopupLose = &UI::UIPopupLose::Build(world, root);
+    if (scene.player)
+        scene.player->showRevivalScreen = [] {
+            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowPopupDie();
+        };
 
     ui.textNotEnoughtCoin = &Notice(world, root, "TextNotEnoughCoin", "Not enough coins");
     ui.textNoAds = &Notice(world, root, "TextNoAds", "No ads available");

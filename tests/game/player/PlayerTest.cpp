@@ -4,6 +4,8 @@
 #include "game/player/CarVisualize.h"
 #include "game/player/HpBarPlayer.h"
 #include "game/player/TankMovement.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/player/PlayerGame.h"
 
 using PlayerTest::PlayerGame;
@@ -145,8 +147,8 @@ TEST(Player, DestroyedInATutorialRunTheDefeatComesAtOnce) {
     EventCounter tutorialQuit(g.world, Constant::TUT_ON_QUIT_TUT);
     g.Player().TakeDamage(10000.0f);
     EXPECT_EQ(tutorialQuit.count, 1);
-    g.RealSeconds(1.5f);
-    EXPECT_EQ(g.world.GetTime().timeScale, 1.0f);  // the defeat screen stops the game, not the player
+    // No second in sight of the wreck: the defeat screen is open at once, and it is what stops the game.
+    EXPECT_TRUE(Manager::UIManager::Instance->uIPopupLose->GetGameObject().ActiveInHierarchy());
 }
 
 TEST(Player, AbsorbRangeIsFixedInTheTutorialAndGrowsWithThePassiveOtherwise) {

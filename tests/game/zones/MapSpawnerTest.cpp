@@ -185,9 +185,10 @@ TEST(MapSpawner, TheLastWaveAndVictoryWaitForEveryEnemyEvenABossFromTheLastSecon
     lateBoss->TakeDamage(1e9f);
     g.GameSeconds(2.95);
     EXPECT_EQ(spawner.VictoryCount(), 0);
-    g.GameSeconds(1.1);
+    // Frames, not game time: the win screen stops the game.
+    g.RealSeconds(1.1f);
     EXPECT_EQ(spawner.VictoryCount(), 1);
-    g.GameSeconds(10.0);
+    g.RealSeconds(10.0f);
     EXPECT_EQ(spawner.VictoryCount(), 1);
     EXPECT_EQ(spawner.CurrentEnemy(), 0);
 }

@@ -1,0 +1,55 @@
+#include "game/ui/UIPopupWin.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UIStateAnimator.h"
+#include "game/ads/Analytics.h"
+#include "game/player/Player.h"
+#include "game/run/GameplayManager.h"
+#include "game/ui/UIKit.h"
+#include "game/ui/UIText.h"
+
+namespace UI {
+
+void UIPopupWin::InitUI() {
+    auto* gm = Manager::GameplayManager::Instance;
+    auto* player = Unit::Player::Instance;
+    const int seconds = gm ? gm->CurrentTimePlay() : 0;
+    const int zone = gm ? gm->CurrentMap() : 0;
+    ResetResult(seconds);
+
+    if (gm && gm->CurrentGameplayType() == GameType::Tutorial) {
+        if (RewardButton) RewardButton->SetActive(false);
+        if (noThanks) noThanks->SetActive(true);
+        if (noThanksText) noThanksText->SetText(HomeLabel);
+    } else {
+        if (RewardButton) RewardButton->SetActive(true);
+        StartNoThanks();
+    }
+    if (textZone) textZone->SetText(ZonePrefix + std::to_string(zone));
+    // A won zone keeps this run's time, whatever it was before.
+    if (player) player->AddRecord(seconds);
+
+    currentKill = gm ? gm->CurrentKillCount() : 0;
+    if (textKillCount) textKillCount->SetText(std::to_string(currentKill));
+    CountCoins(0, gm ? gm->CurrentCoinCount() : 0, CountUpTime);
+    Orrin::SDK::Analytics::LogLevelWin(zone, static_cast<float>(seconds));
+}
+
+UIPopupWin& UIPopupWin::Build(Engine::World& world, Engine::UIElement& root) {
+    Engine::UIElement& screen = Kit::Fill(world, "UIPopupWin", &root);
+    Engine::GameObject& go = screen.GetGameObject();
+    auto& win = go.AddComponent<UIPopupWin>();
+    BuildResult(world, screen, win, GetTranslation(world, "Win_Title"), Kit::Gold, 1240.0f, 500.0f, 370.0f,
+                190.0f, -190.0f, -440.0f);
+    win.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
+    win.blockPanel = &Kit::BlockPanel(world, screen);
+    go.SetActive(false);
+    return win;
+}
+
+}  // namespace UI
