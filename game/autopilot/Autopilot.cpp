@@ -1,0 +1,193 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/JoyStick.h"
+#include "game/player/Player.h"
+#include "game/run/GameplayManager.h"
+#include "game/run/TimerSystem.h"
+#include "game/zones/EnemySpawner.h"
+
+namespace Game {
+
+namespace {
+
+// Real seconds the autopilot looks at the home screen before it starts the next run, and at a run that
+// asked for its end when no end screen answers.
+constexpr double HomeWait = 1.0;
+constexpr double EndWait = 0.5;
+// A boss pushes the vehicle away as hard as this many ordinary enemies at the same distance.
+constexpr float BossWeight = 6.0f;
+
+std::string LowerName(GameType type) {
+    std::string name(Utils::EnumName(type));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+    if (Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+        endListener = gm->OnShowPopupEndGame.Add([this](bool win) { OnEndPopup(win); });
+        listening = true;
+    }
+}
+
+void Autopilot::OnDestroy() {
+    if (listening && Manager::GameplayManager::Instance)
+        Manager::GameplayManager::Instance->OnShowPopupEndGame.Remove(endListener);
+    listening = false;
+}
+
+void Autopilot::Stop() {
+    Release();
+    stopped = true;
+}
+
+Engine::Vector2 Autopilot::CanvasToScreen(Engine::Vector2 canvas) const {
+    const int h = GetWorld().ScreenHeight();
+    return h > 0 ? canvas * (static_cast<float>(h) / 1920.0f) : canvas;
+}
+
+void Autopilot::Update() {
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    if (!gm || stopped) {
+        Release();
+        return;
+    }
+    const double now = GetWorld().GetTime().unscaledTime;
+
+    if (!inRun) {
+        if (gm->State() != GameState::MainUi) {
+            homeSince = -1.0;
+            return;
+        }
+        if (homeSince < 0.0) homeSince = now;
+        if (options.keepPlaying && now - homeSince >= HomeWait) StartRun();
+        return;
+    }
+
+    if (endAsked) {
+        Release();
+        if (!gm->Ending()) {
+            // No end screen took the run: close it as the reward button would.
+            if (now - endAskedAt >= EndWait) {
+                if (Manager::TimerSystem::Instance) Manager::TimerSystem::Instance->ReturnTimeScale();
+                gm->EndGame(lastReport.win);
+            }
+        } else if (gm->State() == GameState::MainUi) {
+            inRun = false;
+            homeSince = now;
+        }
+        return;
+    }
+
+    PickSkillsDirectly();
+    Steer();
+}
+
+void Autopilot::StartRun() {
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    if (!gm) return;
+    inRun = true;
+    endAsked = false;
+    sawRevivalScreen = false;
+    levelsPicked = 0;
+    heading = {};
+    homeSince = -1.0;
+    ++runsStarted;
+    runStartTime = GetWorld().GetTime().time;
+    gm->StartGame(options.mode);
+}
+
+RunReport Autopilot::Snapshot() const {
+    RunReport r;
+    r.mode = LowerName(options.mode);
+    if (const Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+        r.zone = gm->CurrentMap();
+        r.clock = gm->CurrentTimePlay();
+        r.kills = gm->CurrentKillCount();
+        r.level = gm->CurrentLevel();
+        r.coins = gm->CurrentCoinCount();
+    }
+    r.gameSeconds = GetWorld().GetTime().time - runStartTime;
+    return r;
+}
+
+void Autopilot::OnEndPopup(bool win) {
+    if (!inRun || endAsked) return;
+    endAsked = true;
+    endAskedAt = GetWorld().GetTime().unscaledTime;
+    lastReport = Snapshot();
+    lastReport.win = win;
+    lastReport.endReason = win ? "victory" : (sawRevivalScreen ? "revival_declined" : "destroyed");
+    ++runsEnded;
+    Release();
+}
+
+bool Autopilot::PickSkillsDirectly() {
+    return false;
+}
+
+void Autopilot::Steer() {
+    Engine::World& world = GetWorld();
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Unit::Player* player = Unit::Player::Instance;
+    JoyStick* joy = JoyStick::Instance;
+    const bool normal = gm && gm->State() == GameState::Gameplay && world.GetTime().timeScale > 0.0f &&
+                        player && player->IsAlive() && joy;
+    if (!normal) {
+        heading = {};
+        Release();
+        return;
+    }
+
+    const Engine::Vector2 position = player->GetTransform().Position().XY();
+    threats.clear();
+    if (const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance) {
+        for (const Unit::Enemy* e : spawner->listActiveEnemy)
+            if (e->IsAlive())
+                threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
+    }
+    pickups.clear();
+
+    const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering);
+    if (want.SqrMagnitude() <= 0.0f) {
+        heading = {};
+        Release();
+        return;
+    }
+    Engine::Vector2 mixed = want + heading * options.inertia;
+    if (mixed.SqrMagnitude() < 1e-8f) mixed = want;
+    heading = mixed.Normalized();
+
+    Engine::Input& input = world.GetInput();
+    if (!fingerDown || joy->TouchId() != options.pointerId) {
+        // A finger the joystick did not take (or lost) is lifted and put down again.
+        if (fingerDown) Release();
+        fingerAt = options.touchPoint;
+        input.PointerDown(options.pointerId, CanvasToScreen(fingerAt));
+        fingerDown = true;
+        return;
+    }
+    // The joystick reads the vertical drag stretched by its factor: lean the drag to cancel it.
+    const float stretch = joy->speedDeltaDrag > 0.0f ? joy->speedDeltaDrag : 1.0f;
+    Engine::Vector2 drag{heading.x, heading.y / stretch};
+    const float length = std::min(options.dragLength, joy->MRadius() * 0.8f);
+    drag = drag.Normalized() * length;
+    fingerAt = joy->Origin() + drag;
+    input.PointerMove(options.pointerId, CanvasToScreen(fingerAt));
+}
+
+void Autopilot::Release() {
+    if (!fingerDown) return;
+    GetWorld().GetInput().PointerUp(options.pointerId, CanvasToScreen(fingerAt));
+    fingerDown = false;
+}
+
+}  // namespace Game

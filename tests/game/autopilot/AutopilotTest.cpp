@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "game/autopilot/AutoplayRun.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/JoyStick.h"
+#include "game/player/Player.h"
+#include "game/run/GameplayManager.h"
+#include "game/zones/EnemySpawner.h"
+#include "tests/support/TestGame.h"
+
+using Game::AutoplayRun;
+
+namespace {
+
+// A zone with no waves: only the enemies a test places.
+Game::GameContent QuietZones() {
+    Game::GameContent c = TestSupport::ShippedContent();
+    for (Data::MapSpawnerConfig& s : c.zones.mapSpawners) {
+        s.startMaxEnemyInMap = s.endMaxEnemyInMap = 0.0f;
+        s.bossInterval = 1e6f;
+    }
+    return c;
+}
+
+// Plays frames until the autopilot has started its first run.
+void UntilRunStarts(AutoplayRun& run) {
+    for (int i = 0; i < 600 && run.Pilot().RunsStarted() == 0; ++i) run.Frame();
+    ASSERT_EQ(run.Pilot().RunsStarted(), 1);
+    ASSERT_EQ(Manager::GameplayManager::Instance->State(), GameState::Gameplay);
+}
+
+}  // namespace
+
+TEST(Autopilot, StartsARunFromHomeAndDrivesAwayFromAnEnemyWithTheJoystick) {
+    const Game::GameContent content = QuietZones();
+    AutoplayRun run(content, AutoplayRun::Settings{});
+    UntilRunStarts(run);
+    Unit::Player& player = *Unit::Player::Instance;
+    const Engine::Vector3 start = player.GetTransform().Position();
+    Unit::Enemy* enemy =
+        Manager::EnemySpawner::Instance->SpawnEnemy("enemy_walker", start + Engine::Vector3{2, 0, 0});
+    ASSERT_NE(enemy, nullptr);
+
+    for (int i = 0; i < 30; ++i) run.Frame();
+    // The finger holds the joystick and pushes left: the vehicle has moved away from the enemy.
+    EXPECT_EQ(JoyStick::Instance->TouchId(), run.Pilot().options.pointerId);
+    EXPECT_LT(JoyStick::Instance->Data().direction.x, -0.9f);
+    EXPECT_LT(player.GetTransform().Position().x, start.x - 0.5f);
+    EXPECT_NEAR(player.GetTransform().Position().y, start.y, 0.2f);
+}
+
+TEST(Autopilot, LiftsTheFingerWhenNothingIsNearAndWhileTheGameIsStopped) {
+    const Game::GameContent content = QuietZones();
+    AutoplayRun run(content, AutoplayRun::Settings{});
+    UntilRunStarts(run);
+    for (int i = 0; i < 10; ++i) run.Frame();
+    EXPECT_EQ(JoyStick::Instance->TouchId(), -1);
+
+    const Engine::Vector3 at = Unit::Player::Instance->GetTransform().Position();
+    Manager::EnemySpawner::Instance->SpawnEnemy("enemy_walker", at + Engine::Vector3{0, 2, 0});
+    for (int i = 0; i < 5; ++i) run.Frame();
+    EXPECT_EQ(JoyStick::Instance->TouchId(), run.Pilot().options.pointerId);
+
+    run.World().GetTime().timeScale = 0.0f;
+    for (int i = 0; i < 3; ++i) run.Frame();
+    EXPECT_EQ(JoyStick::Instance->TouchId(), -1);
+}
+
+TEST(Autopilot, PlaysRunAfterRunInOneWorld) {
+    // A slow, fragile vehicle: each run ends soon after the first enemy reaches it.
+    Game::GameContent content = TestSupport::ShippedContent();
+    for (auto& [type, vehicle] : content.vehicles.VehicleDict) {
+        vehicle.BaseHp = 1.0f;
+        vehicle.BaseMoveSpeed = 0.2f;
+    }
+    AutoplayRun::Settings s;
+    s.seed = 8;
+    AutoplayRun run(content, s);
+    for (int i = 0; i < 60 * 600 && run.Pilot().RunsStarted() < 3; ++i) run.Frame();
+    EXPECT_EQ(run.Pilot().RunsStarted(), 3);
+    EXPECT_EQ(run.Pilot().RunsEnded(), 2);
+    EXPECT_EQ(run.Pilot().LastReport().endReason, "destroyed");
+    EXPECT_TRUE(Unit::Player::Instance->IsAlive());
+    EXPECT_EQ(Manager::GameplayManager::Instance->State(), GameState::Gameplay);
+}
