@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/backend/sdl/WindowLoop.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -231,6 +232,70 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
     return 0;
 }
 
+struct WindowFlags {
+    int frames = 0;
+    std::string screenshot;
+    bool fixedStep = false;
+    bool software = false;
+    bool mute = false;
+    // The autopilot plays, run after run, for whoever watches.
+    bool autoplay = false;
+    bool watchAds = false;
+};
+
+// The game in a window. There is no home screen yet, so a campaign run of the selected zone starts at
+// once, and again a moment after each run has ended.
+int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
+                const WindowFlags& flags, Engine::PlatformServices::Options platform) {
+    Engine::ContentErrors errors;
+    Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
+    Engine::World world(seed);
+    Game::SceneServices services;
+    services.store = OpenStore(dataDir);
+    if (!services.store) return 1;
+    services.clock = UtcNow;
+    if (auto dir = Engine::UserDataDir::Resolve(dataDir)) platform.dataDir = *dir;
+    Engine::PlatformServices::Install(world, platform);
+    Game::BuildScene(world, content, std::move(services));
+
+    if (flags.autoplay) {
+        // The autopilot starts every run itself.
+        Game::Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Game::Autopilot>();
+        pilot.options.watchAds = flags.watchAds;
+    }
+    double homeSince = -1.0;
+    if (!flags.autoplay)
+        world.GetTimers().Every(
+            0.1f,
+            [&world, &homeSince] {
+                auto* gm = Manager::GameplayManager::Instance;
+                if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0) {
+                    homeSince = -1.0;
+                    return;
+                }
+                double now = world.GetTime().unscaledTime;
+                if (homeSince < 0.0) homeSince = now;
+                if (now - homeSince >= 0.5) {
+                    homeSince = -1.0;
+                    gm->StartGame(GameType::Campaign);
+                }
+            },
+            0.0f, true);
+
+    Engine::WindowOptions options;
+    options.contentDir = contentDir;
+    options.frames = flags.frames;
+    options.screenshotPath = flags.screenshot;
+    options.fixedStep = flags.fixedStep || flags.frames > 0;
+    options.softwareRenderer = flags.software;
+    options.audio = !flags.mute;
+    return Engine::RunWindow(world, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,8 +320,8 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     AutoplayFlags autoplayFlags;
     app.add_flag("--autoplay", autoplay,
-                 "With --headless: the autopilot plays whole runs as fast as the machine allows (frame step "
-                 "1/60 s) and prints one line per run");
+                 "The autopilot plays. With --headless: whole runs as fast as the machine allows (frame step "
+                 "1/60 s), one line per run on standard output; in a window: run after run, to watch");
     CLI::Option* zoneOption =
         app.add_option("--zone", autoplayFlags.zone, "Zone the autopilot plays (unlocked for the run)")
             ->check(CLI::Range(1, 1000));
@@ -275,6 +340,7 @@ int main(int argc, char** argv) {
         "of declining them; what a showing does follows --ads");
     for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, watchAdsOption})
         o->needs("--autoplay");
+    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption}) o->needs("--headless");
     std::filesystem::path dataDir;
     app.add_option(
         "--data-dir", dataDir,
@@ -291,6 +357,15 @@ int main(int argc, char** argv) {
                    "or fail (default: complete headless)")
         ->check(CLI::IsMember({"overlay", "complete", "decline", "fail"}));
     app.add_flag("--ads-no-fill", platform.failAdLoads, "Every advertisement load fails");
+
+    WindowFlags window;
+    app.add_option("--frames", window.frames, "Run this many frames in the window, then quit")
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--screenshot", window.screenshot,
+                   "After the last frame, save what the window shows (PNG)");
+    app.add_flag("--fixed-step", window.fixedStep, "Every frame advances 1/60 s of game time");
+    app.add_flag("--software", window.software, "Draw with the software renderer");
+    app.add_flag("--mute", window.mute, "No sound");
 
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
@@ -332,16 +407,14 @@ int main(int argc, char** argv) {
     if (resetCmd->parsed()) return ProfileReset(dataDir);
     platform.networkReachable = !offline;
     if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
-    if (autoplay) {
-        if (!headless) {
-            std::cerr << "holdout: --autoplay plays simulated runs; give --headless as well\n"
-                      << "Run 'holdout --help' for the commands and flags.\n";
-            return ExitUsage;
-        }
+    if (autoplay && headless) {
         Engine::Log::SetLevel(spdlog::level::warn);
         if (secondsOption->count() > 0) autoplayFlags.seconds = seconds;
         return Autoplay(contentDir, dataDir, seed, autoplayFlags, platform);
     }
-    (void)headless;
-    return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
+    if (headless) return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
+    if (adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy("overlay");
+    window.autoplay = autoplay;
+    window.watchAds = autoplayFlags.watchAds;
+    return WindowedRun(contentDir, dataDir, seed, window, platform);
 }

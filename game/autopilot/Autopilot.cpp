@@ -8,7 +8,9 @@
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/ItemInGame.h"
 #include "game/run/TimerSystem.h"
+#include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace Game {
@@ -154,7 +156,7 @@ void Autopilot::Steer() {
             if (e->IsAlive())
                 threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
     }
-    pickups.clear();
+    GatherPickups(player->MaxHp() > 0.0f ? player->CurrentHp() / player->MaxHp() : 1.0f);
 
     const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering);
     if (want.SqrMagnitude() <= 0.0f) {
@@ -182,6 +184,37 @@ void Autopilot::Steer() {
     drag = drag.Normalized() * length;
     fingerAt = joy->Origin() + drag;
     input.PointerMove(options.pointerId, CanvasToScreen(fingerAt));
+}
+
+// What lies on the ground and is worth a detour: pickups not yet drawn in (the boss chest, the items and
+// the heal when hurt above experience and coins) and the breakable chests.
+void Autopilot::GatherPickups(float hpFraction) {
+    pickups.clear();
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (!pooler) return;
+    for (const Game::ItemInGame* item : pooler->listItemInGames) {
+        if (item->Reviced()) continue;
+        float weight = 1.0f;
+        switch (item->type) {
+            case EItemInGame::Boss_Chest:
+                weight = 6.0f;
+                break;
+            case EItemInGame::Heal:
+                weight = hpFraction < 0.7f ? 5.0f : 0.5f;
+                break;
+            case EItemInGame::Magnetic:
+            case EItemInGame::Bomb:
+            case EItemInGame::EndlessKey:
+                weight = 3.0f;
+                break;
+            default:
+                break;
+        }
+        pickups.push_back({item->GetTransform().Position().XY(), weight});
+    }
+    if (const Pooling::ObjectPooler::Pool* chests = pooler->FindPool(pooler->chestInGamePrefabs))
+        for (const Pooling::PoolingObject* chest : chests->activeList)
+            pickups.push_back({chest->GetTransform().Position().XY(), 2.0f});
 }
 
 void Autopilot::Release() {

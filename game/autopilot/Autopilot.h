@@ -62,6 +62,7 @@ private:
     void StartRun();
     void OnEndPopup(bool win);
     void Steer();
+    void GatherPickups(float hpFraction);
     void Release();
     bool PickSkillsDirectly();
     Engine::Vector2 CanvasToScreen(Engine::Vector2 canvas) const;
@@ -83,7 +84,7 @@ private:
     Engine::Vector2 heading;
     RunReport lastReport;
     std::vector<Steering::Threat> threats;
-    std::vector<Engine::Vector2> pickups;
+    std::vector<Steering::Pickup> pickups;
 };
 
 }  // namespace Game

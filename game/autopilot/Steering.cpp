@@ -9,7 +9,7 @@ namespace Game {
 using Engine::Vector2;
 
 Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
-                      const std::vector<Vector2>& pickups, const Settings& settings) {
+                      const std::vector<Pickup>& pickups, const Settings& settings) {
     Vector2 sum;
     const float reach = settings.threatRadius * settings.threatRadius;
     for (const Threat& t : threats) {
@@ -29,7 +29,7 @@ Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
     int found = 0;
     const float pickupReach = settings.pickupRadius * settings.pickupRadius;
     for (int i = 0; i < static_cast<int>(pickups.size()) && wanted > 0; ++i) {
-        const float sqr = (pickups[static_cast<size_t>(i)] - position).SqrMagnitude();
+        const float sqr = (pickups[static_cast<size_t>(i)].position - position).SqrMagnitude();
         if (sqr > pickupReach) continue;
         if (found < wanted) {
             nearest[static_cast<size_t>(found++)] = {sqr, i};
@@ -43,11 +43,11 @@ Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
             std::swap(nearest[static_cast<size_t>(k)], nearest[static_cast<size_t>(k - 1)]);
     }
     for (int k = 0; k < found; ++k) {
-        const Vector2 toward =
-            pickups[static_cast<size_t>(nearest[static_cast<size_t>(k)].second)] - position;
+        const Pickup& pickup = pickups[static_cast<size_t>(nearest[static_cast<size_t>(k)].second)];
+        const Vector2 toward = pickup.position - position;
         const float d = std::sqrt(nearest[static_cast<size_t>(k)].first);
         if (d <= 1e-5f) continue;
-        sum += toward / d * (settings.pickupWeight / std::max(d, 1.0f));
+        sum += toward / d * (pickup.weight * settings.pickupWeight / std::max(d, 1.0f));
     }
 
     const float fromHome = position.Magnitude();
@@ -58,7 +58,7 @@ Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
 }
 
 Vector2 Steering::Direction(Vector2 position, const std::vector<Threat>& threats,
-                            const std::vector<Vector2>& pickups, const Settings& settings) {
+                            const std::vector<Pickup>& pickups, const Settings& settings) {
     const Vector2 sum = Sum(position, threats, pickups, settings);
     const float length = sum.Magnitude();
     if (length < settings.deadZone || length <= 0.0f) return {};

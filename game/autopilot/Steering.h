@@ -15,12 +15,18 @@ public:
         float weight = 1.0f;
     };
 
+    // Something worth driving over: a pickup or a breakable chest; the weight scales its pull.
+    struct Pickup {
+        Engine::Vector2 position;
+        float weight = 1.0f;
+    };
+
     struct Settings {
         // Enemies farther than this are ignored.
         float threatRadius = 7.0f;
         // Closer than this an enemy counts as this close (no division by zero on contact).
         float minThreatDistance = 0.35f;
-        // The pull of one pickup at distance 1 (weaker with distance, as 1 / d).
+        // The pull of one pickup of weight 1 at distance 1 (weaker with distance, as 1 / d).
         float pickupWeight = 0.12f;
         float pickupRadius = 9.0f;
         // How many of the nearest pickups pull.
@@ -34,10 +40,10 @@ public:
 
     // A unit direction, or zero when nothing pushes or pulls enough.
     static Engine::Vector2 Direction(Engine::Vector2 position, const std::vector<Threat>& threats,
-                                     const std::vector<Engine::Vector2>& pickups, const Settings& settings);
+                                     const std::vector<Pickup>& pickups, const Settings& settings);
     // The raw sum before it is cut to a unit direction.
     static Engine::Vector2 Sum(Engine::Vector2 position, const std::vector<Threat>& threats,
-                               const std::vector<Engine::Vector2>& pickups, const Settings& settings);
+                               const std::vector<Pickup>& pickups, const Settings& settings);
 };
 
 }  // namespace Game

@@ -116,6 +116,8 @@ void Enemy::TakeDamage(float value, float pushBackForce, const Engine::Transform
 void Enemy::Die() {
     if (!isAlive) return;
     isAlive = false;
+    // A boss leaves its rewards before anything else of its death.
+    if (isBoss && GameplayManager::Instance) GameplayManager::Instance->BossDie(*this);
 
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
     if (pooler && !pooler->fxEnemyDie.empty() && pooler->Prefabs().Has(pooler->fxEnemyDie)) {

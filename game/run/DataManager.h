@@ -3,6 +3,7 @@
 // with the run-level experience step.
 #include "engine/core/Component.h"
 #include "game/player/DataGlobalUpgrade.h"
+#include "game/run/DataZoneChestDrop.h"
 #include "game/zones/DataZone.h"
 
 namespace Manager {
@@ -12,6 +13,8 @@ public:
     static DataManager* Instance;
 
     Data::DataZone dataZoneMultiplier;
+    // Drop values and weights of pickups, breakable chests and boss chests.
+    Data::DataZoneChestDrop dataZoneChestDrop;
     // Upgrade prices and the experience-curve step of the run levels.
     Data::DataGlobalUpgrade dataGlobalUpgrade;
 

@@ -7,8 +7,10 @@
 #include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
+#include "game/run/ItemInGame.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
@@ -16,6 +18,21 @@
 namespace Manager {
 
 GameplayManager* GameplayManager::Instance = nullptr;
+
+namespace {
+constexpr int StartExpCount = 10;
+constexpr float BombAttackMultiple = 20.0f;
+constexpr float BossDropSpread = 0.5f;
+constexpr float TutorialCoinSpread = 2.0f;
+constexpr int TutorialExtraBigCoins = 9;
+
+// A random direction of unit length (none when the drawn point is the centre).
+Engine::Vector3 RandomDirection(Engine::Random& random) {
+    const Engine::Vector2 d = random.InsideUnitCircle();
+    const float length = d.Magnitude();
+    return length > 0.00001f ? Engine::Vector3(d / length) : Engine::Vector3{};
+}
+}  // namespace
 
 void GameplayManager::Awake() {
     Instance = this;
@@ -65,6 +82,14 @@ void GameplayManager::StartGame(GameType type) {
     currentExpDrop = 0;
     cachedExp = 0;
     if (type == GameType::Tutorial) return;
+
+    // Ten experience pickups lie about the screen.
+    if (ResolutionManager::Instance) {
+        const Support::ScreenRect screen = ResolutionManager::Instance->Edges();
+        for (int i = 0; i < StartExpCount; ++i)
+            Support::Helper::SpawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), screen),
+                                      1);
+    }
 }
 
 void GameplayManager::OnTick() {
@@ -185,5 +210,130 @@ void GameplayManager::OnEnemyHit(Engine::Vector3, float, bool) {}
 void GameplayManager::OnPlayerHeal(float) {}
 
 void GameplayManager::Vibrate() {}
+
+// ---- Pickups, chests and drops ----
+
+std::optional<int> GameplayManager::RequiredQuantity(EItemInGame item) const {
+    const DataManager* data = DataManager::Instance;
+    std::optional<int> quantity = data ? data->dataZoneChestDrop.Quantity(item) : std::nullopt;
+    if (!quantity) Engine::Log::Error("the drop table has no row for {}", Utils::EnumName(item));
+    return quantity;
+}
+
+int GameplayManager::CoinValue(EItemInGame coin) const {
+    std::optional<int> quantity = RequiredQuantity(coin);
+    if (!quantity) return 0;
+    const float bonus = Unit::Player::Instance ? Unit::Player::Instance->CoinBonus() : 1.0f;
+    return static_cast<int>(bonus * static_cast<float>(*quantity) * GetCoinMultiple());
+}
+
+int GameplayManager::GetBigCoinValue() const {
+    return CoinValue(EItemInGame::Big_Coin);
+}
+
+void GameplayManager::SpawnFx(const std::string& key, Engine::Vector3 pos) const {
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    // Effects are decoration: a scene without the template shows none.
+    if (!pooler || key.empty() || !pooler->Prefabs().Has(key)) return;
+    if (Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos))
+        fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void GameplayManager::ReviceItem(EItemInGame item, int _value) {
+    Unit::Player* player = Unit::Player::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Engine::Vector3 vehicle = player ? player->GetTransform().Position() : Engine::Vector3{};
+    const std::string burst = pooler ? pooler->fxReviceChest : std::string();
+    switch (item) {
+        case EItemInGame::Small_Coin:
+        case EItemInGame::Normal_Coin:
+        case EItemInGame::Big_Coin:
+            if (RequiredQuantity(item)) AddInGameCoin(CoinValue(item));
+            break;
+        case EItemInGame::Magnetic:
+            if (pooler) {
+                // Every experience pickup on the ground, on screen or not, flies in.
+                const std::vector<Game::ItemInGame*> all = pooler->listExp;
+                for (Game::ItemInGame* exp : all) exp->Recevied(true);
+            }
+            SpawnFx(burst, vehicle);
+            break;
+        case EItemInGame::Bomb:
+            // Bosses take twenty times the vehicle's attack; every other enemy dies.
+            if (EnemySpawner::Instance)
+                EnemySpawner::Instance->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) *
+                                                             BombAttackMultiple);
+            break;
+        case EItemInGame::Heal: {
+            std::optional<int> quantity = RequiredQuantity(item);
+            if (!quantity || !player) break;
+            player->RecoverHp(static_cast<float>(*quantity));
+            OnPlayerHeal(player->MaxHp() * static_cast<float>(*quantity) / 100.0f);
+            SpawnFx(burst, vehicle);
+            break;
+        }
+        case EItemInGame::Exp: {
+            const float bonus = player ? player->ExpBonus() : 0.0f;
+            AddExp((bonus / 100.0f + 1.0f) * static_cast<float>(_value));
+            break;
+        }
+        case EItemInGame::Boss_Chest:
+            SpawnFx(burst, vehicle);
+            break;
+        case EItemInGame::EndlessKey:
+            if (player) player->AddEndlessKey(1);
+            SpawnFx(burst, vehicle);
+            break;
+    }
+}
+
+Game::ItemInGame* GameplayManager::DropItem(Engine::Vector3 pos, EItemInGame _item) {
+    const DataManager* data = DataManager::Instance;
+    const int quantity = data ? data->dataZoneChestDrop.Quantity(_item).value_or(0) : 0;
+    // Experience goes through its own spawn, so it gets its sprite by value and the magnet finds it.
+    if (_item == EItemInGame::Exp) return Support::Helper::SpawnExp(pos, quantity);
+    return Support::Helper::SpawnItemIngame(pos, quantity, _item);
+}
+
+void GameplayManager::NormalChestDie(Engine::Vector3 pos) {
+    const DataManager* data = DataManager::Instance;
+    if (!data) return;
+    const auto& rates = data->dataZoneChestDrop.ZoneChestDropRate;
+    Engine::Random& random = GetWorld().GetRandom();
+    std::string name = Support::Helper::GetRandomByPercent(random, rates);
+    const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+    if (Support::Helper::IsLuckApply(random, luck)) {
+        std::string second = Support::Helper::GetRandomByPercent(random, rates);
+        if (rates.Get(second, 0.0f) > rates.Get(name, 0.0f)) name = std::move(second);
+    }
+    EItemInGame item = EItemInGame::Small_Coin;
+    Support::Helper::TryToEnum(name, item);
+    DropItem(pos, item);
+}
+
+void GameplayManager::BossDie(Unit::Enemy& boss) {
+    if (boss.dontDropOnDie) return;
+    Engine::Random& random = GetWorld().GetRandom();
+    const Engine::Vector3 p = boss.GetTransform().Position();
+    auto nearBoss = [&] { return p + RandomDirection(random) * BossDropSpread; };
+
+    if (currentGameplayType == GameType::Campaign) {
+        bool key = chanceDropKey > random.Value();
+        const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+        if (!key && Support::Helper::IsLuckApply(random, luck)) key = chanceDropKey > random.Value();
+        if (key) DropItem(nearBoss(), EItemInGame::EndlessKey);
+    }
+    DropItem(nearBoss(), EItemInGame::Big_Coin);
+    if (currentGameplayType != GameType::Tutorial) {
+        DropItem(nearBoss(), EItemInGame::Boss_Chest);
+        DropItem(nearBoss(), EItemInGame::Magnetic);
+        Support::Helper::SpawnExp(nearBoss(), boss.ExpDrop());
+        return;
+    }
+    const Engine::Vector3 vehicle =
+        Unit::Player::Instance ? Unit::Player::Instance->GetTransform().Position() : Engine::Vector3{};
+    for (int i = 0; i < TutorialExtraBigCoins; ++i)
+        DropItem(vehicle + RandomDirection(random) * TutorialCoinSpread, EItemInGame::Big_Coin);
+}
 
 }  // namespace Manager

@@ -3,6 +3,8 @@
 // throttle on experience drops, the difficulty multipliers handed to enemies, the boss warning and the
 // orderly end of the run.
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
@@ -10,6 +12,9 @@
 #include "game/player/Signal.h"
 #include "game/run/Enums.h"
 
+namespace Game {
+class ItemInGame;
+}
 namespace Unit {
 class Enemy;
 }
@@ -42,6 +47,21 @@ public:
     void EndGame(bool win);
     void OnEnemyHit(Engine::Vector3 pos, float damage, bool isCrit);
     void OnPlayerHeal(float value);
+
+    // ---- Pickups, chests and drops ----
+    // Applies a collected pickup, or a reward a screen grants through the same path. `_value` is read by
+    // experience only (the amount before the bonus); coins and heals take the drop table's quantity.
+    void ReviceItem(EItemInGame item, int _value);
+    // A pickup of `_item` at `pos` carrying the table's quantity for it (0 without a row).
+    Game::ItemInGame* DropItem(Engine::Vector3 pos, EItemInGame _item);
+    // A broken chest's drop: an item drawn by the table's weights, a luckier second draw when luck applies.
+    void NormalChestDie(Engine::Vector3 pos);
+    // A dying boss's drops: in a campaign perhaps an endless key; a big coin; then a boss chest, a magnet
+    // and its experience, or in the tutorial nine more big coins around the vehicle. Nothing when the boss
+    // does not drop on death.
+    void BossDie(Unit::Enemy& boss);
+    // The coins a Big_Coin is worth now, with the coin bonus and the coin multiple.
+    int GetBigCoinValue() const;
     void Vibrate();
     void SetState(GameState s) { state = s; }
     // Tester mode's experience lock.
@@ -77,6 +97,11 @@ protected:
 
 private:
     void DropExp(Engine::Vector3 position, int value);
+    // The table's quantity of a coin kind times the coin bonus and the coin multiple, truncated.
+    int CoinValue(EItemInGame coin) const;
+    // The table's quantity of an item kind; logged when the table has no row for it.
+    std::optional<int> RequiredQuantity(EItemInGame item) const;
+    void SpawnFx(const std::string& key, Engine::Vector3 pos) const;
 
     GameState state = GameState::MainUi;
     GameType currentGameplayType = GameType::Campaign;

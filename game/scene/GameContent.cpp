@@ -54,6 +54,33 @@ PlayerConfig ReadPlayer(const Engine::JsonNode& node) {
     return p;
 }
 
+bool IsSortingLayerName(const std::string& name) {
+    const auto& sorting = Utils::Constant::SortingLayers;
+    return std::find(sorting.begin(), sorting.end(), name) != sorting.end();
+}
+
+PickupConfig ReadPickups(const Engine::JsonNode& node) {
+    PickupConfig p;
+    if (!node.Exists()) return p;
+    constexpr float big = 1000.0f;
+    p.itemColliderRadius = node.Float("itemColliderRadius", p.itemColliderRadius, false, 0.01f, big);
+    p.itemSortingLayer = node.String("itemSortingLayer", p.itemSortingLayer);
+    p.chestColliderRadius = node.Float("chestColliderRadius", p.chestColliderRadius, false, 0.01f, big);
+    p.chestSprite = node.String("chestSprite", p.chestSprite);
+    p.chestSortingLayer = node.String("chestSortingLayer", p.chestSortingLayer);
+    p.fxChestExplose = node.String("fxChestExplose", p.fxChestExplose);
+    p.pointerOffsetX = node.Float("pointerOffsetX", p.pointerOffsetX, false, -big, big);
+    p.pointerOffsetY = node.Float("pointerOffsetY", p.pointerOffsetY, false, -big, big);
+    p.pointerSprite = node.String("pointerSprite", p.pointerSprite);
+    p.arrowSprite = node.String("arrowSprite", p.arrowSprite);
+    p.pointerSortingLayer = node.String("pointerSortingLayer", p.pointerSortingLayer);
+    for (const char* key : {"itemSortingLayer", "chestSortingLayer", "pointerSortingLayer"}) {
+        if (node.Has(key) && !IsSortingLayerName(node[key].AsString()))
+            node.ErrorAt(key, "expected one of the sorting layers (BackGround, Obstacle, Object, ...)");
+    }
+    return p;
+}
+
 JoystickConfig ReadJoystick(const Engine::JsonNode& node) {
     JoystickConfig j;
     if (!node.Exists()) return j;
@@ -118,6 +145,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         c.player = ReadPlayer(scene.Root().Object("player"));
         c.joystick = ReadJoystick(scene.Root().Object("joystick"));
         c.physics = ReadPhysics(scene.Root().Object("physics"));
+        c.pickups = ReadPickups(scene.Root().Object("pickups", false));
         c.sceneDoc = std::make_shared<const nlohmann::json>(*scene.Root().Raw());
         // The sections read by scene components are checked here too, on throwaway components, so that
         // `content check` and start-up report their faults before anything runs.
@@ -147,6 +175,9 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         c.zones = Data::DataZone::FromJson(zones.Root());
         c.zones.LoadMapSpawners(dir, c.enemies, errors);
     }
+
+    Engine::ContentFile drops = Open(dir, "drops.json", errors);
+    if (drops.Ok()) c.drops = Data::DataZoneChestDrop::FromJson(drops.Root());
 
     c.skills = Data::SkillContent::Load(dir, errors);
     c.vehicles = Data::DataVehicle::Load(dir, errors);

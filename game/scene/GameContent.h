@@ -14,6 +14,7 @@
 #include "game/player/CarController.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
+#include "game/run/DataZoneChestDrop.h"
 #include "game/skills/SkillContent.h"
 #include "game/zones/DataZone.h"
 
@@ -37,6 +38,22 @@ struct PlayerConfig {
     std::string hpBarLowSprite = "hp_bar_low";
     Engine::Vector2 hpBarOffset{0.0f, -0.9f};
     Manager::CarController::VisualLayout visual;
+};
+
+// The pickup, breakable chest and boss-chest pointer templates ("pickups" in scene.json).
+struct PickupConfig {
+    float itemColliderRadius = 0.35f;
+    std::string itemSortingLayer = "Obstacle";
+    float chestColliderRadius = 0.5f;
+    std::string chestSprite = "chest_breakable";
+    std::string chestSortingLayer = "Object";
+    std::string fxChestExplose = "fx_chest_explode";
+    float pointerOffsetX = 0.8f;
+    float pointerOffsetY = 1.6f;
+    // The pointer's own sprite (none: the arrow alone shows the way) and its arrow, drawn pointing along +x.
+    std::string pointerSprite;
+    std::string arrowSprite = "ui_chest_pointer";
+    std::string pointerSortingLayer = "FxFlying";
 };
 
 // The on-screen joystick, in canvas pixels (1080 x 1920).
@@ -63,6 +80,7 @@ struct GameContent {
     PlayerConfig player;
     JoystickConfig joystick;
     PhysicsConfig physics;
+    PickupConfig pickups;
     // The whole of content/scene.json, for the scene's components that read their own sections.
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;
@@ -71,6 +89,7 @@ struct GameContent {
     Engine::RemoteConfig remoteConfig;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
+    Data::DataZoneChestDrop drops;
     // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
     Manager::EnemyData enemies;
     float enemyReSpawnOffset = 4.0f;

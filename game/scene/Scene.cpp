@@ -14,13 +14,17 @@
 #include "game/player/Player.h"
 #include "game/player/TankMovement.h"
 #include "game/player/TankRange.h"
+#include "game/run/BossChestDirection.h"
+#include "game/run/ChestInGame.h"
 #include "game/run/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/ItemInGame.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
+#include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -100,6 +104,51 @@ JoyStick& BuildJoystick(Engine::World& world, const JoystickConfig& config) {
     return joy;
 }
 
+// The templates of the pickup, the breakable chest and the boss-chest pointer.
+void RegisterPickupPrefabs(Pooling::ObjectPooler& pooler, const PickupConfig& config) {
+    pooler.Prefabs().Register(pooler.ingameItemPrefabs, [config](Engine::World& w) -> Engine::GameObject& {
+        // On the default layer, which touches every layer; the pickup itself only answers the vehicle.
+        Engine::GameObject& go = w.CreateObject("ItemInGame");
+        auto& collider = go.AddComponent<Engine::CircleCollider2D>(config.itemColliderRadius);
+        collider.SetTrigger(true);
+        auto& item = go.AddComponent<ItemInGame>();
+        item._collider = &collider;
+        Engine::GameObject& icon = w.CreateObject("Icon", &go.GetTransform());
+        item.icon = &icon.AddComponent<Engine::SpriteRenderer>();
+        item.icon->SetSortingLayer(config.itemSortingLayer);
+        return go;
+    });
+    pooler.Prefabs().Register(pooler.chestInGamePrefabs, [config](Engine::World& w) -> Engine::GameObject& {
+        Engine::PhysicsSystem& physics = Engine::PhysicsSystem::Install(w);
+        // On the enemies' layer, so that the weapons' area hits find it.
+        Engine::GameObject& go = w.CreateObject("ChestInGame");
+        go.SetLayer(std::max(physics.LayerFromName(Utils::Constant::LAYER_ENEMY), 0));
+        go.AddComponent<Engine::CircleCollider2D>(config.chestColliderRadius).SetTrigger(true);
+        go.AddComponent<Engine::SpriteRenderer>(config.chestSprite).SetSortingLayer(config.chestSortingLayer);
+        auto& chest = go.AddComponent<ChestInGame>();
+        chest.fxChestExplose = config.fxChestExplose;
+        chest.breakMask = physics.Mask({Utils::Constant::LAYER_Player, Utils::Constant::LAYER_PlayerBullet});
+        return go;
+    });
+    pooler.Prefabs().Register(pooler.bossChestDirection, [config](Engine::World& w) -> Engine::GameObject& {
+        Engine::GameObject& go = w.CreateObject("BossChestDirection");
+        auto& pointer = go.AddComponent<BossChestDirection>();
+        pointer.offsetX = config.pointerOffsetX;
+        pointer.offsetY = config.pointerOffsetY;
+        Engine::GameObject& icon = w.CreateObject("Icon", &go.GetTransform());
+        if (!config.pointerSprite.empty())
+            icon.AddComponent<Engine::SpriteRenderer>(config.pointerSprite)
+                .SetSortingLayer(config.pointerSortingLayer);
+        Engine::GameObject& arrow = w.CreateObject("Direction", &icon.GetTransform());
+        auto& arrowSprite = arrow.AddComponent<Engine::SpriteRenderer>(config.arrowSprite);
+        arrowSprite.SetSortingLayer(config.pointerSortingLayer);
+        arrowSprite.SetSortingOrder(1);
+        pointer.icon = &icon;
+        pointer.direction = &arrow.GetTransform();
+        return go;
+    });
+}
+
 }  // namespace
 
 void ConfigurePhysicsLayers(Engine::World& world, const PhysicsConfig& config) {
@@ -145,10 +194,14 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     auto& data = managers.AddComponent<Manager::DataManager>();
     data.dataZoneMultiplier = content.zones;
     data.dataGlobalUpgrade = content.upgrades;
+    data.dataZoneChestDrop = content.drops;
 
     auto& gameplay = managers.AddComponent<Manager::GameplayManager>();
     gameplay.enemyDropExpPerSec = content.scene.enemyDropExpPerSec;
     gameplay.chanceDropKey = content.scene.chanceDropKey;
+    gameplay.spawnExp = [](Engine::Vector3 position, int value) {
+        Support::Helper::SpawnExp(position, value);
+    };
 
     managers.AddComponent<RunExperience>();
 
@@ -171,7 +224,9 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     Engine::ContentErrors errors;
 
     Engine::GameObject& pooler = world.CreateObject("ObjectPooler");
-    pooler.AddComponent<Pooling::ObjectPooler>().Configure(content.SceneSection("pooling", errors));
+    auto& objectPooler = pooler.AddComponent<Pooling::ObjectPooler>();
+    objectPooler.Configure(content.SceneSection("pooling", errors));
+    RegisterPickupPrefabs(objectPooler, content.pickups);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.AddComponent<Engine::Camera>();

@@ -11,6 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry2D.h"
+#include "game/enemies/Enemy.h"
+#include "game/run/BossChestDirection.h"
+#include "game/run/ChestInGame.h"
+#include "game/run/ItemInGame.h"
 #include "game/run/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
 
@@ -41,6 +45,54 @@ void Helper::RejectWrongType(Pooling::PoolingObject& obj) {
     Engine::Log::Error("the template of pool key \"{}\" is not of the kind its caller spawns",
                        obj.poolingKey);
     obj.Despawn();
+}
+
+Game::ItemInGame* Helper::SpawnItemIngame(Vector3 pos, int value, EItemInGame _type) {
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (pooler == nullptr) {
+        Engine::Log::Error("cannot drop a {}: there is no object pooler", Utils::EnumName(_type));
+        return nullptr;
+    }
+    auto* item = Spawn<Game::ItemInGame>(pooler->ingameItemPrefabs, pos);
+    if (item == nullptr) return nullptr;
+    item->type = _type;
+    item->value = value;
+    item->SetSprite(pooler->GetSpriteItem(_type), pooler->GetSortingOder(_type));
+    pooler->listItemInGames.push_back(item);
+    item->CheckType();
+    if (_type == EItemInGame::Boss_Chest) {
+        if (auto* pointer = Spawn<Game::BossChestDirection>(pooler->bossChestDirection, pos))
+            pointer->InitItem(*item);
+    }
+    return item;
+}
+
+const std::string& Helper::GetExpSprite(int value) {
+    static const std::string none;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (pooler == nullptr) return none;
+    if (value <= 5) return pooler->iconSmallExp;
+    if (value <= 10) return pooler->iconNormalExp;
+    if (value > 20) return pooler->iconHugeExp;
+    return pooler->iconLargeExp;
+}
+
+Game::ItemInGame* Helper::SpawnExp(Vector3 pos, int value) {
+    Game::ItemInGame* item = SpawnItemIngame(pos, value, EItemInGame::Exp);
+    if (item == nullptr) return nullptr;
+    Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
+    item->SetSprite(GetExpSprite(value), pooler.GetSortingOder(EItemInGame::Exp));
+    pooler.listExp.push_back(item);
+    return item;
+}
+
+Game::ChestInGame* Helper::SpawnChestIngame(Vector3 pos) {
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (pooler == nullptr) {
+        Engine::Log::Error("cannot place a chest: there is no object pooler");
+        return nullptr;
+    }
+    return Spawn<Game::ChestInGame>(pooler->chestInGamePrefabs, pos);
 }
 
 void Helper::Despawn(Pooling::PoolingObject* obj) {
@@ -302,6 +354,47 @@ std::vector<Engine::Collider2D*> Helper::OverlapBoxAll(Engine::World& world, Vec
     return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
         return physics.OverlapBox(pos.XY(), size * 0.5f, angle, layerCast, out);
     });
+}
+
+std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2D*>& hits, float damage,
+                                             float force, const Engine::Transform* target,
+                                             std::string_view _fxHit, float _fxScale, bool shocked) {
+    std::vector<Unit::Enemy*> enemies;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const bool withFx = !_fxHit.empty() && pooler && pooler->Prefabs().Has(_fxHit);
+    for (Engine::Collider2D* collider : hits) {
+        Engine::GameObject& go = collider->GetGameObject();
+        // A collider may have gone with an enemy or a chest the same cast already finished off.
+        if (go.IsDestroyed() || !go.ActiveInHierarchy()) continue;
+        if (auto* enemy = go.GetComponent<Unit::Enemy>()) {
+            enemies.push_back(enemy);
+            const Vector3 at = enemy->GetTransform().Position();
+            enemy->TakeDamage(damage, force, target, shocked, true);
+            if (withFx) {
+                if (Pooling::PoolingObject* fx = Spawn(_fxHit, at))
+                    fx->GetTransform().SetLocalScale({_fxScale, _fxScale, _fxScale});
+            }
+        } else if (auto* chest = go.GetComponent<Game::ChestInGame>()) {
+            chest->Hit();
+        }
+    }
+    return enemies;
+}
+
+std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, float radius,
+                                             Engine::LayerMask layerCast, float damage, float force,
+                                             const Engine::Transform* target, std::string_view _fxHit,
+                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
+    return DamageHits(OverlapCircleAll(world, pos, radius, layerCast), damage, force, target, _fxHit,
+                      _fxScale, shocked);
+}
+
+std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle,
+                                             Engine::LayerMask layerCast, float damage, float force,
+                                             const Engine::Transform* target, std::string_view _fxHit,
+                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
+    return DamageHits(OverlapBoxAll(world, pos, size, angle, layerCast), damage, force, target, _fxHit,
+                      _fxScale, shocked);
 }
 
 }  // namespace Support

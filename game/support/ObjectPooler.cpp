@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/run/ItemInGame.h"
 
 namespace Pooling {
 
@@ -109,7 +110,10 @@ void ObjectPooler::PutAway(PoolingObject& obj) {
 
 void ObjectPooler::Despawn(PoolingObject* obj) {
     if (obj == nullptr || obj->inPool_) return;
-    // A returned pickup also leaves listItemInGames; that step comes with the pickups.
+    if (auto* item = dynamic_cast<Game::ItemInGame*>(obj)) {
+        auto it = std::find(listItemInGames.begin(), listItemInGames.end(), item);
+        if (it != listItemInGames.end()) listItemInGames.erase(it);
+    }
     obj->inPool_ = true;
     PutAway(*obj);
     Pool& pool = GetOrCreatePool(obj->poolingKey);
@@ -172,9 +176,9 @@ bool ObjectPooler::Prewarm(std::string_view key, int count) {
 }
 
 void ObjectPooler::OnUpdate(float t) {
-    // The pickups' per-frame step goes here: by index, since a pickup collected during the pass leaves
-    // listItemInGames at once.
-    (void)t;
+    // By index: a pickup applied during the pass leaves the list at once (the one after it then waits for
+    // the next frame), and pickups dropped during the pass are advanced in it.
+    for (size_t i = 0; i < listItemInGames.size(); ++i) listItemInGames[i]->OnUpdate(t);
 }
 
 const std::string& ObjectPooler::GetSpriteItem(EItemInGame type) const {

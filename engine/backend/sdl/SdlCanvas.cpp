@@ -343,8 +343,12 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
     Vector2 pw = view_.CanvasToWindow(pivot);
     SDL_FRect dst{pw.x - px * width * s, pw.y - (1.0f - py) * height * s, width * s, height * s};
     if (!Turned(rotation) && !flipX && !flipY) {
+        // Snap both edges to whole pixels, so that neighbouring ground tiles share an edge with no seam.
+        float x0 = std::floor(dst.x + 0.5f), y0 = std::floor(dst.y + 0.5f);
+        float x1 = std::floor(dst.x + dst.w + 0.5f), y1 = std::floor(dst.y + dst.h + 0.5f);
+        SDL_FRect snapped{x0, y0, x1 - x0, y1 - y0};
         Tint(sprite.texture, color);
-        SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &dst);
+        SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &snapped);
         return;
     }
     SDL_Texture* tex = Turned(rotation) && sprite.turned ? sprite.turned : sprite.texture;

@@ -14,7 +14,7 @@ struct Case {
     std::string name;
     Vector2 position;
     std::vector<Steering::Threat> threats;
-    std::vector<Vector2> pickups;
+    std::vector<Steering::Pickup> pickups;
     Vector2 expected;  // zero: the finger lifts
 };
 
@@ -27,14 +27,15 @@ TEST(Steering, KitesAwayFromTheCrowdTowardsPickupsAndBackHome) {
         {"equal pushes from both sides cancel", {0, 0}, {{{3, 0}, 1}, {{-3, 0}, 1}}, {}, {}},
         {"an enemy out of reach is ignored", {0, 0}, {{{7.5f, 0}, 1}}, {}, {}},
         {"a boss outweighs a nearer ordinary enemy", {0, 0}, {{{0, 2}, 1}, {{0, -3}, 6}}, {}, {0, 1}},
-        {"a pickup pulls when nothing threatens", {1, 1}, {}, {{1, 5}}, {0, 1}},
+        {"a pickup pulls when nothing threatens", {1, 1}, {}, {{{1, 5}}}, {0, 1}},
+        {"a heavier pickup outweighs a nearer light one", {0, 0}, {}, {{{2, 0}, 1}, {{-3, 0}, 4}}, {-1, 0}},
         {"an enemy next to the vehicle outweighs the pickup behind it",
          {0, 0},
          {{{1, 0}, 1}},
-         {{3, 0}},
+         {{{3, 0}}},
          {-1, 0}},
         {"far from the middle the vehicle is drawn back", {40, 0}, {}, {}, {-1, 0}},
-        {"a pickup out of reach does not pull", {0, 0}, {}, {{0, 10}}, {}},
+        {"a pickup out of reach does not pull", {0, 0}, {}, {{{0, 10}}}, {}},
     };
     const Steering::Settings settings;
     for (const Case& c : cases) {
@@ -48,7 +49,7 @@ TEST(Steering, OnlyTheNearestPickupsPull) {
     Steering::Settings settings;
     settings.pickupCount = 1;
     // Two pickups up and to the right; three farther ones to the left would outweigh them if all pulled.
-    const std::vector<Vector2> pickups{{-4, 0}, {0, 2}, {-4.2f, 0}, {-4.4f, 0}};
+    const std::vector<Steering::Pickup> pickups{{{-4, 0}}, {{0, 2}}, {{-4.2f, 0}}, {{-4.4f, 0}}};
     const Vector2 d = Steering::Direction({0, 0}, {}, pickups, settings);
     EXPECT_NEAR(d.x, 0.0f, 1e-4f);
     EXPECT_NEAR(d.y, 1.0f, 1e-4f);

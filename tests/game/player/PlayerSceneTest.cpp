@@ -76,7 +76,9 @@ TEST(HpBarPlayer, FillFollowsTheHitPointsAndTurnsLowUnderThirtyPercent) {
         float fill;
         const char* sprite;
     };
-    for (Case c : {Case{100.0f, 0.5f, "hp_bar_full"}, Case{42.0f, 0.29f, "hp_bar_low"}}) {
+    const auto& content = TestSupport::ShippedContent();
+    for (Case c : {Case{100.0f, 0.5f, content.player.hpBarFullSprite.c_str()},
+                   Case{42.0f, 0.29f, content.player.hpBarLowSprite.c_str()}}) {
         g.Player().TakeDamage(c.damage);
         EXPECT_FLOAT_EQ(bar.bar->GetTransform().LocalScale().x, c.fill);
         EXPECT_EQ(bar.bar->Sprite(), c.sprite);

@@ -190,23 +190,15 @@ TEST(MapSpawner, TheLastWaveAndVictoryWaitForEveryEnemyEvenABossFromTheLastSecon
     EXPECT_EQ(spawner.CurrentEnemy(), 0);
 }
 
-TEST(MapSpawner, ChestsComeOnlyOnceTheirTemplateExists) {
-    int chests = 0;
+TEST(MapSpawner, ChestsComeEveryIntervalAtASpawnPosition) {
     EnemyGame g(Zone1([](Data::MapSpawnerConfig& s) { s.chestDropInterval = 2; }));
     g.StartRun();
-    g.GameSeconds(2.1);  // no chest template registered: nothing happens
+    g.GameSeconds(6.1);
     auto& pooler = *Pooling::ObjectPooler::Instance;
-    pooler.Prefabs().Register(pooler.chestInGamePrefabs, [&chests](Engine::World& w) -> Engine::GameObject& {
-        Engine::GameObject& go = w.CreateObject("chest");
-        go.AddComponent<Pooling::PoolingObject>();
-        ++chests;
-        return go;
-    });
-    g.GameSeconds(4.0);
-    EXPECT_EQ(chests, 2);
     const Pooling::ObjectPooler::Pool* pool = pooler.FindPool(pooler.chestInGamePrefabs);
     ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->activeList.size(), 2u);
+    ASSERT_EQ(pool->activeList.size(), 3u);
     // Off screen, at a spawn position.
-    EXPECT_FALSE(Support::Helper::IsInScreen(pool->activeList.front()->GetTransform().Position()));
+    for (const Pooling::PoolingObject* chest : pool->activeList)
+        EXPECT_FALSE(Support::Helper::IsInScreen(chest->GetTransform().Position()));
 }

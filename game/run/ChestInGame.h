@@ -1,0 +1,25 @@
+#pragma once
+// A breakable chest the zone spawners set down every few seconds. It breaks when the vehicle or a player
+// bullet touches it, or when an area hit reaches it; it then leaves one item drawn from the drop table.
+#include <string>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "game/support/PoolingObject.h"
+
+namespace Game {
+
+class ChestInGame : public Pooling::PoolingObject {
+public:
+    // Pool key of the effect played where it breaks.
+    std::string fxChestExplose;
+    // Layers whose touch breaks it (the vehicle and the player's bullets); enemies walk over it.
+    Engine::LayerMask breakMask = 0;
+
+    // Breaks: the effect, the drop (NormalChestDie) and back to its pool. A chest already broken this
+    // frame does not break twice.
+    void Hit();
+
+    void OnTriggerEnter2D(Engine::Collider2D& other) override;
+};
+
+}  // namespace Game
