@@ -61,8 +61,19 @@ Vector2 Steering::Direction(Vector2 position, const std::vector<Threat>& threats
                             const std::vector<Pickup>& pickups, const Settings& settings) {
     const Vector2 sum = Sum(position, threats, pickups, settings);
     const float length = sum.Magnitude();
-    if (length < settings.deadZone || length <= 0.0f) return {};
-    return sum / length;
+    if (length >= settings.deadZone && length > 0.0f) return sum / length;
+    // Nothing near to flee or to take: head for the nearest pickup, however far (first in list on ties).
+    float best = -1.0f;
+    Vector2 toward;
+    for (const Pickup& p : pickups) {
+        const Vector2 d = p.position - position;
+        const float sqr = d.SqrMagnitude();
+        if (sqr > 1e-6f && (best < 0.0f || sqr < best)) {
+            best = sqr;
+            toward = d;
+        }
+    }
+    return best > 0.0f && settings.pickupWeight > 0.0f ? toward / std::sqrt(best) : Vector2{};
 }
 
 }  // namespace Game

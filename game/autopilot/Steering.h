@@ -34,11 +34,13 @@ public:
         // Past this distance from the origin the vehicle is drawn back, harder the farther it is.
         float homeRadius = 25.0f;
         float homeWeight = 0.05f;
-        // Below this the sum counts as nothing to do: the finger lifts.
+        // Below this the sum counts as nothing near: the vehicle heads for the nearest pickup, or the finger
+        // lifts when there is none.
         float deadZone = 0.004f;
     };
 
-    // A unit direction, or zero when nothing pushes or pulls enough.
+    // A unit direction, or zero when nothing pushes or pulls enough. With nothing near, the nearest pickup
+    // however far away.
     static Engine::Vector2 Direction(Engine::Vector2 position, const std::vector<Threat>& threats,
                                      const std::vector<Pickup>& pickups, const Settings& settings);
     // The raw sum before it is cut to a unit direction.

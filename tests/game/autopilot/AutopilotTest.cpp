@@ -5,6 +5,7 @@
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
+#include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "tests/support/TestGame.h"
 
@@ -22,6 +23,13 @@ Game::GameContent QuietZones() {
     return c;
 }
 
+// The autopilot minding only the enemies (the run's first pickups lie about the vehicle).
+AutoplayRun::Settings EnemiesOnly() {
+    AutoplayRun::Settings s;
+    s.pilot.steering.pickupWeight = 0.0f;
+    return s;
+}
+
 // Plays frames until the autopilot has started its first run.
 void UntilRunStarts(AutoplayRun& run) {
     for (int i = 0; i < 600 && run.Pilot().RunsStarted() == 0; ++i) run.Frame();
@@ -33,7 +41,7 @@ void UntilRunStarts(AutoplayRun& run) {
 
 TEST(Autopilot, StartsARunFromHomeAndDrivesAwayFromAnEnemyWithTheJoystick) {
     const Game::GameContent content = QuietZones();
-    AutoplayRun run(content, AutoplayRun::Settings{});
+    AutoplayRun run(content, EnemiesOnly());
     UntilRunStarts(run);
     Unit::Player& player = *Unit::Player::Instance;
     const Engine::Vector3 start = player.GetTransform().Position();
@@ -51,7 +59,7 @@ TEST(Autopilot, StartsARunFromHomeAndDrivesAwayFromAnEnemyWithTheJoystick) {
 
 TEST(Autopilot, LiftsTheFingerWhenNothingIsNearAndWhileTheGameIsStopped) {
     const Game::GameContent content = QuietZones();
-    AutoplayRun run(content, AutoplayRun::Settings{});
+    AutoplayRun run(content, EnemiesOnly());
     UntilRunStarts(run);
     for (int i = 0; i < 10; ++i) run.Frame();
     EXPECT_EQ(JoyStick::Instance->TouchId(), -1);
@@ -82,4 +90,14 @@ TEST(Autopilot, PlaysRunAfterRunInOneWorld) {
     EXPECT_EQ(run.Pilot().LastReport().endReason, "destroyed");
     EXPECT_TRUE(Unit::Player::Instance->IsAlive());
     EXPECT_EQ(Manager::GameplayManager::Instance->State(), GameState::Gameplay);
+}
+
+TEST(Autopilot, GathersThePickupsAroundTheVehicleWhenNothingThreatens) {
+    const Game::GameContent content = QuietZones();
+    AutoplayRun run(content, AutoplayRun::Settings{});
+    UntilRunStarts(run);
+    const Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
+    ASSERT_EQ(pooler.listExp.size(), 10u);
+    for (int i = 0; i < 60 * 20 && !pooler.listExp.empty(); ++i) run.Frame();
+    EXPECT_TRUE(pooler.listExp.empty()) << pooler.listExp.size() << " left";
 }

@@ -35,7 +35,8 @@ TEST(Steering, KitesAwayFromTheCrowdTowardsPickupsAndBackHome) {
          {{{3, 0}}},
          {-1, 0}},
         {"far from the middle the vehicle is drawn back", {40, 0}, {}, {}, {-1, 0}},
-        {"a pickup out of reach does not pull", {0, 0}, {}, {{{0, 10}}}, {}},
+        {"with nothing near, the nearest pickup however far", {0, 0}, {}, {{{0, 30}}, {{12, 0}}}, {1, 0}},
+        {"a pickup out of reach does not outweigh an enemy", {0, 0}, {{{0, 3}, 1}}, {{{0, 10}, 6}}, {0, -1}},
     };
     const Steering::Settings settings;
     for (const Case& c : cases) {
