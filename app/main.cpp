@@ -19,12 +19,14 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserDataDir.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/player/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
+#include "game/scene/SpriteReferences.h"
 
 namespace {
 
@@ -139,7 +141,11 @@ int ProfileReset(const std::filesystem::path& dataDir) {
 
 int ContentCheck(const std::filesystem::path& dir) {
     Engine::ContentErrors errors;
-    Game::GameContent::Load(dir, errors);
+    Game::GameContent loaded = Game::GameContent::Load(dir, errors);
+    Engine::SpriteLibrary sprites;
+    sprites.LoadFile(dir / "sprites.json", "content/sprites.json", errors);
+    Game::CheckSpriteReferences(
+        loaded, [&](const std::string& id) { return sprites.Has(id); }, errors);
     if (errors.Empty()) {
         std::cout << "content in " << dir.string() << " is sound\n";
         return 0;
@@ -253,6 +259,15 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
         std::cerr << errors.Report();
         return 1;
     }
+    // Every sprite the content names must be drawn, or the game would show nothing in its place.
+    Engine::SpriteLibrary sprites;
+    sprites.LoadFile(contentDir / "sprites.json", "content/sprites.json", errors);
+    Game::CheckSpriteReferences(
+        content, [&](const std::string& id) { return sprites.Has(id); }, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
     Engine::World world(seed);
     Game::SceneServices services;
     services.store = OpenStore(dataDir);
@@ -288,6 +303,7 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
 
     Engine::WindowOptions options;
     options.contentDir = contentDir;
+    options.sprites = &sprites;
     options.frames = flags.frames;
     options.screenshotPath = flags.screenshot;
     options.fixedStep = flags.fixedStep || flags.frames > 0;

@@ -4,12 +4,15 @@
 #include <cctype>
 
 #include "engine/core/World.h"
+#include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/ItemInGame.h"
 #include "game/run/TimerSystem.h"
+#include "game/skills/SkillController.h"
+#include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 
@@ -118,6 +121,11 @@ RunReport Autopilot::Snapshot() const {
         r.coins = gm->CurrentCoinCount();
     }
     r.gameSeconds = GetWorld().GetTime().time - runStartTime;
+    if (const Manager::SkillController* skills = Manager::SkillController::Instance) {
+        // Weapons in the order taken, then passives.
+        for (const std::vector<std::string>* list : {&skills->activeSkillList, &skills->passiveSkillList})
+            for (const std::string& code : *list) r.skills.emplace_back(code, skills->GetCurrentLevel(code));
+    }
     return r;
 }
 
@@ -132,8 +140,56 @@ void Autopilot::OnEndPopup(bool win) {
     Release();
 }
 
+// A scene without the choice screen: each new run level is taken here, from the offer the screen would
+// show (the early levels of zone 1 draw from the tutorial's list, later ones three codes by weight), and the
+// pick is applied as the screen applies it.
 bool Autopilot::PickSkillsDirectly() {
-    return false;
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Manager::SkillController* skills = Manager::SkillController::Instance;
+    Unit::Player* player = Unit::Player::Instance;
+    if (!gm || !skills || !player || gm->State() != GameState::Gameplay) return false;
+    bool picked = false;
+    while (levelsPicked + 1 < gm->CurrentLevel()) {
+        ++levelsPicked;
+        std::vector<std::string> offer;
+        const int levelNow = levelsPicked + 1;
+        if (gm->CurrentMap() == 1 && levelNow < 18) {
+            offer = skills->GetTutSkillNew(levelNow - 1);
+        } else {
+            Utils::OrderedMap<std::string, float> pool = skills->GetAviableSkillRateDic();
+            if (pool.Empty()) {
+                offer = {Utils::Constant::COIN_CHEST, Utils::Constant::HP_CHEST};
+            } else if (pool.Count() <= 3) {
+                for (const auto& [code, weight] : pool) offer.push_back(code);
+            } else {
+                offer = Support::Helper::GetRandomListByPercent(GetWorld().GetRandom(), pool, 3);
+            }
+        }
+        const int card = SkillPreference::Choose(offer, HeldSkills(), HpFraction());
+        if (card < 0) continue;
+        const std::string& code = offer[static_cast<size_t>(card)];
+        if (code == Utils::Constant::COIN_CHEST) {
+            gm->ReviceItem(EItemInGame::Big_Coin, 0);
+        } else if (code == Utils::Constant::HP_CHEST) {
+            gm->ReviceItem(EItemInGame::Heal, 0);
+        } else {
+            skills->AddSkillByString(code);
+        }
+        picked = true;
+    }
+    return picked;
+}
+
+std::map<std::string, int> Autopilot::HeldSkills() const {
+    std::map<std::string, int> held;
+    if (const Manager::SkillController* skills = Manager::SkillController::Instance)
+        for (const auto& [code, skillLevel] : skills->dicStringCurrentSkill) held[code] = skillLevel;
+    return held;
+}
+
+float Autopilot::HpFraction() const {
+    const Unit::Player* player = Unit::Player::Instance;
+    return player && player->MaxHp() > 0.0f ? player->CurrentHp() / player->MaxHp() : 1.0f;
 }
 
 void Autopilot::Steer() {
@@ -156,7 +212,7 @@ void Autopilot::Steer() {
             if (e->IsAlive())
                 threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
     }
-    GatherPickups(player->MaxHp() > 0.0f ? player->CurrentHp() / player->MaxHp() : 1.0f);
+    GatherPickups(HpFraction());
 
     const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering);
     if (want.SqrMagnitude() <= 0.0f) {

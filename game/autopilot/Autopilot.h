@@ -7,6 +7,7 @@
 // Until a screen exists in the scene, the autopilot does what that screen's button would call: it picks
 // skills through the skill controller and closes the run when the run asks for its end screen.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ private:
     void GatherPickups(float hpFraction);
     void Release();
     bool PickSkillsDirectly();
+    // Every held code with its level; the vehicle's hit points as a share of the most.
+    std::map<std::string, int> HeldSkills() const;
+    float HpFraction() const;
     Engine::Vector2 CanvasToScreen(Engine::Vector2 canvas) const;
 
     Utils::Signal<bool>::Id endListener = 0;

@@ -15,6 +15,7 @@
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/TimerSystem.h"
+#include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -177,6 +178,7 @@ void Player::PlayerDie() {
     if (Manager::CarController::Instance) Manager::CarController::Instance->HideVisual();
     if (tankMovement) tankMovement->Stop();
     if (graveStone) graveStone->SetActive(true);
+    if (Manager::SkillController::Instance) Manager::SkillController::Instance->StopAction();
     Manager::GameplayManager* gm = Gameplay();
     if (gm && gm->CurrentGameplayType() == GameType::Tutorial) {
         gm->ShowPopupEndGame(false);
@@ -212,7 +214,10 @@ void Player::Revival() {
     } else {
         const bool lastFree = revivalCount == 1;
         revivalCount -= 1;
-        if (lastFree) playerStats.ClearRivival();
+        if (lastFree) {
+            playerStats.ClearRivival();
+            if (Manager::SkillController::Instance) Manager::SkillController::Instance->ClearRivival();
+        }
     }
     dieing = false;
     if (graveStone) graveStone->SetActive(false);
@@ -220,6 +225,7 @@ void Player::Revival() {
     if (tankMovement) tankMovement->Init();
     SetImortal(RevivalImmortalSeconds);
     RecoverHp(RevivalHealPercent);
+    if (Manager::SkillController::Instance) Manager::SkillController::Instance->ReturnAction();
 }
 
 void Player::AddRevival() {

@@ -11,6 +11,7 @@
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/support/Helper.h"
+#include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
@@ -90,6 +91,7 @@ void GameplayManager::StartGame(GameType type) {
             Support::Helper::SpawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), screen),
                                       1);
     }
+    if (SkillController::Instance) SkillController::Instance->GameInit();
 }
 
 void GameplayManager::OnTick() {
@@ -189,6 +191,7 @@ void GameplayManager::EndGame(bool win) {
         this, Engine::Routine()
                   .Do([this] {
                       state = GameState::MainUi;
+                      if (SkillController::Instance) SkillController::Instance->OnEndGame();
                       if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
                   })
                   .WaitRealSeconds(0.1f)

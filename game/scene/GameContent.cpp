@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/run/Constant.h"
 #include "game/run/ResolutionManager.h"
+#include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -180,6 +181,8 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     if (drops.Ok()) c.drops = Data::DataZoneChestDrop::FromJson(drops.Root());
 
     c.skills = Data::SkillContent::Load(dir, errors);
+    c.weapons = Data::WeaponContent::Load(dir, errors);
+    CheckWeapons(c, errors);
     c.vehicles = Data::DataVehicle::Load(dir, errors);
     c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
     c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);

@@ -16,6 +16,7 @@
 #include "game/player/DataVehicle.h"
 #include "game/run/DataZoneChestDrop.h"
 #include "game/skills/SkillContent.h"
+#include "game/skills/WeaponContent.h"
 #include "game/zones/DataZone.h"
 
 namespace Game {
@@ -87,6 +88,7 @@ struct GameContent {
     Data::SkillContent skills;
     // The shipped remote configuration and service settings (content/remote_config.json).
     Engine::RemoteConfig remoteConfig;
+    Data::WeaponContent weapons;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     Data::DataZoneChestDrop drops;

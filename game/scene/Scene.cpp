@@ -25,6 +25,7 @@
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
 #include "game/support/Helper.h"
+#include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -227,6 +228,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     auto& objectPooler = pooler.AddComponent<Pooling::ObjectPooler>();
     objectPooler.Configure(content.SceneSection("pooling", errors));
     RegisterPickupPrefabs(objectPooler, content.pickups);
+    BuildSkills(world, content);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.AddComponent<Engine::Camera>();

@@ -35,6 +35,8 @@ public:
     explicit EnemyGame(const std::function<void(Game::GameContent&)>& tweak = {})
         : PlayerTest::PlayerGame([&](Game::GameContent& c) {
               QuietSpawners(c);
+              // No weapons on the vehicle: the tests count the enemies they place and the waves send.
+              c.weapons = {};
               if (tweak) tweak(c);
           }) {
         Player().Stats().Crit_Rate_Increase.Value(0);

@@ -87,7 +87,8 @@ TEST(EnemySpawner, EndGameReturnsEveryEnemyAndStopsTheWaves) {
     for (Unit::Enemy* e : out) EXPECT_TRUE(e->IsInPool());
     EXPECT_EQ(g.Spawner().currentMapSpawner, nullptr);
     EXPECT_EQ(g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT), tickListeners);
-    EXPECT_EQ(g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT), updateListeners);
+    // The skill controller keeps following the vehicle until the run itself ends.
+    EXPECT_EQ(g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT), updateListeners + 1);
     g.GameSeconds(3.0);
     EXPECT_EQ(g.Spawner().CurrentEnemy(), 0);
 

@@ -1,0 +1,69 @@
+#include "game/scene/SpriteReferences.h"
+
+#include "engine/core/World.h"
+#include "game/player/CarController.h"
+#include "game/run/Enums.h"
+#include "game/support/ObjectPooler.h"
+
+namespace Game {
+
+namespace {
+void Add(std::vector<SpriteReference>& out, const std::string& id, std::string where) {
+    if (!id.empty()) out.push_back({id, std::move(where)});
+}
+}  // namespace
+
+std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
+    std::vector<SpriteReference> out;
+
+    for (EVehicleType t : Utils::EnumValues<EVehicleType>()) {
+        std::string stem = Manager::CarController::SpriteStem(t);
+        Add(out, stem + "_body", "content/vehicles.json (" + std::string(Utils::EnumName(t)) + ")");
+        Add(out, stem + "_gun", "content/vehicles.json (" + std::string(Utils::EnumName(t)) + ")");
+    }
+    Add(out, content.player.wreckSprite, "content/scene.json player.wreckSprite");
+    Add(out, content.player.shieldSprite, "content/scene.json player.shieldSprite");
+    Add(out, content.player.hpBarFullSprite, "content/scene.json player.hpBarFullSprite");
+    Add(out, content.player.hpBarLowSprite, "content/scene.json player.hpBarLowSprite");
+
+    for (const auto& e : content.enemies.listEnemy) {
+        for (const std::string& frame : e.spriteSet)
+            Add(out, frame, "content/enemies.json " + e.poolingKey + ".spriteSet");
+        Add(out, e.spriteFlash, "content/enemies.json " + e.poolingKey + ".spriteFlash");
+    }
+
+    Add(out, content.pickups.chestSprite, "content/scene.json pickups.chestSprite");
+    Add(out, content.pickups.pointerSprite, "content/scene.json pickups.pointerSprite");
+    Add(out, content.pickups.arrowSprite, "content/scene.json pickups.arrowSprite");
+
+    // The pooler's item icons, read the way the pooler reads them.
+    {
+        auto* saved = Pooling::ObjectPooler::Instance;
+        Engine::ContentErrors ignored;
+        Engine::World scratch;
+        auto& pooler = scratch.CreateObject("check").AddComponent<Pooling::ObjectPooler>();
+        pooler.Configure(content.SceneSection("pooling", ignored));
+        for (const std::string* icon :
+             {&pooler.iconSmallExp, &pooler.iconNormalExp, &pooler.iconLargeExp, &pooler.iconHugeExp,
+              &pooler.iconSmallCoin, &pooler.iconNormalCoin, &pooler.iconBigCoin, &pooler.iconMagnetic,
+              &pooler.iconBomb, &pooler.iconHeal, &pooler.iconBossChest, &pooler.iconKey})
+            Add(out, *icon, "content/scene.json pooling");
+        for (const std::string& s : pooler.ElectricShockSprite)
+            Add(out, s, "content/scene.json pooling.ElectricShockSprite");
+        Pooling::ObjectPooler::Instance = saved;
+    }
+
+    Engine::ContentErrors ignored;
+    content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
+        Add(out, b.String("Sprite"), "content/weapons.json bullets " + b.String("Key"));
+    });
+
+    for (int zone = 1; zone <= content.zones.BGCount; ++zone) {
+        std::string stem = content.zones.GetMapIcon(zone);
+        for (int n = 0; n < content.zones.bgTileCount; ++n)
+            Add(out, stem + "_" + std::to_string(n), "content/zones.json backgrounds");
+    }
+    return out;
+}
+
+}  // namespace Game

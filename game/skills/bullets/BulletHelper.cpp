@@ -1,0 +1,64 @@
+#include "game/skills/bullets/BulletHelper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "game/enemies/Enemy.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
+
+namespace Bullet {
+
+Unit::Enemy* BulletHelper::EnemyOf(const Engine::Collider2D& collider) {
+    return collider.GetGameObject().GetComponent<Unit::Enemy>();
+}
+
+std::vector<Unit::Enemy*> BulletHelper::CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
+                                                   Engine::LayerMask layerCast, float damage, float force,
+                                                   const Engine::Transform* target, const std::string& fxHit,
+                                                   float fxScale, bool shocked, const std::string& sfx) {
+    std::vector<Unit::Enemy*> hit;
+    PlaySfx(sfx);
+    for (Engine::Collider2D* c : Support::Helper::OverlapCircleAll(world, pos, radius, layerCast)) {
+        Unit::Enemy* enemy = EnemyOf(*c);
+        if (enemy == nullptr) continue;
+        hit.push_back(enemy);
+        enemy->TakeDamage(damage, force, target, shocked, true);
+        SpawnEffect(fxHit, enemy->GetTransform().Position(), fxScale);
+    }
+    return hit;
+}
+
+void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (key.empty() || pooler == nullptr || !pooler->Prefabs().Has(key)) return;
+    if (Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos))
+        fx->GetTransform().SetLocalScale({scale, scale, scale});
+}
+
+void BulletHelper::PlaySfx(const std::string& id) {
+    // The scene has no sound manager yet; the ids stay in the templates for it.
+    (void)id;
+}
+
+Engine::LayerMask BulletHelper::ReadLayerMask(Engine::World& world, const Engine::JsonNode& names) {
+    Engine::LayerMask mask = 0;
+    if (!names.IsArray()) {
+        names.Error("expected a list of physics layer names");
+        return mask;
+    }
+    Engine::PhysicsSystem& physics = Engine::PhysicsSystem::Install(world);
+    names.ForEach([&](const Engine::JsonNode& n) {
+        const std::string name = n.AsString();
+        const int layer = physics.LayerFromName(name);
+        if (layer < 0) {
+            n.Error("expected a physics layer of content/scene.json, found \"" + name + "\"");
+            return;
+        }
+        mask |= Engine::LayerMask{1} << layer;
+    });
+    return mask;
+}
+
+}  // namespace Bullet

@@ -1,0 +1,47 @@
+#pragma once
+// What the player's bullets share: telling an enemy from any other collider they touch, area hits, hit
+// effects and sounds, and the layer masks their templates name.
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace Engine {
+class Collider2D;
+class Transform;
+class World;
+}  // namespace Engine
+namespace Unit {
+class Enemy;
+}
+
+namespace Bullet {
+
+class BulletHelper {
+public:
+    BulletHelper() = delete;
+
+    // The enemy a collider belongs to, or none.
+    static Unit::Enemy* EnemyOf(const Engine::Collider2D& collider);
+
+    // Area hit in a circle: the sound once (hit or not), then every enemy collider on `layerCast` that
+    // overlaps takes TakeDamage(damage, force, target, shocked, true), with the effect `fxHit` on it at
+    // `fxScale` when one is named. Returns the enemies hit, in the order the physics reports them.
+    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
+                                                Engine::LayerMask layerCast, float damage, float force,
+                                                const Engine::Transform* target, const std::string& fxHit,
+                                                float fxScale, bool shocked, const std::string& sfx);
+
+    // The pooled effect `key` at `pos` (no parent) at `scale`; nothing when the key is empty or has no
+    // template yet.
+    static void SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale);
+    // A sound effect by id; nothing when the id is empty.
+    static void PlaySfx(const std::string& id);
+
+    // A list of physics layer names as a mask; an unknown name is a fault of the node.
+    static Engine::LayerMask ReadLayerMask(Engine::World& world, const Engine::JsonNode& names);
+};
+
+}  // namespace Bullet

@@ -1,0 +1,24 @@
+#include "game/skills/bullets/RocketGunBullet.h"
+
+#include "engine/core/World.h"
+#include "game/skills/bullets/BulletHelper.h"
+
+namespace Bullet {
+
+void RocketGunBullet::Hit(Unit::Enemy& /*e*/) {
+    CastDamage();
+}
+
+void RocketGunBullet::OnMaxDistance() {
+    CastDamage();
+}
+
+void RocketGunBullet::CastDamage() {
+    const Engine::Vector3 pos = GetTransform().Position();
+    PlayFx(pos);
+    BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f, layerCast, BulletDamage(), pushBackForce,
+                             nullptr, {}, 1.0f, false, {});
+    Despawn();
+}
+
+}  // namespace Bullet

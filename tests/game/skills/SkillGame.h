@@ -1,0 +1,75 @@
+#pragma once
+// A real headless world from the shipped content for the skill tests: start a run with a chosen vehicle,
+// take skills by code as the choice screen does, and watch the pools.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/player/Player.h"
+#include "game/run/Enums.h"
+#include "game/run/GameplayManager.h"
+#include "game/skills/ActiveSkill.h"
+#include "game/skills/SkillController.h"
+#include "game/support/ObjectPooler.h"
+#include "tests/support/TestGame.h"
+
+namespace SkillTest {
+
+// The zones' spawners made silent: no waves, bosses, warnings or chests unless a test places enemies.
+inline void QuietSpawners(Game::GameContent& c) {
+    for (Data::MapSpawnerConfig& s : c.zones.mapSpawners) {
+        s.startMaxEnemyInMap = 0.0f;
+        s.endMaxEnemyInMap = 0.0f;
+        s.bossInterval = 100000.0f;
+        s.startWarningTime = 100000;
+        s.chestDropInterval = 100000;
+    }
+}
+
+// A skill that only notes the game time of each activation: a stand-in weapon for skills whose own
+// component the game does not have.
+class CountingSkill : public Skill::ActiveSkill {
+public:
+    std::vector<double> fired;
+    void ExcuteSkill() override { fired.push_back(GetWorld().GetTime().time); }
+};
+
+class SkillGame : public TestSupport::TestGame {
+public:
+    using TestGame::TestGame;
+
+    Manager::SkillController& Controller() { return *Manager::SkillController::Instance; }
+    Unit::Player& Player() { return *scene.player; }
+    Manager::GameplayManager& Gameplay() { return *Manager::GameplayManager::Instance; }
+
+    // A campaign run with `vehicle` (unlocked and selected first).
+    void StartRun(EVehicleType vehicle = EVehicleType::Machine_Gun_Vehicle) {
+        if (Player().CurrentTank() != vehicle) Player().UnlockCar(vehicle);
+        Gameplay().StartGame(GameType::Campaign);
+    }
+    // The code taken `times` times, as the choice screen hands it over.
+    void Take(const std::string& code, int times = 1) {
+        for (int i = 0; i < times; ++i) Controller().AddSkillByString(code);
+    }
+    // A dormant CountingSkill for `type`, under the controller like the scene's own components.
+    CountingSkill& AddCountingSkill(EActiveSkill type, float maxdistance = 8.0f) {
+        Engine::GameObject& go =
+            world.CreateObject(std::string(Utils::EnumName(type)), &Controller().GetTransform());
+        go.SetActive(false);
+        auto& skill = go.AddComponent<CountingSkill>();
+        skill.SkillType = type;
+        skill.Maxdistance = maxdistance;
+        Controller().activeSkills.push_back(&skill);
+        Controller().GenDic();
+        return skill;
+    }
+    // The bullets of a template that are out of the pool.
+    std::vector<Pooling::PoolingObject*> Live(const std::string& key) const {
+        const Pooling::ObjectPooler::Pool* pool = Pooling::ObjectPooler::Instance->FindPool(key);
+        return pool ? pool->activeList : std::vector<Pooling::PoolingObject*>{};
+    }
+    double Now() const { return world.GetTime().time; }
+};
+
+}  // namespace SkillTest
