@@ -65,8 +65,9 @@ TEST(Autopilot, LiftsTheFingerWhenNothingIsNearAndWhileTheGameIsStopped) {
     EXPECT_EQ(JoyStick::Instance->TouchId(), -1);
 
     const Engine::Vector3 at = Unit::Player::Instance->GetTransform().Position();
-    Manager::EnemySpawner::Instance->SpawnEnemy("enemy_walker", at + Engine::Vector3{0, 2, 0});
-    for (int i = 0; i < 5; ++i) run.Frame();
+    // Below the vehicle, away from the shots it fires upwards while it has no target.
+    Manager::EnemySpawner::Instance->SpawnEnemy("enemy_brute", at + Engine::Vector3{0, -2, 0});
+    for (int i = 0; i < 3; ++i) run.Frame();
     EXPECT_EQ(JoyStick::Instance->TouchId(), run.Pilot().options.pointerId);
 
     run.World().GetTime().timeScale = 0.0f;

@@ -39,6 +39,11 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameRunByteForByte) {
     EXPECT_EQ(first.ToJson(), again.ToJson());
     EXPECT_FALSE(first.endReason.empty());
     EXPECT_GT(first.gameSeconds, 0.0);
+    // The run levelled up and every level was taken: more skill levels are held than the starting gun's.
+    EXPECT_GT(first.level, 2);
+    int held = 0;
+    for (const auto& [code, level] : first.skills) held += level;
+    EXPECT_GT(held, 1);
 }
 
 TEST(AutoplayRun, ReportsTheZoneSeedAndOutcomeAsOneJsonObject) {
