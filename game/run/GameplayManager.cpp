@@ -13,6 +13,7 @@
 #include "game/support/Helper.h"
 #include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/UIManager.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
 
@@ -83,6 +84,7 @@ void GameplayManager::StartGame(GameType type) {
     currentExpDrop = 0;
     cachedExp = 0;
     if (type == GameType::Tutorial) return;
+    if (UIManager::Instance) UIManager::Instance->StartGame();
 
     // Ten experience pickups lie about the screen.
     if (ResolutionManager::Instance) {
@@ -118,6 +120,7 @@ void GameplayManager::AddExp(float val) {
 
 void GameplayManager::LevelUp() {
     currentLevel += 1;
+    if (UIManager::Instance) UIManager::Instance->ShowPopupSelectSkill();
 }
 
 void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chanceToDropExp,
@@ -168,6 +171,7 @@ float GameplayManager::GetCoinMultiple() const {
 }
 
 void GameplayManager::StartWarning() {
+    if (UIManager::Instance) UIManager::Instance->Warning(5.0f);
     // The camera stays zoomed out for the rest of the run.
     if (ResolutionManager::Instance)
         ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
@@ -204,6 +208,7 @@ void GameplayManager::EndGame(bool win) {
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
                       // The pools were emptied: the map is built anew around the vehicle's new place.
                       if (MapController::Instance) MapController::Instance->Init();
+                      if (UIManager::Instance) UIManager::Instance->ReturnHome();
                   })
                   .WaitRealSeconds(0.1f));
 }
@@ -262,6 +267,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             SpawnFx(burst, vehicle);
             break;
         case EItemInGame::Bomb:
+            if (UIManager::Instance) UIManager::Instance->IEFlash();
             // Bosses take twenty times the vehicle's attack; every other enemy dies.
             if (EnemySpawner::Instance)
                 EnemySpawner::Instance->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) *
@@ -282,6 +288,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
         }
         case EItemInGame::Boss_Chest:
             SpawnFx(burst, vehicle);
+            if (UIManager::Instance) UIManager::Instance->ShowPopupOpenChestBoss();
             break;
         case EItemInGame::EndlessKey:
             if (player) player->AddEndlessKey(1);

@@ -5,6 +5,7 @@
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/UIManager.h"
 
 namespace Manager {
 
@@ -22,6 +23,7 @@ void TimerSystem::OnDestroy() {
 void TimerSystem::Start() {
     if (Unit::Player::Instance) Unit::Player::Instance->Init();
     if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
+    if (UIManager::Instance) UIManager::Instance->Init();
 }
 
 void TimerSystem::Update() {

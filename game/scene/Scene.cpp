@@ -237,6 +237,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     scene.camera = &camera;
 
     BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
+    BuildInterface(world, content, scene, services.language);
 
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());

@@ -2,6 +2,8 @@
 // The composition root: builds the scene from content — the managers, the player and the screens — and
 // wires the references a scene editor would set.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -9,6 +11,12 @@
 #include "game/scene/GameContent.h"
 
 class JoyStick;
+namespace Engine {
+class Canvas;
+}
+namespace Manager {
+class UIManager;
+}
 namespace Unit {
 class Player;
 }
@@ -22,6 +30,8 @@ struct Scene {
     Unit::Player* player = nullptr;
     JoyStick* joystick = nullptr;
     Unit::ProfileStore* profile = nullptr;
+    Engine::Canvas* canvas = nullptr;
+    Manager::UIManager* ui = nullptr;
 };
 
 // What the scene takes from the platform: where the profile is kept and the clock the profile's day rules
@@ -30,11 +40,17 @@ struct Scene {
 struct SceneServices {
     std::unique_ptr<Engine::PreferenceStore> store;
     Unit::ProfileStore::Clock clock;
+    // The language of the screens ("en", "zh"); empty: the system's.
+    std::string language;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.
 Scene BuildScene(Engine::World& world, const GameContent& content);
 Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices services);
+
+// The localization table, the canvas, the screens and the screen manager (part of BuildScene).
+void BuildInterface(Engine::World& world, const GameContent& content, Scene& scene,
+                    std::string_view language);
 
 // Sets the physics layers' names and which of them touch each other.
 void ConfigurePhysicsLayers(Engine::World& world, const PhysicsConfig& physics);

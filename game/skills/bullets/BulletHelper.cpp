@@ -18,16 +18,10 @@ std::vector<Unit::Enemy*> BulletHelper::CastDamage(Engine::World& world, Engine:
                                                    Engine::LayerMask layerCast, float damage, float force,
                                                    const Engine::Transform* target, const std::string& fxHit,
                                                    float fxScale, bool shocked, const std::string& sfx) {
-    std::vector<Unit::Enemy*> hit;
     PlaySfx(sfx);
-    for (Engine::Collider2D* c : Support::Helper::OverlapCircleAll(world, pos, radius, layerCast)) {
-        Unit::Enemy* enemy = EnemyOf(*c);
-        if (enemy == nullptr) continue;
-        hit.push_back(enemy);
-        enemy->TakeDamage(damage, force, target, shocked, true);
-        SpawnEffect(fxHit, enemy->GetTransform().Position(), fxScale);
-    }
-    return hit;
+    // The game's area hit: enemies take the damage, breakable chests in the shape break.
+    return Support::Helper::CastDamage(world, pos, radius, layerCast, damage, force, target, fxHit, fxScale,
+                                       shocked, sfx);
 }
 
 void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {

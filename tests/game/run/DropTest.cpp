@@ -117,21 +117,29 @@ TEST(Drop, ExperienceFromTheTableIsARealExperiencePickup) {
     ASSERT_EQ(g.Pooler().listExp.size(), 1u) << "so the magnet finds it";
 }
 
-TEST(Drop, ChestBreaksWhenTheVehicleTouchesItButNotWhenAnEnemyWalksOverIt) {
+TEST(Drop, ChestBreaksWhenTheVehicleOrAPlayerBulletTouchesItButNotWhenAnEnemyWalksOverIt) {
     PickupGame g([](Game::GameContent& content) { ChestRates(content, Rates({{"Bomb", 1.0f}})); });
+    auto* physics = Engine::PhysicsSystem::Of(g.world);
+    auto body = [&](const char* layer, Vector3 at) {
+        Engine::GameObject& go = g.world.CreateObject(layer);
+        go.SetLayer(physics->LayerFromName(layer));
+        go.AddComponent<Engine::CircleCollider2D>(0.3f).SetTrigger(true);
+        go.GetTransform().SetPosition(at);
+    };
     const Vector3 v = g.Vehicle();
     const Vector3 byEnemy{v.x - 30.0f, v.y, 0.0f};
-    Game::ChestInGame* far = Helper::SpawnChestIngame(byEnemy);
-    Engine::GameObject& enemy = g.world.CreateObject("enemy body");
-    enemy.SetLayer(Engine::PhysicsSystem::Of(g.world)->LayerFromName(Constant::LAYER_ENEMY));
-    enemy.AddComponent<Engine::CircleCollider2D>(0.5f);
-    enemy.GetTransform().SetPosition(byEnemy);
+    const Vector3 byBullet{v.x + 30.0f, v.y, 0.0f};
+    Game::ChestInGame* walkedOver = Helper::SpawnChestIngame(byEnemy);
+    Game::ChestInGame* shot = Helper::SpawnChestIngame(byBullet);
     Game::ChestInGame* touched = Helper::SpawnChestIngame({v.x + 0.8f, v.y, 0.0f});
+    body(Constant::LAYER_ENEMY, byEnemy);
+    body(Constant::LAYER_PlayerBullet, byBullet);
     g.Frames(2);
     EXPECT_TRUE(touched->IsInPool());
-    EXPECT_FALSE(far->IsInPool());
-    ASSERT_EQ(g.Ground().size(), 1u);
-    EXPECT_EQ(g.Ground().front()->type, EItemInGame::Bomb);
+    EXPECT_TRUE(shot->IsInPool());
+    EXPECT_FALSE(walkedOver->IsInPool());
+    ASSERT_EQ(g.Ground().size(), 2u);
+    EXPECT_EQ(g.CountOnGround(EItemInGame::Bomb), 2);
 }
 
 TEST(Drop, ChestHitTwiceInOneFrameDropsOnce) {

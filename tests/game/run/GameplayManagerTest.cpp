@@ -4,6 +4,8 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/TestGame.h"
 
 using Manager::GameplayManager;
@@ -112,6 +114,9 @@ TEST(GameplayManager, ExperienceCurveStepGrowsEveryTenLevels) {
         gm.AddExp(exp.Threshold() - exp.Exp());
         g.Frames(1);
         thresholds.push_back(exp.Threshold());
+        // Each level opens the skill choice, which stops the game; it closes before the next gain.
+        if (UI::UIBase* open = Manager::UIManager::Instance->currentGameUI) open->Hide();
+        ASSERT_TRUE(g.RunUntil([] { return TimerSystem::Instance->IsNormalGame(); }, 120));
     }
     EXPECT_EQ(thresholds[0], 10.0f);
     EXPECT_EQ(thresholds[8], 90.0f);

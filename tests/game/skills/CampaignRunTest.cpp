@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
 #include "tests/game/skills/SkillGame.h"
 
@@ -18,8 +21,8 @@ struct RunResult {
     int choices = 0;
 };
 
-// Plays zone 1 with `vehicle`, driving round a square with the keys: every level-up takes the first code of
-// the smart offer, the way a player picks from the choice screen.
+// Plays zone 1 with `vehicle`, driving round a square with the keys: every level-up takes the first card of
+// the choice screen.
 RunResult PlayZoneOne(EVehicleType vehicle, uint64_t seed) {
     SkillGame g(seed);
     // The pickups are not in the scene yet: every experience drop is collected where it falls.
@@ -43,10 +46,13 @@ RunResult PlayZoneOne(EVehicleType vehicle, uint64_t seed) {
         g.Frames(1);
         if (g.Gameplay().CurrentLevel() > level) {
             level = g.Gameplay().CurrentLevel();
-            const std::vector<std::string> offer = g.Controller().GetListSkillReRoll();
-            if (!offer.empty()) {
-                g.Controller().AddSkillByString(offer.front());
+            // The level-up's choice screen has stopped the game: the first card is taken.
+            UI::UISelectSkill& choice = *Manager::UIManager::Instance->uISelectSkill;
+            for (UI::SkillSlotItem* card : choice.slotItems) {
+                if (!card->GetGameObject().ActiveInHierarchy()) continue;
+                choice.SelectSkill(*card);
                 r.choices++;
+                break;
             }
         }
         if (!g.Player().IsAlive()) {

@@ -77,7 +77,9 @@ TEST(EnemySpawner, EndGameReturnsEveryEnemyAndStopsTheWaves) {
     const size_t updateListeners = g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT);
     g.StartRun();
     g.Player().SetImortal();
-    EXPECT_EQ(g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT), tickListeners + 1);
+    // The in-run display follows the tick too while the run is shown.
+    const size_t runTickListeners = g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT);
+    EXPECT_GE(runTickListeners, tickListeners + 1);
     g.GameSeconds(3.0);
     std::vector<Unit::Enemy*> out = g.Spawner().listActiveEnemy;
     ASSERT_GE(out.size(), 10u);
@@ -86,7 +88,7 @@ TEST(EnemySpawner, EndGameReturnsEveryEnemyAndStopsTheWaves) {
     EXPECT_EQ(g.Spawner().CurrentEnemy(), 0);
     for (Unit::Enemy* e : out) EXPECT_TRUE(e->IsInPool());
     EXPECT_EQ(g.Spawner().currentMapSpawner, nullptr);
-    EXPECT_EQ(g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT), tickListeners);
+    EXPECT_EQ(g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT), runTickListeners - 1);
     // The skill controller keeps following the vehicle until the run itself ends.
     EXPECT_EQ(g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT), updateListeners + 1);
     g.GameSeconds(3.0);

@@ -158,6 +158,8 @@ TEST(MapSpawner, TheLastWaveAndVictoryWaitForEveryEnemyEvenABossFromTheLastSecon
         5));
     g.StartRun();
     g.Player().SetImortal();
+    // No level-ups: their choice screen would stop the game this test plays on.
+    g.Gameplay().LockExp();
     auto& spawner = g.Spawner();
     g.GameSeconds(4.7);
     ASSERT_EQ(Bosses(g).size(), 1u);

@@ -1,0 +1,110 @@
+// The interface part of the scene: the localization table, the canvas and every screen built so far, the
+// shared effects (flash, notices, coin icon) and the screen manager that holds them.
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
+#include "game/player/Player.h"
+#include "game/run/Constant.h"
+#include "game/scene/Scene.h"
+#include "game/support/ObjectPooler.h"
+#include "game/support/PoolingObject.h"
+#include "game/ui/PlayerKillZone.h"
+#include "game/ui/UIInGame.h"
+#include "game/ui/UIKit.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
+#include "game/ui/UITextPopup.h"
+#include "game/zones/EnemySpawner.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* CoinIconKey = "ui_coin_icon";
+
+UITextPopup& Notice(Engine::World& world, Engine::UIElement& root, const char* name, const char* text) {
+    Engine::UIElement& box =
+        UI::Kit::Anchored(world, name, &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {860, 120});
+    auto& popup = box.GetGameObject().AddComponent<UITextPopup>();
+    Engine::UIElement& bg = UI::Kit::Fill(world, "Bg", &box);
+    popup.bg = &UI::Kit::Panel(bg, {0.0f, 0.0f, 0.0f, 0.0f}, 30.0f);
+    Engine::UIElement& label = UI::Kit::Fill(world, "Text", &box);
+    popup.text = &UI::Kit::Label(label, text, 44.0f, Engine::TextAlign::MiddleCenter, true);
+    popup.text->SetAlpha(0.0f);
+    bg.GetGameObject().SetActive(false);
+    label.GetGameObject().SetActive(false);
+    return popup;
+}
+
+int MostStars(const Data::DataSkill& data) {
+    int most = 5;
+    for (const auto& [skill, config] : data.ActiveSkillConfigData) most = std::max(most, config.MaxLevel);
+    for (const auto& [skill, config] : data.PassiveSkillData) most = std::max(most, config.MaxLevel);
+    return most;
+}
+
+}  // namespace
+
+void BuildInterface(Engine::World& world, const GameContent& content, Scene& scene,
+                    std::string_view language) {
+    auto& texts = world.AddService(std::make_unique<Engine::Localization>());
+    texts.Load(content.dir, Engine::Localization::ChooseLanguage(language));
+
+    Engine::Canvas& canvas = Engine::Canvas::Create(world, "Canvas");
+    scene.canvas = &canvas;
+    Engine::UIElement& root = canvas.Root();
+
+    Engine::GameObject& managerObject = world.CreateObject("UIManager");
+    auto& ui = managerObject.AddComponent<Manager::UIManager>();
+    scene.ui = &ui;
+    // No tutorial run exists yet, so launch opens the home screen.
+    ui.playTut = false;
+
+    ui.uIInGame = &UI::UIInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT);
+    if (scene.player)
+        ui.uIInGame->killZone =
+            &PlayerKillZone::Build(world, scene.player->GetGameObject(), 3.0f).GetGameObject();
+    if (!content.enemies.listEnemy.empty())
+        ui.uIInGame->enmyToSpawn = content.enemies.listEnemy.front().poolingKey;
+    ui.uIInGame->liveEnemyCount = [] {
+        return Manager::EnemySpawner::Instance ? Manager::EnemySpawner::Instance->CurrentEnemy() : 0;
+    };
+    ui.uISelectSkill = &UI::UISelectSkill::Build(world, root, MostStars(content.skills.dataSkill),
+                                                 Utils::Constant::MAX_SKILL_STLOT);
+
+    ui.textNotEnoughtCoin = &Notice(world, root, "TextNotEnoughCoin", "Not enough coins");
+    ui.textNoAds = &Notice(world, root, "TextNoAds", "No ads available");
+    ui.textNoInternet = &Notice(world, root, "TextNoInternet", "No internet connection");
+
+    Engine::UIElement& flash = UI::Kit::Fill(world, "Flash", &root);
+    ui.flashImage = &UI::Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f});
+
+    // The advertising gateway's notices are the screen manager's.
+    if (auto* sdk = Orrin::SDK::SDKVellManager::Instance; sdk && sdk->AdsManager())
+        sdk->AdsManager()->showTextAds = [](int id) {
+            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowTextAds(id);
+        };
+
+    // The coin burst's icon: a pooled element the burst parents under the screens.
+    if (auto* pooler = Pooling::ObjectPooler::Instance) {
+        pooler->Prefabs().Register(CoinIconKey, [](Engine::World& w) -> Engine::GameObject& {
+            Engine::UIElement& icon = Engine::UIElement::Create(w, "CoinIcon", nullptr);
+            icon.SetSizeDelta({56.0f, 56.0f});
+            UI::Kit::Panel(icon, UI::Kit::Gold, 28.0f).SetOutline(4.0f, {0.75f, 0.52f, 0.05f, 1.0f});
+            icon.GetGameObject().AddComponent<Pooling::PoolingObject>();
+            return icon.GetGameObject();
+        });
+        ui.coinPrfs = CoinIconKey;
+    }
+}
+
+}  // namespace Game

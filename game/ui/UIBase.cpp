@@ -1,0 +1,103 @@
+#include "game/ui/UIBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIStateAnimator.h"
+#include "game/run/TimerSystem.h"
+#include "game/ui/UIManager.h"
+
+namespace UI {
+
+bool UIBase::IsOpen() const {
+    return GetGameObject().ActiveInHierarchy() && !IsHiding();
+}
+
+bool UIBase::IsHiding() const {
+    return hideRoutine != 0 && GetWorld().GetRoutines().IsRunning(hideRoutine);
+}
+
+void UIBase::Show() {
+    auto* manager = Manager::UIManager::Instance;
+    if (IsGameplayUI && manager) {
+        // One in-run popup at a time: this one waits until the open one has closed.
+        if (manager->currentGameUI) {
+            manager->PendingUI(this);
+            return;
+        }
+        manager->currentGameUI = this;
+    }
+    // Opening again while still closing: the closing ends now, or it would hide the screen once open.
+    if (IsHiding()) {
+        GetWorld().GetRoutines().Stop(hideRoutine);
+        FinishHide();
+        if (IsGameplayUI && manager) manager->currentGameUI = this;
+    }
+    if (IsControllTimeScale && Manager::TimerSystem::Instance)
+        Manager::TimerSystem::Instance->StopTimeScale();
+    if (CloseButton && !IsInited) CloseButton->AddListener([this] { Hide(); }, this);
+    if (hackObj) hackObj->SetActive(manager && manager->tester);
+    isClosing = true;
+    GetGameObject().SetActive(true);
+    if (blockPanel) blockPanel->SetActive(true);
+    InitUI();
+    IsInited = true;
+    IEShow();
+}
+
+void UIBase::IEShow() {
+    GetWorld().GetRoutines().Stop(showRoutine);
+    Engine::Routine routine;
+    if (UiAnim) {
+        routine.Do([this] { UiAnim->Play(openAnim); }).WaitRealSeconds(OpenWait);
+    }
+    routine.Do([this] {
+        if (blockPanel) blockPanel->SetActive(false);
+        isClosing = false;
+        ActionAfterShow();
+    });
+    showRoutine = GetWorld().StartRoutine(this, std::move(routine));
+}
+
+void UIBase::Hide() {
+    if (!GetGameObject().ActiveInHierarchy()) return;
+    // Already closing (two clicks in one frame): the screen closes once.
+    if (IsHiding()) return;
+    if (CloseButton) CloseButton->RemoveListeners(this);
+    IsInited = false;
+    isClosing = true;
+    IEHide();
+}
+
+void UIBase::IEHide() {
+    // A closing screen no longer finishes its opening.
+    GetWorld().GetRoutines().Stop(showRoutine);
+    Engine::Routine routine;
+    routine.Do([this] {
+        if (blockPanel) blockPanel->SetActive(true);
+    });
+    if (UiAnim) {
+        routine.Do([this] { UiAnim->Play(closeAnim); }).WaitRealSeconds(CloseWait);
+    }
+    routine.Do([this] { FinishHide(); });
+    hideRoutine = GetWorld().StartRoutine(this, std::move(routine));
+}
+
+void UIBase::FinishHide() {
+    hideRoutine = 0;
+    auto* manager = Manager::UIManager::Instance;
+    if (manager && manager->currentGameUI == this) manager->currentGameUI = nullptr;
+    if (IsControllTimeScale && Manager::TimerSystem::Instance)
+        Manager::TimerSystem::Instance->ReturnTimeScale();
+    AfterHideAction();
+    GetGameObject().SetActive(false);
+}
+
+void UIBase::OnDestroy() {
+    auto* manager = Manager::UIManager::Instance;
+    if (!manager) return;
+    if (manager->currentGameUI == this) manager->currentGameUI = nullptr;
+    if (manager->PendingScreen() == this) manager->PendingUI(nullptr);
+}
+
+}  // namespace UI

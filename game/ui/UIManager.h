@@ -1,0 +1,147 @@
+#pragma once
+// Holds every screen of the scene and is the one way to open them: it switches between the home screen and
+// the in-run display, keeps the one-at-a-time queue of in-run popups, handles the back key, and offers what
+// several screens share: the white screen flash, the burst of coin icons flying to the coin counter, the
+// three fading notices (not enough coins, no advertisement available, no internet), the rating-prompt timer
+// and the hidden tester mode.
+//
+// A screen is a UI::UIBase built by the scene, which sets the reference below. Open it through Show() (or
+// the operation named after it here); an in-run popup (IsGameplayUI) asked for while another one is open
+// waits in the single pending slot and opens at the end of the first frame of normal play after the open
+// one has closed. A screen that is not built yet is a null reference and its operation does nothing.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Timers.h"
+
+namespace Engine {
+class Image;
+class UIElement;
+}  // namespace Engine
+namespace UI {
+class UIBase;
+class UIInGame;
+class UISelectSkill;
+}  // namespace UI
+class UITextPopup;
+
+namespace Manager {
+
+class UIManager : public Engine::Component {
+public:
+    static inline UIManager* Instance = nullptr;
+
+    // Openings of the settings popup, each within HackWindow seconds of the previous one, beyond which
+    // tester mode switches on.
+    static constexpr int HackCount = 6;
+    static constexpr float HackWindow = 1.0f;
+    // Seconds of game time until the rating prompt is due.
+    static constexpr float RateUsDelay = 300.0f;
+    // Seconds the notices take to fade out.
+    static constexpr float NoticeTime = 1.5f;
+
+    // ---- Screens (set by the scene; null until a screen exists) ----
+    UI::UIBase* uiHome = nullptr;
+    UI::UIBase* uIHomeSetting = nullptr;
+    UI::UIBase* uISelectVehicle = nullptr;
+    UI::UIBase* popupEndless = nullptr;
+    UI::UIInGame* uIInGame = nullptr;
+    UI::UIBase* uIPauseInGame = nullptr;
+    UI::UIBase* uIPopupWin = nullptr;
+    UI::UIBase* uIPopupLose = nullptr;
+    UI::UISelectSkill* uISelectSkill = nullptr;
+    UI::UIBase* uIPopupOpenChest = nullptr;
+    UI::UIBase* uIDie = nullptr;
+    UI::UIBase* popupMoreGames = nullptr;
+    UI::UIBase* popupShop = nullptr;
+    UI::UIBase* popupLuckyWheel = nullptr;
+    UI::UIBase* popupDailyLogin = nullptr;
+    UI::UIBase* popupRate = nullptr;
+
+    // ---- Shared effects ----
+    Engine::Image* flashImage = nullptr;
+    UITextPopup* textNotEnoughtCoin = nullptr;
+    UITextPopup* textNoInternet = nullptr;
+    UITextPopup* textNoAds = nullptr;
+    // Pool key of the coin icon of the coin burst, and the counter its icons fly to.
+    std::string coinPrfs;
+    Engine::UIElement* coinIconTransform = nullptr;
+
+    // Start the tutorial run at launch while the tutorial has not been played.
+    bool playTut = false;
+
+    // The in-run popup open now, if any.
+    UI::UIBase* currentGameUI = nullptr;
+
+    // Start-up, after the profile has been loaded: the home screen (or the tutorial run) and the rating
+    // timer.
+    void Init();
+    // A run starts: the in-run display replaces the home screen; an open in-run popup closes.
+    void StartGame();
+    // A run has ended: the open popup, the pause screen and the in-run display close, home returns.
+    void ReturnHome();
+    void PendingUI(UI::UIBase* ui) { pendingUI = ui; }
+    UI::UIBase* PendingScreen() const { return pendingUI; }
+
+    void ShowPopupWin();
+    void ShowPopupLose();
+    void ShowPopupDie();
+    void ShowPopupSelectSkill();
+    void ShowPopupOpenChestBoss();
+    void PauseGame();
+    void ShowUIIngame();
+    void OpenHomeSetting();
+    void OpenSelectCarPopup();
+    void OpenPopupEndless();
+    void OpenPopupMoreGames();
+    void OpenPopupShop();
+    void OpenPopupLuckyWheel();
+    void OpenPopupDailyLogin();
+    void OpenPopUpRate();
+
+    // The in-run display's boss warning for `t` seconds.
+    void Warning(float t);
+    void FlashScreen();
+    // The flash as a routine of its own (the bomb pickup starts it directly).
+    Engine::RoutineId IEFlash();
+    void ShowTextNotEnoughCoin();
+    void ShowTextNoAds();
+    void ShowTextNoInternet();
+    // 1: no advertisement available; 0: no internet; anything else shows nothing.
+    void ShowTextAds(int id);
+    // 30 coin icons fly from `startRect` to the coin counter.
+    void PlayFxCoin(Engine::UIElement& startRect);
+    void OnRateUsTimer();
+    bool CanShowRate() const { return canShowRate; }
+
+    // ---- Tester mode ----
+    bool tester = false;
+    // 1,000 experience pickups of value 1 scattered over the screen.
+    void SpawnExp();
+    int HackCounter() const { return hackCounter; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowScreen(UI::UIBase* screen);
+    void HideScreen(UI::UIBase* screen);
+    void UpdatePending();
+    void UpdateBackKey();
+    void UpdateHack(float dt);
+    void StartRateTimer();
+    // The player has rated the game (profile flag).
+    bool Rated() const;
+
+    UI::UIBase* pendingUI = nullptr;
+    std::unique_ptr<Engine::TimerGroup> rateUsDespawn;
+    bool canShowRate = false;
+    float hackTimer = 0.0f;
+    int hackCounter = 0;
+};
+
+}  // namespace Manager
