@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 #include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/JoyStick.h"
@@ -14,6 +15,9 @@
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace Game {
@@ -24,6 +28,8 @@ namespace {
 // asked for its end when no end screen answers.
 constexpr double HomeWait = 1.0;
 constexpr double EndWait = 0.5;
+// Real seconds between two taps, so a tap has landed (and the screen answered) before the next.
+constexpr double TapWait = 0.15;
 // A boss pushes the vehicle away as hard as this many ordinary enemies at the same distance.
 constexpr float BossWeight = 6.0f;
 
@@ -92,8 +98,50 @@ void Autopilot::Update() {
         return;
     }
 
+    if (HandleScreens()) {
+        Release();
+        return;
+    }
     PickSkillsDirectly();
     Steer();
+}
+
+bool Autopilot::Tap(const std::string& path) {
+    const double now = GetWorld().GetTime().unscaledTime;
+    if (lastTapAt >= 0.0 && now - lastTapAt < TapWait) return false;
+    lastTapAt = now;
+    return Engine::UISystem::Of(GetWorld()).Click(path);
+}
+
+bool Autopilot::HandleScreens() {
+    const Manager::UIManager* ui = Manager::UIManager::Instance;
+    if (!ui) return false;
+    if (ui->uISelectSkill && ui->uISelectSkill->IsOpen()) {
+        PickCard();
+        return true;
+    }
+    return false;
+}
+
+// The level-up screen: once it has opened (its blocker gone) and no card is turning, the best card of those
+// on show is tapped.
+bool Autopilot::PickCard() {
+    UI::UISelectSkill& screen = *Manager::UIManager::Instance->uISelectSkill;
+    if (screen.Selected) return false;
+    if (screen.blockPanel && screen.blockPanel->ActiveInHierarchy()) return false;
+    std::vector<std::string> offered;
+    std::vector<int> cardOf;
+    for (int i = 0; i < static_cast<int>(screen.slotItems.size()); ++i) {
+        const UI::SkillSlotItem* card = screen.slotItems[static_cast<size_t>(i)];
+        if (!card || !card->GetGameObject().ActiveInHierarchy()) continue;
+        if (card->IsFlipping() || card->clicked) return false;
+        offered.push_back(card->currentCode);
+        cardOf.push_back(i);
+    }
+    const int choice = SkillPreference::Choose(offered, HeldSkills(), HpFraction());
+    if (choice < 0) return false;
+    return Tap(std::string(screen.GetGameObject().Name()) + "/Cards/Card" +
+               std::to_string(cardOf[static_cast<size_t>(choice)]));
 }
 
 void Autopilot::StartRun() {
@@ -148,6 +196,8 @@ bool Autopilot::PickSkillsDirectly() {
     Manager::SkillController* skills = Manager::SkillController::Instance;
     Unit::Player* player = Unit::Player::Instance;
     if (!gm || !skills || !player || gm->State() != GameState::Gameplay) return false;
+    // The choice screen takes the level-ups itself.
+    if (Manager::UIManager::Instance && Manager::UIManager::Instance->uISelectSkill) return false;
     bool picked = false;
     while (levelsPicked + 1 < gm->CurrentLevel()) {
         ++levelsPicked;

@@ -66,6 +66,11 @@ private:
     void GatherPickups(float hpFraction);
     void Release();
     bool PickSkillsDirectly();
+    // Answers the screen that is open, if any; true while a screen holds the game.
+    bool HandleScreens();
+    bool PickCard();
+    // Taps the element at `path`, at most once per short wait (the tap lands in the next frame).
+    bool Tap(const std::string& path);
     // Every held code with its level; the vehicle's hit points as a share of the most.
     std::map<std::string, int> HeldSkills() const;
     float HpFraction() const;
@@ -84,6 +89,7 @@ private:
     double endAskedAt = 0.0;
     double homeSince = -1.0;
     double runStartTime = 0.0;
+    double lastTapAt = -1.0;
     Engine::Vector2 fingerAt;
     Engine::Vector2 heading;
     RunReport lastReport;
