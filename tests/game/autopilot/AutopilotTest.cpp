@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "game/autopilot/AutoplayRun.h"
+#include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
+#include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
 #include "tests/support/TestGame.h"
 
@@ -101,4 +110,35 @@ TEST(Autopilot, GathersThePickupsAroundTheVehicleWhenNothingThreatens) {
     ASSERT_EQ(pooler.listExp.size(), 10u);
     for (int i = 0; i < 60 * 20 && !pooler.listExp.empty(); ++i) run.Frame();
     EXPECT_TRUE(pooler.listExp.empty()) << pooler.listExp.size() << " left";
+}
+
+TEST(Autopilot, TapsTheBestCardOnTheSkillChoiceScreen) {
+    AutoplayRun::Settings s;
+    s.seed = 5;
+    AutoplayRun run(TestSupport::ShippedContent(), s);
+    UI::UISelectSkill* screen = Manager::UIManager::Instance->uISelectSkill;
+    ASSERT_NE(screen, nullptr);
+    for (int opening = 0; opening < 3; ++opening) {
+        int frames = 0;
+        while (!screen->IsOpen() && frames++ < 60 * 120) run.Frame();
+        ASSERT_TRUE(screen->IsOpen()) << "opening " << opening;
+        // The cards are filled as the screen opens; the autopilot taps once its opening is over.
+        std::vector<std::string> offered;
+        for (const UI::SkillSlotItem* card : screen->slotItems)
+            if (card->GetGameObject().ActiveInHierarchy()) offered.push_back(card->currentCode);
+        std::map<std::string, int> held;
+        for (const auto& [code, level] : Manager::SkillController::Instance->dicStringCurrentSkill)
+            held[code] = level;
+        const Unit::Player& player = *Unit::Player::Instance;
+        const int best = Game::SkillPreference::Choose(offered, held, player.CurrentHp() / player.MaxHp());
+        ASSERT_GE(best, 0);
+
+        frames = 0;
+        while (screen->IsOpen() && frames++ < 600) run.Frame();
+        EXPECT_FALSE(screen->IsOpen());
+        EXPECT_TRUE(screen->Selected);
+        EXPECT_EQ(screen->currentCode, offered[static_cast<size_t>(best)]);
+        run.Frame();
+        EXPECT_GE(Manager::SkillController::Instance->GetCurrentLevel(screen->currentCode), 1);
+    }
 }
