@@ -20,6 +20,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserDataDir.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/autopilot/AutoplayRun.h"
 #include "game/player/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
@@ -195,12 +196,57 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
     return 0;
 }
 
+struct AutoplayFlags {
+    int zone = 1;
+    int runs = 1;
+    bool json = false;
+    bool watchAds = false;
+    std::string mode = "campaign";
+    // Game seconds a run may last before it is stopped; none when not given.
+    std::optional<int> seconds;
+};
+
+// Plays `flags.runs` runs with the autopilot, seeds seed, seed + 1, ..., each in a fresh world, and prints
+// one line (or one JSON object) per run on standard output.
+int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
+             const AutoplayFlags& flags, const Engine::PlatformServices::Options& platform) {
+    Engine::ContentErrors errors;
+    const Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
+    Game::AutoplayRun::Settings settings;
+    settings.zone = flags.zone;
+    settings.platform = platform;
+    settings.pilot.watchAds = flags.watchAds;
+    settings.pilot.mode = flags.mode == "endless" ? GameType::Endless : GameType::Campaign;
+    if (flags.seconds) settings.maxGameSeconds = *flags.seconds;
+    for (int k = 0; k < flags.runs; ++k) {
+        settings.seed = seed + static_cast<uint64_t>(k);
+        std::unique_ptr<Engine::PreferenceStore> store;
+        Unit::ProfileStore::Clock clock;
+        if (!dataDir.empty()) {
+            store = OpenStore(dataDir);
+            if (!store) return 1;
+            clock = UtcNow;
+            settings.platform.dataDir = *Engine::UserDataDir::Resolve(dataDir);  // made by OpenStore
+        }
+        const Game::RunReport report = Game::AutoplayRun::Play(content, settings, std::move(store), clock);
+        std::cout << (flags.json ? report.ToJson() : report.ToText()) << std::endl;
+    }
+    return 0;
+}
+
 struct WindowFlags {
     int frames = 0;
     std::string screenshot;
     bool fixedStep = false;
     bool software = false;
     bool mute = false;
+    // The autopilot plays, run after run, for whoever watches.
+    bool autoplay = false;
+    bool watchAds = false;
 };
 
 // The game in a window. There is no home screen yet, so a campaign run of the selected zone starts at
@@ -231,23 +277,29 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     Engine::PlatformServices::Install(world, platform);
     Game::BuildScene(world, content, std::move(services));
 
+    if (flags.autoplay) {
+        // The autopilot starts every run itself.
+        Game::Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Game::Autopilot>();
+        pilot.options.watchAds = flags.watchAds;
+    }
     double homeSince = -1.0;
-    world.GetTimers().Every(
-        0.1f,
-        [&world, &homeSince] {
-            auto* gm = Manager::GameplayManager::Instance;
-            if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0) {
-                homeSince = -1.0;
-                return;
-            }
-            double now = world.GetTime().unscaledTime;
-            if (homeSince < 0.0) homeSince = now;
-            if (now - homeSince >= 0.5) {
-                homeSince = -1.0;
-                gm->StartGame(GameType::Campaign);
-            }
-        },
-        0.0f, true);
+    if (!flags.autoplay)
+        world.GetTimers().Every(
+            0.1f,
+            [&world, &homeSince] {
+                auto* gm = Manager::GameplayManager::Instance;
+                if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0) {
+                    homeSince = -1.0;
+                    return;
+                }
+                double now = world.GetTime().unscaledTime;
+                if (homeSince < 0.0) homeSince = now;
+                if (now - homeSince >= 0.5) {
+                    homeSince = -1.0;
+                    gm->StartGame(GameType::Campaign);
+                }
+            },
+            0.0f, true);
 
     Engine::WindowOptions options;
     options.contentDir = contentDir;
@@ -272,9 +324,39 @@ int main(int argc, char** argv) {
     int seconds = 310;
     app.add_option("--content", contentDir, "Content folder to read")->check(CLI::ExistingDirectory);
     app.add_flag("--headless", headless, "Run without a window (a simulated run)");
-    app.add_option("--seed", seed, "Seed of the random generator");
-    app.add_option("--seconds", seconds, "Seconds of game time a headless run plays")
-        ->check(CLI::Range(1, 360000));
+    app.add_option("--seed", seed,
+                   "Seed of the random generator (with --runs K: runs use S, S+1, ..., S+K-1)");
+    CLI::Option* secondsOption =
+        app.add_option("--seconds", seconds,
+                       "Seconds of game time a headless run plays (with --autoplay: at most, then the run "
+                       "is stopped and reported lost with end reason time_limit)")
+            ->check(CLI::Range(1, 360000));
+
+    // Simulated runs played by the autopilot.
+    bool autoplay = false;
+    AutoplayFlags autoplayFlags;
+    app.add_flag("--autoplay", autoplay,
+                 "The autopilot plays. With --headless: whole runs as fast as the machine allows (frame step "
+                 "1/60 s), one line per run on standard output; in a window: run after run, to watch");
+    CLI::Option* zoneOption =
+        app.add_option("--zone", autoplayFlags.zone, "Zone the autopilot plays (unlocked for the run)")
+            ->check(CLI::Range(1, 1000));
+    CLI::Option* runsOption = app.add_option("--runs", autoplayFlags.runs,
+                                             "Number of runs, each in a fresh world with the next seed")
+                                  ->check(CLI::Range(1, 100000));
+    CLI::Option* jsonOption =
+        app.add_flag("--json", autoplayFlags.json,
+                     "One JSON object per run: result, mode, zone, seed, clock, game_seconds, kills, level, "
+                     "coins, skills (code -> level), end_reason");
+    CLI::Option* modeOption = app.add_option("--mode", autoplayFlags.mode, "Kind of run the autopilot plays")
+                                  ->check(CLI::IsMember({"campaign", "endless"}));
+    CLI::Option* watchAdsOption = app.add_flag(
+        "--watch-ads", autoplayFlags.watchAds,
+        "The autopilot presses the advertisement buttons (revival, coin multiplier, chest grade-up) instead "
+        "of declining them; what a showing does follows --ads");
+    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, watchAdsOption})
+        o->needs("--autoplay");
+    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption}) o->needs("--headless");
     std::filesystem::path dataDir;
     app.add_option(
         "--data-dir", dataDir,
@@ -341,7 +423,14 @@ int main(int argc, char** argv) {
     if (resetCmd->parsed()) return ProfileReset(dataDir);
     platform.networkReachable = !offline;
     if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
+    if (autoplay && headless) {
+        Engine::Log::SetLevel(spdlog::level::warn);
+        if (secondsOption->count() > 0) autoplayFlags.seconds = seconds;
+        return Autoplay(contentDir, dataDir, seed, autoplayFlags, platform);
+    }
     if (headless) return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
     if (adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy("overlay");
+    window.autoplay = autoplay;
+    window.watchAds = autoplayFlags.watchAds;
     return WindowedRun(contentDir, dataDir, seed, window, platform);
 }

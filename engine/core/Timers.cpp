@@ -18,10 +18,14 @@ TimerId Timers::Every(float interval, Callback cb, float firstDelay, bool realTi
     return t.id;
 }
 
+// Both lists are in creation order, so in order of id: timers made between frames are appended, those made
+// while timers fire wait in added_, whose ids are all newer, and are appended after the frame's timers.
 void Timers::Cancel(TimerId id) {
-    for (auto* list : {&timers_, &added_})
-        for (Timer& t : *list)
-            if (t.id == id) t.alive = false;
+    for (auto* list : {&timers_, &added_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), id,
+                                   [](const Timer& t, TimerId key) { return t.id < key; });
+        if (it != list->end() && it->id == id) it->alive = false;
+    }
 }
 
 bool Timers::IsActive(TimerId id) const {

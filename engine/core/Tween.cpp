@@ -261,12 +261,16 @@ int TweenManager::Kill(const void* target, bool complete) {
     return n;
 }
 
+// Both lists are in order of id: tweens made between frames are appended to active_, those made while
+// tweens advance wait in added_ (all newer) and are appended after the frame.
 void TweenManager::Kill(TweenId id, bool complete) {
-    for (auto* list : {&active_, &added_})
-        for (size_t i = 0; i < list->size(); ++i) {
-            Tween& t = *(*list)[i];
-            if (t.alive_ && t.id_ == id) Finish(t, complete);
-        }
+    for (auto* list : {&active_, &added_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), id,
+                                   [](const std::unique_ptr<Tween>& t, TweenId key) { return t->id_ < key; });
+        if (it == list->end() || (*it)->id_ != id) continue;
+        Tween& t = **it;
+        if (t.alive_) Finish(t, complete);
+    }
 }
 
 bool TweenManager::IsTweening(const void* target) const {

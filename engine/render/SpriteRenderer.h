@@ -15,7 +15,8 @@ public:
     explicit SpriteRenderer(std::string sprite) : sprite_(std::move(sprite)) {}
 
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(std::string id) { sprite_ = std::move(id); }
+    // Copied into the renderer's own text, which keeps its storage: animations set sprites every few frames.
+    void SetSprite(std::string_view id) { sprite_.assign(id.data(), id.size()); }
 
     int SortingLayer() const { return sortingLayer_; }
     void SetSortingLayer(int index) { sortingLayer_ = index; }

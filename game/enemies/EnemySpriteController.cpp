@@ -56,8 +56,11 @@ bool EnemySpriteController::IsFlipped() const {
 
 void EnemySpriteController::TakeDamage(bool shocked, bool /*showHit*/) {
     if (!Owner || !hitSpr) return;
-    hitSpr->SetSprite(shocked ? Support::Helper::GetElectricShockSprite(GetWorld().GetRandom())
-                              : Owner->spriteFlash);
+    // Two calls rather than one choice of text, which would copy the flash sprite's name on every hit.
+    if (shocked)
+        hitSpr->SetSprite(Support::Helper::GetElectricShockSprite(GetWorld().GetRandom()));
+    else
+        hitSpr->SetSprite(Owner->spriteFlash);
     hitSpr->GetGameObject().SetActive(true);
     Engine::Timers& timers = GetWorld().GetTimers();
     if (flashTimer) timers.Cancel(flashTimer);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace Utils {
 
 // A list of callbacks that listeners add and remove by id. Invoking runs every listener present when the
-// call began; listeners added meanwhile wait for the next call, removed ones are skipped.
+// call began; listeners added meanwhile wait for the next call, removed ones are skipped. Entries live in a
+// deque, so a listener added during a call never moves the one that is running, and no handler is copied
+// to call it (hits on enemies raise signals many times a frame).
 template <class... Args>
 class Signal {
 public:
@@ -45,8 +47,8 @@ public:
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!entries[i].alive) continue;
-            Handler h = entries[i].handler;  // a copy: the listener may remove itself
-            h(args...);
+            // Removing marks the entry dead and the deque keeps it in place until the outermost call ends.
+            entries[i].handler(args...);
         }
         --depth;
         if (depth == 0) Compact();
@@ -62,7 +64,7 @@ private:
         std::erase_if(entries, [](const Entry& e) { return !e.alive; });
     }
 
-    std::vector<Entry> entries;
+    std::deque<Entry> entries;
     Id nextId = 1;
     int depth = 0;
 };

@@ -182,6 +182,7 @@ void GameplayManager::SpawnLastWave() {
 }
 
 void GameplayManager::ShowPopupEndGame(bool win) {
+    OnShowPopupEndGame.Invoke(win);
     if (!win && currentGameplayType == GameType::Tutorial)
         GetWorld().Bus().Emit(Utils::Constant::TUT_ON_QUIT_TUT);
     if (!UIManager::Instance) return;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Math.h"
+#include "game/player/Signal.h"
 #include "game/run/Enums.h"
 
 namespace Game {
@@ -80,6 +81,10 @@ public:
     bool IsExpLocked() const { return lockExp; }
     int CurrentExpDrop() const { return currentExpDrop; }
     int CachedExp() const { return cachedExp; }
+
+    // Raised with the outcome each time the run asks for its end screen (won, or lost for good); the
+    // autopilot and the run reports listen.
+    Utils::Signal<bool> OnShowPopupEndGame;
 
     // Where experience pickups are made (the pickup spawner); set by the scene.
     std::function<void(Engine::Vector3 position, int value)> spawnExp;

@@ -160,7 +160,15 @@ bool Helper::CheckSpawn(Engine::Random& random, const ScreenRect& screen, Vector
 // --- Random ---
 
 bool Helper::Random_Conditional(Engine::Random& random, float valueFalse, float valueTrue) {
-    return From(random, WeightMap<bool>{{false, valueFalse}, {true, valueTrue}});
+    // The draw of From() over {false: valueFalse, true: valueTrue}, without building a table: every hit on an
+    // enemy rolls it.
+    const float u = random.Value();
+    float r = u * (0.0f + valueFalse + valueTrue);
+    if (r < valueFalse) return false;
+    r -= valueFalse;
+    if (r < valueTrue) return true;
+    if (u < 1.0f && valueTrue > 0.0f) return true;
+    return false;
 }
 
 bool Helper::IsLuckApply(Engine::Random& random, float luck) {

@@ -1,0 +1,332 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
+#include "game/autopilot/SkillPreference.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/JoyStick.h"
+#include "game/player/Player.h"
+#include "game/run/GameplayManager.h"
+#include "game/run/ItemInGame.h"
+#include "game/run/TimerSystem.h"
+#include "game/skills/SkillController.h"
+#include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
+#include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
+#include "game/zones/EnemySpawner.h"
+
+namespace Game {
+
+namespace {
+
+// Real seconds the autopilot looks at the home screen before it starts the next run, and at a run that
+// asked for its end when no end screen answers.
+constexpr double HomeWait = 1.0;
+constexpr double EndWait = 0.5;
+// Real seconds between two taps, so a tap has landed (and the screen answered) before the next.
+constexpr double TapWait = 0.15;
+// A boss pushes the vehicle away as hard as this many ordinary enemies at the same distance.
+constexpr float BossWeight = 6.0f;
+
+std::string LowerName(GameType type) {
+    std::string name(Utils::EnumName(type));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+    if (Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+        endListener = gm->OnShowPopupEndGame.Add([this](bool win) { OnEndPopup(win); });
+        listening = true;
+    }
+}
+
+void Autopilot::OnDestroy() {
+    if (listening && Manager::GameplayManager::Instance)
+        Manager::GameplayManager::Instance->OnShowPopupEndGame.Remove(endListener);
+    listening = false;
+}
+
+void Autopilot::Stop() {
+    Release();
+    stopped = true;
+}
+
+Engine::Vector2 Autopilot::CanvasToScreen(Engine::Vector2 canvas) const {
+    const int h = GetWorld().ScreenHeight();
+    return h > 0 ? canvas * (static_cast<float>(h) / 1920.0f) : canvas;
+}
+
+void Autopilot::Update() {
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    if (!gm || stopped) {
+        Release();
+        return;
+    }
+    const double now = GetWorld().GetTime().unscaledTime;
+
+    if (!inRun) {
+        if (gm->State() != GameState::MainUi) {
+            homeSince = -1.0;
+            return;
+        }
+        if (homeSince < 0.0) homeSince = now;
+        if (options.keepPlaying && now - homeSince >= HomeWait) StartRun();
+        return;
+    }
+
+    if (endAsked) {
+        Release();
+        if (!gm->Ending()) {
+            // No end screen took the run: close it as the reward button would.
+            if (now - endAskedAt >= EndWait) {
+                if (Manager::TimerSystem::Instance) Manager::TimerSystem::Instance->ReturnTimeScale();
+                gm->EndGame(lastReport.win);
+            }
+        } else if (gm->State() == GameState::MainUi) {
+            inRun = false;
+            homeSince = now;
+        }
+        return;
+    }
+
+    if (HandleScreens()) {
+        Release();
+        return;
+    }
+    PickSkillsDirectly();
+    Steer();
+}
+
+bool Autopilot::Tap(const std::string& path) {
+    const double now = GetWorld().GetTime().unscaledTime;
+    if (lastTapAt >= 0.0 && now - lastTapAt < TapWait) return false;
+    lastTapAt = now;
+    return Engine::UISystem::Of(GetWorld()).Click(path);
+}
+
+bool Autopilot::HandleScreens() {
+    const Manager::UIManager* ui = Manager::UIManager::Instance;
+    if (!ui) return false;
+    if (ui->uISelectSkill && ui->uISelectSkill->IsOpen()) {
+        PickCard();
+        return true;
+    }
+    return false;
+}
+
+// The level-up screen: once it has opened (its blocker gone) and no card is turning, the best card of those
+// on show is tapped.
+bool Autopilot::PickCard() {
+    UI::UISelectSkill& screen = *Manager::UIManager::Instance->uISelectSkill;
+    if (screen.Selected) return false;
+    if (screen.blockPanel && screen.blockPanel->ActiveInHierarchy()) return false;
+    std::vector<std::string> offered;
+    std::vector<int> cardOf;
+    for (int i = 0; i < static_cast<int>(screen.slotItems.size()); ++i) {
+        const UI::SkillSlotItem* card = screen.slotItems[static_cast<size_t>(i)];
+        if (!card || !card->GetGameObject().ActiveInHierarchy()) continue;
+        if (card->IsFlipping() || card->clicked) return false;
+        offered.push_back(card->currentCode);
+        cardOf.push_back(i);
+    }
+    const int choice = SkillPreference::Choose(offered, HeldSkills(), HpFraction());
+    if (choice < 0) return false;
+    return Tap(std::string(screen.GetGameObject().Name()) + "/Cards/Card" +
+               std::to_string(cardOf[static_cast<size_t>(choice)]));
+}
+
+void Autopilot::StartRun() {
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    if (!gm) return;
+    inRun = true;
+    endAsked = false;
+    sawRevivalScreen = false;
+    levelsPicked = 0;
+    heading = {};
+    homeSince = -1.0;
+    ++runsStarted;
+    runStartTime = GetWorld().GetTime().time;
+    gm->StartGame(options.mode);
+}
+
+RunReport Autopilot::Snapshot() const {
+    RunReport r;
+    r.mode = LowerName(options.mode);
+    if (const Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+        r.zone = gm->CurrentMap();
+        r.clock = gm->CurrentTimePlay();
+        r.kills = gm->CurrentKillCount();
+        r.level = gm->CurrentLevel();
+        r.coins = gm->CurrentCoinCount();
+    }
+    r.gameSeconds = GetWorld().GetTime().time - runStartTime;
+    if (const Manager::SkillController* skills = Manager::SkillController::Instance) {
+        // Weapons in the order taken, then passives.
+        for (const std::vector<std::string>* list : {&skills->activeSkillList, &skills->passiveSkillList})
+            for (const std::string& code : *list) r.skills.emplace_back(code, skills->GetCurrentLevel(code));
+    }
+    return r;
+}
+
+void Autopilot::OnEndPopup(bool win) {
+    if (!inRun || endAsked) return;
+    endAsked = true;
+    endAskedAt = GetWorld().GetTime().unscaledTime;
+    lastReport = Snapshot();
+    lastReport.win = win;
+    lastReport.endReason = win ? "victory" : (sawRevivalScreen ? "revival_declined" : "destroyed");
+    ++runsEnded;
+    Release();
+}
+
+// A scene without the choice screen: each new run level is taken here, from the offer the screen would
+// show (the early levels of zone 1 draw from the tutorial's list, later ones three codes by weight), and the
+// pick is applied as the screen applies it.
+bool Autopilot::PickSkillsDirectly() {
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Manager::SkillController* skills = Manager::SkillController::Instance;
+    Unit::Player* player = Unit::Player::Instance;
+    if (!gm || !skills || !player || gm->State() != GameState::Gameplay) return false;
+    // The choice screen takes the level-ups itself.
+    if (Manager::UIManager::Instance && Manager::UIManager::Instance->uISelectSkill) return false;
+    bool picked = false;
+    while (levelsPicked + 1 < gm->CurrentLevel()) {
+        ++levelsPicked;
+        std::vector<std::string> offer;
+        const int levelNow = levelsPicked + 1;
+        if (gm->CurrentMap() == 1 && levelNow < 18) {
+            offer = skills->GetTutSkillNew(levelNow - 1);
+        } else {
+            Utils::OrderedMap<std::string, float> pool = skills->GetAviableSkillRateDic();
+            if (pool.Empty()) {
+                offer = {Utils::Constant::COIN_CHEST, Utils::Constant::HP_CHEST};
+            } else if (pool.Count() <= 3) {
+                for (const auto& [code, weight] : pool) offer.push_back(code);
+            } else {
+                offer = Support::Helper::GetRandomListByPercent(GetWorld().GetRandom(), pool, 3);
+            }
+        }
+        const int card = SkillPreference::Choose(offer, HeldSkills(), HpFraction());
+        if (card < 0) continue;
+        const std::string& code = offer[static_cast<size_t>(card)];
+        if (code == Utils::Constant::COIN_CHEST) {
+            gm->ReviceItem(EItemInGame::Big_Coin, 0);
+        } else if (code == Utils::Constant::HP_CHEST) {
+            gm->ReviceItem(EItemInGame::Heal, 0);
+        } else {
+            skills->AddSkillByString(code);
+        }
+        picked = true;
+    }
+    return picked;
+}
+
+std::map<std::string, int> Autopilot::HeldSkills() const {
+    std::map<std::string, int> held;
+    if (const Manager::SkillController* skills = Manager::SkillController::Instance)
+        for (const auto& [code, skillLevel] : skills->dicStringCurrentSkill) held[code] = skillLevel;
+    return held;
+}
+
+float Autopilot::HpFraction() const {
+    const Unit::Player* player = Unit::Player::Instance;
+    return player && player->MaxHp() > 0.0f ? player->CurrentHp() / player->MaxHp() : 1.0f;
+}
+
+void Autopilot::Steer() {
+    Engine::World& world = GetWorld();
+    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Unit::Player* player = Unit::Player::Instance;
+    JoyStick* joy = JoyStick::Instance;
+    const bool normal = gm && gm->State() == GameState::Gameplay && world.GetTime().timeScale > 0.0f &&
+                        player && player->IsAlive() && joy;
+    if (!normal) {
+        heading = {};
+        Release();
+        return;
+    }
+
+    const Engine::Vector2 position = player->GetTransform().Position().XY();
+    threats.clear();
+    if (const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance) {
+        for (const Unit::Enemy* e : spawner->listActiveEnemy)
+            if (e->IsAlive())
+                threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
+    }
+    GatherPickups(HpFraction());
+
+    const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering);
+    if (want.SqrMagnitude() <= 0.0f) {
+        heading = {};
+        Release();
+        return;
+    }
+    Engine::Vector2 mixed = want + heading * options.inertia;
+    if (mixed.SqrMagnitude() < 1e-8f) mixed = want;
+    heading = mixed.Normalized();
+
+    Engine::Input& input = world.GetInput();
+    if (!fingerDown || joy->TouchId() != options.pointerId) {
+        // A finger the joystick did not take (or lost) is lifted and put down again.
+        if (fingerDown) Release();
+        fingerAt = options.touchPoint;
+        input.PointerDown(options.pointerId, CanvasToScreen(fingerAt));
+        fingerDown = true;
+        return;
+    }
+    // The joystick reads the vertical drag stretched by its factor: lean the drag to cancel it.
+    const float stretch = joy->speedDeltaDrag > 0.0f ? joy->speedDeltaDrag : 1.0f;
+    Engine::Vector2 drag{heading.x, heading.y / stretch};
+    const float length = std::min(options.dragLength, joy->MRadius() * 0.8f);
+    drag = drag.Normalized() * length;
+    fingerAt = joy->Origin() + drag;
+    input.PointerMove(options.pointerId, CanvasToScreen(fingerAt));
+}
+
+// What lies on the ground and is worth a detour: pickups not yet drawn in (the boss chest, the items and
+// the heal when hurt above experience and coins) and the breakable chests.
+void Autopilot::GatherPickups(float hpFraction) {
+    pickups.clear();
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    if (!pooler) return;
+    for (const Game::ItemInGame* item : pooler->listItemInGames) {
+        if (item->Reviced()) continue;
+        float weight = 1.0f;
+        switch (item->type) {
+            case EItemInGame::Boss_Chest:
+                weight = 6.0f;
+                break;
+            case EItemInGame::Heal:
+                weight = hpFraction < 0.7f ? 5.0f : 0.5f;
+                break;
+            case EItemInGame::Magnetic:
+            case EItemInGame::Bomb:
+            case EItemInGame::EndlessKey:
+                weight = 3.0f;
+                break;
+            default:
+                break;
+        }
+        pickups.push_back({item->GetTransform().Position().XY(), weight});
+    }
+    if (const Pooling::ObjectPooler::Pool* chests = pooler->FindPool(pooler->chestInGamePrefabs))
+        for (const Pooling::PoolingObject* chest : chests->activeList)
+            pickups.push_back({chest->GetTransform().Position().XY(), 2.0f});
+}
+
+void Autopilot::Release() {
+    if (!fingerDown) return;
+    GetWorld().GetInput().PointerUp(options.pointerId, CanvasToScreen(fingerAt));
+    fingerDown = false;
+}
+
+}  // namespace Game

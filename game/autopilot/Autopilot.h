@@ -1,0 +1,100 @@
+#pragma once
+// Plays the game through the inputs a person has: it drags the joystick (pointer events on the canvas) to
+// keep away from the crowd and to pick things up, taps a card when the skill choice screen opens, opens boss
+// chests, presses or declines the advertisement buttons as told and takes the reward on the end screens.
+// It starts a run whenever the game waits on the home screen, so one world can play run after run.
+//
+// Until a screen exists in the scene, the autopilot does what that screen's button would call: it picks
+// skills through the skill controller and closes the run when the run asks for its end screen.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/autopilot/RunReport.h"
+#include "game/autopilot/Steering.h"
+#include "game/player/Signal.h"
+#include "game/run/Enums.h"
+
+namespace Game {
+
+class Autopilot : public Engine::Component {
+public:
+    struct Options {
+        GameType mode = GameType::Campaign;
+        // Press the advertisement buttons (revival, coin multiplier, chest grade-up); what a showing then
+        // does is the advertising service's. Otherwise they are declined.
+        bool watchAds = false;
+        // Start a new run each time the game is back on the home screen.
+        bool keepPlaying = true;
+        // The finger on the joystick, and where it first touches (canvas pixels).
+        int pointerId = 1;
+        Engine::Vector2 touchPoint{540.0f, 520.0f};
+        // How far the finger drags from where it touched (canvas pixels): inside the joystick's radius.
+        float dragLength = 100.0f;
+        // Share of the last frame's heading kept in the new one; smooths jitter between equal pulls.
+        float inertia = 0.35f;
+        Steering::Settings steering;
+    };
+
+    Options options;
+
+    // Runs whose end the game has asked for, and the report of the last one (filled at that moment).
+    int RunsEnded() const { return runsEnded; }
+    int RunsStarted() const { return runsStarted; }
+    const RunReport& LastReport() const { return lastReport; }
+    // Between the end of a run and the start of the next (the home screen, or the end routine).
+    bool InRun() const { return inRun; }
+    // Stops driving: lifts the finger and starts no more runs.
+    void Stop();
+    // The report of the run under way as it stands now (the driver's time limit uses it).
+    RunReport Snapshot() const;
+    // The current steering direction in world units (zero when the finger is up).
+    Engine::Vector2 Heading() const { return heading; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StartRun();
+    void OnEndPopup(bool win);
+    void Steer();
+    void GatherPickups(float hpFraction);
+    void Release();
+    bool PickSkillsDirectly();
+    // Answers the screen that is open, if any; true while a screen holds the game.
+    bool HandleScreens();
+    bool PickCard();
+    // Taps the element at `path`, at most once per short wait (the tap lands in the next frame).
+    bool Tap(const std::string& path);
+    // Every held code with its level; the vehicle's hit points as a share of the most.
+    std::map<std::string, int> HeldSkills() const;
+    float HpFraction() const;
+    Engine::Vector2 CanvasToScreen(Engine::Vector2 canvas) const;
+
+    Utils::Signal<bool>::Id endListener = 0;
+    bool listening = false;
+    bool stopped = false;
+    bool inRun = false;
+    bool fingerDown = false;
+    bool endAsked = false;
+    bool sawRevivalScreen = false;
+    int runsEnded = 0;
+    int runsStarted = 0;
+    int levelsPicked = 0;
+    double endAskedAt = 0.0;
+    double homeSince = -1.0;
+    double runStartTime = 0.0;
+    double lastTapAt = -1.0;
+    Engine::Vector2 fingerAt;
+    Engine::Vector2 heading;
+    RunReport lastReport;
+    std::vector<Steering::Threat> threats;
+    std::vector<Steering::Pickup> pickups;
+};
+
+}  // namespace Game

@@ -1,0 +1,78 @@
+#pragma once
+// Simulated runs in a fresh world: the shipped scene built headless with a seeded random generator and a
+// fixed frame step, the autopilot at the controls, the chosen zone unlocked and selected in the profile.
+// Every manager's Instance is new for the world and gone with it.
+//
+//   RunReport r = AutoplayRun::Play(content, settings);   // one run, start to end
+//
+//   AutoplayRun session(content, settings);               // or frame by frame, run after run
+//   while (session.Pilot().RunsEnded() < 10) session.Frame();
+#include <cstdint>
+#include <memory>
+
+#include "engine/backend/headless/HeadlessLoop.h"
+#include "engine/core/World.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/RunReport.h"
+#include "game/player/DateTime.h"
+#include "game/player/ProfileStore.h"
+#include "game/scene/GameContent.h"
+#include "game/scene/Scene.h"
+
+namespace Game {
+
+class AutoplayRun {
+public:
+    struct Settings {
+        int zone = 1;
+        uint64_t seed = 1;
+        // Game seconds after which a run still going is stopped and reported lost ("time_limit").
+        double maxGameSeconds = 3600.0;
+        // Real seconds the game may stay stopped (screens) in one run before it is given up the same way.
+        double maxStoppedSeconds = 600.0;
+        Autopilot::Options pilot;
+        Engine::PlatformServices::Options platform;
+    };
+
+    static constexpr float FrameStep = 1.0f / 60.0f;
+
+    // Builds the world and the scene. `store` keeps the profile (in memory when none) and `clock` is the
+    // profile's clock (the scene's reproducible one when empty).
+    AutoplayRun(const GameContent& content, const Settings& settings,
+                std::unique_ptr<Engine::PreferenceStore> store = nullptr,
+                Unit::ProfileStore::Clock clock = {});
+    AutoplayRun(const AutoplayRun&) = delete;
+    AutoplayRun& operator=(const AutoplayRun&) = delete;
+
+    // Runs one frame.
+    void Frame() { loop.RunFrames(1); }
+    // Plays frames until the first run has ended and been closed (or given up); its report.
+    RunReport PlayOne();
+
+    Engine::World& World() { return world; }
+    Autopilot& Pilot() { return *pilot; }
+    const Scene& GetScene() const { return scene; }
+
+    // Plays one run in a fresh world.
+    static RunReport Play(const GameContent& content, const Settings& settings,
+                          std::unique_ptr<Engine::PreferenceStore> store = nullptr,
+                          Unit::ProfileStore::Clock clock = {});
+
+    // Makes the profile in `store` ready for a run of `zone`: read (or a new one made at `now`), zones up to
+    // `zone` unlocked, `zone` selected and the tutorial marked as played, then written back.
+    static void PrepareProfile(Engine::PreferenceStore& store, int zone, Utils::DateTime now);
+
+    // Where the scene's own clock starts when no clock is given.
+    static Utils::DateTime SceneClockStart();
+
+private:
+    Settings settings;
+    Engine::World world;
+    Engine::HeadlessLoop loop;
+    Scene scene;
+    Autopilot* pilot = nullptr;
+};
+
+}  // namespace Game

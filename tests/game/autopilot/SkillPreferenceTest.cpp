@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/autopilot/SkillPreference.h"
+
+using Game::SkillPreference;
+
+TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewWeaponsThenPassives) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> offered;
+        std::map<std::string, int> held;
+        float hp;
+        int expected;
+    };
+    const std::map<std::string, int> run{{"Machine_Gun", 3}, {"Rocket_Gun", 4}, {"Max_Hp_Increase", 1}};
+    const std::vector<Case> cases{
+        {"an evolution first", {"Rocket_Gun", "Machine_Gun_Evole", "Cannon_Gun"}, run, 1, 1},
+        {"a held weapon before a new one", {"Cannon_Gun", "Machine_Gun", "Max_Hp_Increase"}, run, 1, 1},
+        {"the held weapon nearest its top", {"Machine_Gun", "Rocket_Gun"}, run, 1, 1},
+        {"a new weapon before passives", {"Max_Hp_Increase", "Luck_Increase", "Flame_Gun"}, run, 1, 2},
+        {"a held passive before a new one", {"Luck_Increase", "Max_Hp_Increase"}, run, 1, 1},
+        {"equal choices go to the left card", {"Luck_Increase", "Crit_Incease"}, run, 1, 0},
+        {"coins while healthy", {"Hp_Chest", "Coin_Chest"}, run, 0.9f, 1},
+        {"the heal when hurt", {"Coin_Chest", "Hp_Chest"}, run, 0.3f, 1},
+        {"an unknown code last", {"Nothing_Known", "Coin_Chest"}, run, 1, 1},
+        {"nothing offered", {}, run, 1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, c.hp), c.expected) << c.name;
+}
