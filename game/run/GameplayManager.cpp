@@ -10,6 +10,7 @@
 #include "game/run/ItemInGame.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/run/SoundManager.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
@@ -76,6 +77,7 @@ void GameplayManager::StartGame(GameType type) {
 
     if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
     if (CarController::Instance) CarController::Instance->ShowVisual();
+    if (SoundManager::Instance) SoundManager::Instance->PlayMusicBattle();
     if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
     // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
     if (type != GameType::Campaign && MapController::Instance) MapController::Instance->LoadMap();
@@ -148,6 +150,7 @@ void GameplayManager::DropExp(Engine::Vector3 position, int value) {
 }
 
 void GameplayManager::AddInGameCoin(int val) {
+    if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedCoinSfx);
     currentCoinCount += val;
     GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE_IN_GAME, val);
 }
@@ -216,7 +219,10 @@ void GameplayManager::EndGame(bool win) {
                       if (MapController::Instance) MapController::Instance->Init();
                       if (UIManager::Instance) UIManager::Instance->ReturnHome();
                   })
-                  .WaitRealSeconds(0.1f));
+                  .WaitRealSeconds(0.1f)
+                  .Do([] {
+                      if (SoundManager::Instance) SoundManager::Instance->PlayMusicHome();
+                  }));
 }
 
 void GameplayManager::OnEnemyHit(Engine::Vector3, float, bool) {}
@@ -265,6 +271,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             if (RequiredQuantity(item)) AddInGameCoin(CoinValue(item));
             break;
         case EItemInGame::Magnetic:
+            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             if (pooler) {
                 // Every experience pickup on the ground, on screen or not, flies in.
                 const std::vector<Game::ItemInGame*> all = pooler->listExp;
@@ -273,6 +280,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             SpawnFx(burst, vehicle);
             break;
         case EItemInGame::Bomb:
+            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             if (UIManager::Instance) UIManager::Instance->IEFlash();
             // Bosses take twenty times the vehicle's attack; every other enemy dies.
             if (EnemySpawner::Instance)
@@ -280,6 +288,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
                                                              BombAttackMultiple);
             break;
         case EItemInGame::Heal: {
+            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             std::optional<int> quantity = RequiredQuantity(item);
             if (!quantity || !player) break;
             player->RecoverHp(static_cast<float>(*quantity));
@@ -288,15 +297,18 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             break;
         }
         case EItemInGame::Exp: {
+            if (SoundManager::Instance) SoundManager::Instance->PlayRevicedExpSound();
             const float bonus = player ? player->ExpBonus() : 0.0f;
             AddExp((bonus / 100.0f + 1.0f) * static_cast<float>(_value));
             break;
         }
         case EItemInGame::Boss_Chest:
+            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             SpawnFx(burst, vehicle);
             if (UIManager::Instance) UIManager::Instance->ShowPopupOpenChestBoss();
             break;
         case EItemInGame::EndlessKey:
+            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             if (player) player->AddEndlessKey(1);
             SpawnFx(burst, vehicle);
             break;

@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
+#include "game/run/SoundManager.h"
 #include "game/support/ObjectPooler.h"
 #include "game/ui/UIManager.h"
 
@@ -24,6 +25,7 @@ void TimerSystem::Start() {
     if (Unit::Player::Instance) Unit::Player::Instance->Init();
     if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
     if (UIManager::Instance) UIManager::Instance->Init();
+    if (SoundManager::Instance) SoundManager::Instance->OnStart();
 }
 
 void TimerSystem::Update() {

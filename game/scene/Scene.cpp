@@ -22,6 +22,7 @@
 #include "game/run/ItemInGame.h"
 #include "game/run/ResolutionManager.h"
 #include "game/run/RunExperience.h"
+#include "game/run/SoundManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
 #include "game/scene/SkillSceneSetup.h"
@@ -228,6 +229,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     auto& objectPooler = pooler.AddComponent<Pooling::ObjectPooler>();
     objectPooler.Configure(content.SceneSection("pooling", errors));
     RegisterPickupPrefabs(objectPooler, content.pickups);
+    managers.AddComponent<Manager::SoundManager>().Configure(content.SceneSection("sound", errors));
     BuildSkills(world, content);
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/run/SoundManager.h"
 
 void CommonButton::OnEnable() {
     if (!currentButton) currentButton = GetGameObject().GetComponent<Engine::Button>();
@@ -13,5 +14,5 @@ void CommonButton::OnDisable() {
 }
 
 void CommonButton::OnClick() {
-    // The button sound (buttonSfx, once) is played here by the sound manager.
+    if (Manager::SoundManager* s = Manager::SoundManager::Instance) s->PlaySoundFx(s->buttonSfx);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Sits on every button of the screens and gives it the button sound on click. The sound manager plays the
-// clip; until it exists the click is only where that call belongs.
+// Sits on every button of the screens and gives it the button sound on click.
 #include "engine/core/Component.h"
 
 namespace Engine {

@@ -11,6 +11,7 @@
 #include "game/run/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/RunExperience.h"
+#include "game/run/SoundManager.h"
 #include "game/support/Helper.h"
 #include "game/ui/CurrentSkillBar.h"
 #include "game/ui/UIKit.h"
@@ -135,6 +136,7 @@ void UIInGame::RefreshExp() {
 }
 
 void UIInGame::Warning(float timer) {
+    if (Manager::SoundManager* s = Manager::SoundManager::Instance) s->PlaySoundFx(s->warningSfx);
     auto& routines = GetWorld().GetRoutines();
     routines.Stop(coroutineWarning);
     coroutineWarning = GetWorld().StartRoutine(
