@@ -24,8 +24,8 @@
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
-#include "game/support/Helper.h"
 #include "game/scene/SkillSceneSetup.h"
+#include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {

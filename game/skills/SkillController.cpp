@@ -14,6 +14,8 @@
 #include "game/run/GameplayManager.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/support/Helper.h"
+#include "game/ui/UIInGame.h"
+#include "game/ui/UIManager.h"
 
 namespace Manager {
 
@@ -136,6 +138,8 @@ void SkillController::GameInit() {
             Utils::Constant::TIMER_UPDATE_EVENT, [this] { OnUpdate(); }, this);
         listening = true;
     }
+    // The in-run display shows the starting weapon.
+    if (UIManager::Instance && UIManager::Instance->uIInGame) UIManager::Instance->uIInGame->InitSkillBar();
 }
 
 void SkillController::OnUpdate() {

@@ -21,7 +21,7 @@ void CurrentSkillBar::InitUI() {
     if (!skills) return;
     auto fill = [skills](const std::vector<std::string>& codes, const std::vector<Engine::Image*>& slots) {
         for (size_t i = 0; i < codes.size() && i < slots.size(); ++i) {
-            slots[i]->SetSprite(SkillIconSprite(skills->GetSkillSprite(codes[i])));
+            slots[i]->SetSprite(skills->GetSkillIconId(codes[i]));
             slots[i]->GetGameObject().SetActive(true);
         }
     };

@@ -70,7 +70,7 @@ void SkillSlotItem::InitSkill(const std::string& skillCode, int level, bool canC
         if (Icon) Icon->SetSprite(pooler ? pooler->iconHeal : std::string());
         if (textDesc) textDesc->SetText(GetTranslation(world, std::string(Constant::HP_CHEST) + "_desc"));
     } else if (skills) {
-        if (Icon) Icon->SetSprite(SkillIconSprite(skills->GetSkillSprite(skillCode)));
+        if (Icon) Icon->SetSprite(skills->GetSkillIconId(skillCode));
         const int maxLevel = skills->GetMaxLevel(skillCode);
         for (int i = 0; i < maxLevel && i < static_cast<int>(listStar.size()); ++i)
             listStar[static_cast<size_t>(i)]->GetGameObject().SetActive(true);
@@ -105,7 +105,7 @@ void SkillSlotItem::InitSkill(const std::string& skillCode, int level, bool canC
                 const auto* config = skills->dataSkill.ActiveSkillConfigData.Find(active);
                 const bool held = skills->dicStringCurrentSkill.Contains(partner);
                 if (!(config && config->IsFreeToDrop) && !held) continue;
-                evoleSkillsIcon[j]->SetSprite(SkillIconSprite(skills->GetSkillSprite(partner)));
+                evoleSkillsIcon[j]->SetSprite(skills->GetSkillIconId(partner));
                 evoleSkillsIcon[j]->GetGameObject().SetActive(true);
                 any = true;
             }

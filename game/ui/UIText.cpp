@@ -20,13 +20,4 @@ std::string ToUpper(std::string_view text) {
     return out;
 }
 
-std::string SkillIconSprite(std::string_view path) {
-    if (path.empty()) return {};
-    size_t slash = path.find_last_of('/');
-    std::string_view code = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    std::string out = "icon_skill_";
-    for (char c : code) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
-}
-
 }  // namespace UI

@@ -1,6 +1,6 @@
 #pragma once
-// Display texts of the screens: terms of the localization table that the scene loads into the world, the
-// upper-case form of titles, and the sprite id of a skill icon path.
+// Display texts of the screens: terms of the localization table that the scene loads into the world, and
+// the upper-case form of titles.
 #include <string>
 #include <string_view>
 
@@ -24,9 +24,5 @@ std::string GetTranslation(Engine::World& world, std::string_view key, const A&.
 
 // Latin letters in upper case; every other character (Chinese included) as it is.
 std::string ToUpper(std::string_view text);
-
-// The sprite drawn for a skill icon resource path ("NewProject/UI_UX/icon_skill/skill_normal/Machine_Gun"
-// -> "icon_skill_machine_gun"); empty for an empty path.
-std::string SkillIconSprite(std::string_view path);
 
 }  // namespace UI

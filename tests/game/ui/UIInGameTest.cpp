@@ -8,6 +8,8 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/run/RunExperience.h"
+#include "game/skills/SkillController.h"
+#include "game/ui/CurrentSkillBar.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
@@ -55,6 +57,13 @@ TEST(UIInGame, CountersFollowTheRun) {
     EXPECT_EQ(hud.Text("Clock"), "00:00");
     EXPECT_EQ(hud.Text("Coins/Value"), "0");
     EXPECT_EQ(hud.Text("Kills/Value"), "0");
+    // The starting weapon is in the skill bar from the start.
+    const UI::CurrentSkillBar& bar = *Ui().uIInGame->skillBar;
+    ASSERT_EQ(Manager::SkillController::Instance->activeSkillList.size(), 1u);
+    EXPECT_TRUE(bar.activeIconSlots[0]->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(bar.activeIconSlots[1]->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(bar.activeIconSlots[0]->Sprite(), Manager::SkillController::Instance->GetSkillIconId(
+                                                    Manager::SkillController::Instance->activeSkillList[0]));
 
     Gm().AddInGameCoin(5);
     Gm().AddInGameCoin(3);

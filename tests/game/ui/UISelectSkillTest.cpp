@@ -13,8 +13,8 @@
 #include "game/run/Constant.h"
 #include "game/run/RunExperience.h"
 #include "game/skills/SkillController.h"
-#include "game/ui/CurrentSkillBar.h"
 #include "game/support/Helper.h"
+#include "game/ui/CurrentSkillBar.h"
 #include "game/ui/IconStar.h"
 #include "game/ui/SkillSlotItem.h"
 #include "game/ui/UIInGame.h"
@@ -116,8 +116,7 @@ TEST(UISelectSkill, LevelUpStopsTheGameAndThePickReachesTheSkillControllerOnceTi
     };
     EXPECT_EQ(shown(bar.activeIconSlots), Skills().activeSkillList.size());
     EXPECT_EQ(shown(bar.passiveIconSlots), Skills().passiveSkillList.size());
-    EXPECT_EQ(bar.activeIconSlots[0]->Sprite(),
-              UI::SkillIconSprite(Skills().GetSkillSprite(Skills().activeSkillList[0])));
+    EXPECT_EQ(bar.activeIconSlots[0]->Sprite(), Skills().GetSkillIconId(Skills().activeSkillList[0]));
 }
 
 TEST(UISelectSkill, CardsShowTheUpperCaseNameAStarPerLevelAndTheNextLevelFilled) {
@@ -137,7 +136,7 @@ TEST(UISelectSkill, CardsShowTheUpperCaseNameAStarPerLevelAndTheNextLevelFilled)
         EXPECT_EQ(desc.find("{0}"), std::string::npos);
         EXPECT_EQ(card.ShownStars(), Skills().GetMaxLevel(code));
         EXPECT_EQ(card.FilledStars(), Skills().GetCurrentLevel(code) + 1);
-        EXPECT_EQ(card.Icon->Sprite(), UI::SkillIconSprite(Skills().GetSkillSprite(code)));
+        EXPECT_EQ(card.Icon->Sprite(), Skills().GetSkillIconId(code));
         EXPECT_EQ(ui.IsShown(path + "/New"),
                   Skills().GetCurrentLevel(code) == 0 || Skills().IsEvoleSkill(code));
     }
