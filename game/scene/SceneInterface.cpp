@@ -23,6 +23,7 @@
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupLose.h"
+#include "game/ui/UIPopupOpenChest.h"
 #include "game/ui/UIPopupWin.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
@@ -88,6 +89,7 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.uIDie = &UI::UIDie::Build(world, root);
     ui.uIPopupWin = &UI::UIPopupWin::Build(world, root);
     ui.uIPopupLose = &UI::UIPopupLose::Build(world, root);
+    ui.uIPopupOpenChest = &UI::UIPopupOpenChest::Build(world, root, MostStars(content.skills.dataSkill));
     if (scene.player)
         scene.player->showRevivalScreen = [] {
             if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowPopupDie();

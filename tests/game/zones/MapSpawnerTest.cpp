@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/support/Helper.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/enemies/EnemyGame.h"
 
 using EnemyTest::EnemyGame;
@@ -160,6 +161,8 @@ TEST(MapSpawner, TheLastWaveAndVictoryWaitForEveryEnemyEvenABossFromTheLastSecon
     g.Player().SetImortal();
     // No level-ups: their choice screen would stop the game this test plays on.
     g.Gameplay().LockExp();
+    // Nor the chest screen: the bosses' chests are collected without it.
+    Manager::UIManager::Instance->uIPopupOpenChest = nullptr;
     auto& spawner = g.Spawner();
     g.GameSeconds(4.7);
     ASSERT_EQ(Bosses(g).size(), 1u);
