@@ -16,7 +16,10 @@
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIDie.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupEndGame.h"
+#include "game/ui/UIPopupOpenChest.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
 
@@ -28,6 +31,8 @@ namespace {
 // asked for its end when no end screen answers.
 constexpr double HomeWait = 1.0;
 constexpr double EndWait = 0.5;
+// Real seconds the run manager's end routine takes, with a margin.
+constexpr double CloseWait = 0.5;
 // Real seconds between two taps, so a tap has landed (and the screen answered) before the next.
 constexpr double TapWait = 0.15;
 // A boss pushes the vehicle away as hard as this many ordinary enemies at the same distance.
@@ -85,15 +90,23 @@ void Autopilot::Update() {
 
     if (endAsked) {
         Release();
+        HandleScreens();
         if (!gm->Ending()) {
             // No end screen took the run: close it as the reward button would.
-            if (now - endAskedAt >= EndWait) {
+            const Manager::UIManager* ui = Manager::UIManager::Instance;
+            const bool endScreen = ui && (lastReport.win ? ui->uIPopupWin : ui->uIPopupLose);
+            if (!endScreen && now - endAskedAt >= EndWait) {
                 if (Manager::TimerSystem::Instance) Manager::TimerSystem::Instance->ReturnTimeScale();
                 gm->EndGame(lastReport.win);
             }
         } else if (gm->State() == GameState::MainUi) {
-            inRun = false;
-            homeSince = now;
+            // Home again; the run is closed once the end routine has returned the pools and saved.
+            if (closingSince < 0.0) closingSince = now;
+            if (now - closingSince >= CloseWait) {
+                inRun = false;
+                homeSince = now;
+                closingSince = -1.0;
+            }
         }
         return;
     }
@@ -120,7 +133,75 @@ bool Autopilot::HandleScreens() {
         PickCard();
         return true;
     }
-    return false;
+    if (auto* chest = dynamic_cast<UI::UIPopupOpenChest*>(ui->uIPopupOpenChest); chest && chest->IsOpen()) {
+        OpenChest(*chest);
+        return true;
+    }
+    if (auto* die = dynamic_cast<UI::UIDie*>(ui->uIDie); die && die->IsOpen()) {
+        AnswerRevival(*die);
+        return true;
+    }
+    for (UI::UIBase* screen : {ui->uIPopupWin, ui->uIPopupLose}) {
+        if (auto* end = dynamic_cast<UI::UIPopupEndGame*>(screen); end && end->IsOpen()) {
+            TakeReward(*end);
+            return true;
+        }
+    }
+    // A screen between two of these (closing, or waiting in the queue) holds the game too.
+    adsTried.clear();
+    return ui->currentGameUI != nullptr;
+}
+
+bool Autopilot::Ready(const UI::UIBase& screen) const {
+    return !screen.IsClosing() && !(screen.blockPanel && screen.blockPanel->ActiveInHierarchy());
+}
+
+bool Autopilot::Shown(const Engine::GameObject* button) {
+    return button && button->ActiveInHierarchy();
+}
+
+// Offers an advertisement button once per opening of its screen.
+bool Autopilot::TryAd(const std::string& path) {
+    if (!options.watchAds) return false;
+    if (std::find(adsTried.begin(), adsTried.end(), path) != adsTried.end()) return false;
+    if (!Tap(path)) return false;
+    adsTried.push_back(path);
+    return true;
+}
+
+// The boss chest: one grade up for an advertisement when told to watch them, open it, close it once the
+// rewards are in.
+void Autopilot::OpenChest(UI::UIPopupOpenChest& chest) {
+    if (!Ready(chest)) return;
+    const std::string name = chest.GetGameObject().Name();
+    if (Shown(chest.buttonClose)) {
+        Tap(name + "/ButtonClose");
+        return;
+    }
+    if (Shown(chest.buttonUpgrade) && TryAd(name + "/ButtonUpgrade")) return;
+    if (Shown(chest.buttonOpen)) Tap(name + "/ButtonOpen");
+}
+
+// The revival screen: the free revival when there is one, else the advertisement's when told to watch
+// them; otherwise (or once the advertisement has been tried) the run is given up.
+void Autopilot::AnswerRevival(UI::UIDie& die) {
+    if (!Ready(die)) return;
+    const std::string panel = std::string(die.GetGameObject().Name()) + "/Panel";
+    if (Shown(die.buttonFreeRive)) {
+        Tap(panel + "/ButtonFreeRevive");
+        return;
+    }
+    if (Shown(die.buttonRivaAds) && TryAd(panel + "/ButtonAdsRevive")) return;
+    if (Tap(panel + "/NoThanks")) declinedRevival = true;
+}
+
+// The win and lose screens: the coin multiplier for an advertisement when told to watch them, then the
+// decline button (shown a few seconds after the screen opened), which takes the reward and ends the run.
+void Autopilot::TakeReward(UI::UIPopupEndGame& end) {
+    if (!Ready(end) || end.RewardTaken() || end.IsCounting()) return;
+    const std::string panel = std::string(end.GetGameObject().Name()) + "/Panel";
+    if (Shown(end.RewardButton) && TryAd(panel + "/RewardButton")) return;
+    if (Shown(end.noThanks)) Tap(panel + "/NoThanks");
 }
 
 // The level-up screen: once it has opened (its blocker gone) and no card is turning, the best card of those
@@ -149,10 +230,12 @@ void Autopilot::StartRun() {
     if (!gm) return;
     inRun = true;
     endAsked = false;
-    sawRevivalScreen = false;
+    declinedRevival = false;
+    adsTried.clear();
     levelsPicked = 0;
     heading = {};
     homeSince = -1.0;
+    closingSince = -1.0;
     ++runsStarted;
     runStartTime = GetWorld().GetTime().time;
     gm->StartGame(options.mode);
@@ -183,7 +266,7 @@ void Autopilot::OnEndPopup(bool win) {
     endAskedAt = GetWorld().GetTime().unscaledTime;
     lastReport = Snapshot();
     lastReport.win = win;
-    lastReport.endReason = win ? "victory" : (sawRevivalScreen ? "revival_declined" : "destroyed");
+    lastReport.endReason = win ? "victory" : (declinedRevival ? "revival_declined" : "destroyed");
     ++runsEnded;
     Release();
 }

@@ -18,6 +18,13 @@
 #include "game/player/Signal.h"
 #include "game/run/Enums.h"
 
+namespace UI {
+class UIBase;
+class UIDie;
+class UIPopupEndGame;
+class UIPopupOpenChest;
+}  // namespace UI
+
 namespace Game {
 
 class Autopilot : public Engine::Component {
@@ -45,7 +52,7 @@ public:
     int RunsEnded() const { return runsEnded; }
     int RunsStarted() const { return runsStarted; }
     const RunReport& LastReport() const { return lastReport; }
-    // Between the end of a run and the start of the next (the home screen, or the end routine).
+    // From the start of a run until it has been closed (the end routine done, the game back home).
     bool InRun() const { return inRun; }
     // Stops driving: lifts the finger and starts no more runs.
     void Stop();
@@ -69,6 +76,13 @@ private:
     // Answers the screen that is open, if any; true while a screen holds the game.
     bool HandleScreens();
     bool PickCard();
+    void OpenChest(UI::UIPopupOpenChest& chest);
+    void AnswerRevival(UI::UIDie& die);
+    void TakeReward(UI::UIPopupEndGame& end);
+    // Open and answering taps: not closing, its input blocker gone.
+    bool Ready(const UI::UIBase& screen) const;
+    static bool Shown(const Engine::GameObject* button);
+    bool TryAd(const std::string& path);
     // Taps the element at `path`, at most once per short wait (the tap lands in the next frame).
     bool Tap(const std::string& path);
     // Every held code with its level; the vehicle's hit points as a share of the most.
@@ -82,12 +96,15 @@ private:
     bool inRun = false;
     bool fingerDown = false;
     bool endAsked = false;
-    bool sawRevivalScreen = false;
+    bool declinedRevival = false;
+    // Advertisement buttons already pressed on the screens open now.
+    std::vector<std::string> adsTried;
     int runsEnded = 0;
     int runsStarted = 0;
     int levelsPicked = 0;
     double endAskedAt = 0.0;
     double homeSince = -1.0;
+    double closingSince = -1.0;
     double runStartTime = 0.0;
     double lastTapAt = -1.0;
     Engine::Vector2 fingerAt;

@@ -74,6 +74,12 @@ public:
     const PrefabRegistry& Prefabs() const { return prefabs_; }
     const Pool* FindPool(std::string_view key) const;
     size_t PoolCount() const { return poolingDict.size(); }
+    // Objects held by every pool, out and waiting alike.
+    size_t TotalObjects() const {
+        size_t n = 0;
+        for (const auto& [key, pool] : poolingDict) n += pool.activeList.size() + pool.deactiveList.size();
+        return n;
+    }
 
     // Pickups on the ground (coins, items, experience, boss chest) and the experience among them.
     std::vector<Game::ItemInGame*> listItemInGames;

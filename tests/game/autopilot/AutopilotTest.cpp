@@ -97,7 +97,7 @@ TEST(Autopilot, PlaysRunAfterRunInOneWorld) {
     for (int i = 0; i < 60 * 600 && run.Pilot().RunsStarted() < 3; ++i) run.Frame();
     EXPECT_EQ(run.Pilot().RunsStarted(), 3);
     EXPECT_EQ(run.Pilot().RunsEnded(), 2);
-    EXPECT_EQ(run.Pilot().LastReport().endReason, "destroyed");
+    EXPECT_EQ(run.Pilot().LastReport().endReason, "revival_declined");
     EXPECT_TRUE(Unit::Player::Instance->IsAlive());
     EXPECT_EQ(Manager::GameplayManager::Instance->State(), GameState::Gameplay);
 }
