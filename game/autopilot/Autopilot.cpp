@@ -219,7 +219,7 @@ bool Autopilot::PickCard() {
         offered.push_back(card->currentCode);
         cardOf.push_back(i);
     }
-    const int choice = SkillPreference::Choose(offered, HeldSkills(), HpFraction());
+    const int choice = SkillPreference::Choose(offered, HeldSkills(), HpFraction(), EvolutionPartners());
     if (choice < 0) return false;
     return Tap(std::string(screen.GetGameObject().Name()) + "/Cards/Card" +
                std::to_string(cardOf[static_cast<size_t>(choice)]));
@@ -298,7 +298,7 @@ bool Autopilot::PickSkillsDirectly() {
                 offer = Support::Helper::GetRandomListByPercent(GetWorld().GetRandom(), pool, 3);
             }
         }
-        const int card = SkillPreference::Choose(offer, HeldSkills(), HpFraction());
+        const int card = SkillPreference::Choose(offer, HeldSkills(), HpFraction(), EvolutionPartners());
         if (card < 0) continue;
         const std::string& code = offer[static_cast<size_t>(card)];
         if (code == Utils::Constant::COIN_CHEST) {
@@ -318,6 +318,16 @@ std::map<std::string, int> Autopilot::HeldSkills() const {
     if (const Manager::SkillController* skills = Manager::SkillController::Instance)
         for (const auto& [code, skillLevel] : skills->dicStringCurrentSkill) held[code] = skillLevel;
     return held;
+}
+
+std::set<std::string> Autopilot::EvolutionPartners() const {
+    std::set<std::string> partners;
+    const Manager::SkillController* skills = Manager::SkillController::Instance;
+    if (!skills) return partners;
+    for (const auto& [passive, actives] : skills->dataSkill.DicEvole)
+        for (const std::string& active : actives)
+            if (skills->GetCurrentLevel(active) > 0) partners.insert(passive);
+    return partners;
 }
 
 float Autopilot::HpFraction() const {

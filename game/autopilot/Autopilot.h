@@ -8,6 +8,7 @@
 // skills through the skill controller and closes the run when the run asks for its end screen.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     void Stop();
     // The report of the run under way as it stands now (the driver's time limit uses it).
     RunReport Snapshot() const;
+    // What the card choice weighs: every held code with its level, the passives that evolve a weapon held
+    // now, the vehicle's hit points as a share of the most.
+    std::map<std::string, int> HeldSkills() const;
+    std::set<std::string> EvolutionPartners() const;
+    float HpFraction() const;
     // The current steering direction in world units (zero when the finger is up).
     Engine::Vector2 Heading() const { return heading; }
 
@@ -85,9 +91,7 @@ private:
     bool TryAd(const std::string& path);
     // Taps the element at `path`, at most once per short wait (the tap lands in the next frame).
     bool Tap(const std::string& path);
-    // Every held code with its level; the vehicle's hit points as a share of the most.
-    std::map<std::string, int> HeldSkills() const;
-    float HpFraction() const;
+
     Engine::Vector2 CanvasToScreen(Engine::Vector2 canvas) const;
 
     Utils::Signal<bool>::Id endListener = 0;

@@ -23,14 +23,14 @@ public:
 
     struct Settings {
         // Enemies farther than this are ignored.
-        float threatRadius = 7.0f;
+        float threatRadius = 5.0f;
         // Closer than this an enemy counts as this close (no division by zero on contact).
         float minThreatDistance = 0.35f;
         // The pull of one pickup of weight 1 at distance 1 (weaker with distance, as 1 / d).
-        float pickupWeight = 0.12f;
+        float pickupWeight = 0.3f;
         float pickupRadius = 9.0f;
         // How many of the nearest pickups pull.
-        int pickupCount = 3;
+        int pickupCount = 5;
         // Past this distance from the origin the vehicle is drawn back, harder the farther it is.
         float homeRadius = 25.0f;
         float homeWeight = 0.05f;

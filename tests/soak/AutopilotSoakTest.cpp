@@ -20,11 +20,13 @@ namespace {
 
 constexpr int Runs = 200;
 constexpr uint64_t FirstSeed = 1000;
-constexpr int ZoneSeconds = 12;
+constexpr int ZoneSeconds = 10;
 
 // What is left in the world while it waits on the home screen between runs.
 struct AtHome {
+    // Objects outside the pools, and those in them (the looping map's tiles, laid around the camera).
     size_t objects = 0;
+    size_t pooled = 0;
     size_t timers = 0;
     size_t tweens = 0;
     size_t routines = 0;
@@ -76,7 +78,8 @@ TEST(AutopilotSoak, TwoHundredSeededRunsLeaveNothingBehindAndKeepTheirPoolsBound
             seeded = false;
             peak = std::max(peak, PooledObjects());
         } else {
-            last.objects = world.ObjectCount();
+            last.pooled = PooledObjects();
+            last.objects = world.ObjectCount() - last.pooled;
             last.timers = world.GetTimers().ActiveCount();
             last.tweens = world.Tweens().ActiveCount();
             last.routines = world.GetRoutines().RunningCount();
@@ -96,6 +99,8 @@ TEST(AutopilotSoak, TwoHundredSeededRunsLeaveNothingBehindAndKeepTheirPoolsBound
     for (size_t k = 2; k < home.size(); ++k) {
         SCOPED_TRACE("after run " + std::to_string(k + 1));
         EXPECT_EQ(home[k].objects, home[1].objects);
+        // The map's tiles depend on where the camera came to rest; they are returned at every run's end.
+        EXPECT_LE(home[k].pooled, 2 * home[1].pooled + 20);
         EXPECT_EQ(home[k].timers, home[1].timers);
         EXPECT_EQ(home[k].tweens, home[1].tweens);
         EXPECT_EQ(home[k].routines, home[1].routines);

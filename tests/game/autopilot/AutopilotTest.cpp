@@ -126,11 +126,9 @@ TEST(Autopilot, TapsTheBestCardOnTheSkillChoiceScreen) {
         std::vector<std::string> offered;
         for (const UI::SkillSlotItem* card : screen->slotItems)
             if (card->GetGameObject().ActiveInHierarchy()) offered.push_back(card->currentCode);
-        std::map<std::string, int> held;
-        for (const auto& [code, level] : Manager::SkillController::Instance->dicStringCurrentSkill)
-            held[code] = level;
-        const Unit::Player& player = *Unit::Player::Instance;
-        const int best = Game::SkillPreference::Choose(offered, held, player.CurrentHp() / player.MaxHp());
+        const Game::Autopilot& pilot = run.Pilot();
+        const int best = Game::SkillPreference::Choose(offered, pilot.HeldSkills(), pilot.HpFraction(),
+                                                       pilot.EvolutionPartners());
         ASSERT_GE(best, 0);
 
         frames = 0;

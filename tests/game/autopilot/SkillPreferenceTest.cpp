@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,18 @@ TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewWeaponsThenPassives) 
         {"the held weapon nearest its top", {"Machine_Gun", "Rocket_Gun"}, run, 1, 1},
         {"a new weapon before passives", {"Max_Hp_Increase", "Luck_Increase", "Flame_Gun"}, run, 1, 2},
         {"a held passive before a new one", {"Luck_Increase", "Max_Hp_Increase"}, run, 1, 1},
+        {"the partner of a held weapon before other passives",
+         {"Max_Hp_Increase", "Bullet_Speed_Increase"},
+         run,
+         1,
+         1},
         {"equal choices go to the left card", {"Luck_Increase", "Crit_Incease"}, run, 1, 0},
         {"coins while healthy", {"Hp_Chest", "Coin_Chest"}, run, 0.9f, 1},
         {"the heal when hurt", {"Coin_Chest", "Hp_Chest"}, run, 0.3f, 1},
         {"an unknown code last", {"Nothing_Known", "Coin_Chest"}, run, 1, 1},
         {"nothing offered", {}, run, 1, -1},
     };
+    const std::set<std::string> partners{"Bullet_Speed_Increase"};
     for (const Case& c : cases)
-        EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, c.hp), c.expected) << c.name;
+        EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, c.hp, partners), c.expected) << c.name;
 }
