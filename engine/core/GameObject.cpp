@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -79,7 +82,18 @@ void GameObject::RefreshActiveInHierarchy() {
         else
             Deactivate(*components_[i]);
     }
-    std::vector<Transform*> children = transform_.Children();
+    // A snapshot of the children, since waking components may reparent; a few fit on the stack, so pooled
+    // objects going in and out of play do not allocate.
+    const std::vector<Transform*>& live = transform_.Children();
+    constexpr size_t Few = 8;
+    if (live.size() <= Few) {
+        std::array<Transform*, Few> children{};
+        const size_t n = live.size();
+        std::copy(live.begin(), live.end(), children.begin());
+        for (size_t i = 0; i < n; ++i) children[i]->GetGameObject().RefreshActiveInHierarchy();
+        return;
+    }
+    std::vector<Transform*> children = live;
     for (Transform* child : children) child->GetGameObject().RefreshActiveInHierarchy();
 }
 

@@ -1,5 +1,6 @@
 #include "game/support/Helper.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -344,6 +345,12 @@ template <class Query>
 std::vector<Engine::Collider2D*> QueryAll(Engine::World& world, Query query) {
     Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(world);
     if (physics == nullptr) return {};
+    // Most casts touch a few colliders: they are gathered on the stack and handed back in a list of their
+    // own size. A cast that fills the stack is asked again with room for every body.
+    constexpr size_t Few = 128;
+    std::array<Engine::Collider2D*, Few> few{};
+    const int n = query(*physics, std::span<Engine::Collider2D*>(few));
+    if (n >= 0 && static_cast<size_t>(n) < Few) return {few.begin(), few.begin() + n};
     std::vector<Engine::Collider2D*> hits(static_cast<size_t>(std::max(physics->Physics().BodyCount(), 0)));
     hits.resize(static_cast<size_t>(query(*physics, std::span<Engine::Collider2D*>(hits))));
     return hits;
@@ -368,6 +375,7 @@ std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2
                                              float force, const Engine::Transform* target,
                                              std::string_view _fxHit, float _fxScale, bool shocked) {
     std::vector<Unit::Enemy*> enemies;
+    enemies.reserve(hits.size());
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
     const bool withFx = !_fxHit.empty() && pooler && pooler->Prefabs().Has(_fxHit);
     for (Engine::Collider2D* collider : hits) {
