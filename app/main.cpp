@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -324,8 +325,16 @@ int main(int argc, char** argv) {
     int seconds = 310;
     app.add_option("--content", contentDir, "Content folder to read")->check(CLI::ExistingDirectory);
     app.add_flag("--headless", headless, "Run without a window (a simulated run)");
+    // A negative seed would wrap around to a huge one without a word: it is refused instead.
     app.add_option("--seed", seed,
-                   "Seed of the random generator (with --runs K: runs use S, S+1, ..., S+K-1)");
+                   "Seed of the random generator (with --runs K: runs use S, S+1, ..., S+K-1)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                           ? std::string()
+                           : "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+            },
+            "UINT"));
     CLI::Option* secondsOption =
         app.add_option("--seconds", seconds,
                        "Seconds of game time a headless run plays (with --autoplay: at most, then the run "
@@ -424,6 +433,12 @@ int main(int argc, char** argv) {
     platform.networkReachable = !offline;
     if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);
     if (autoplay && headless) {
+        if (seed > std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(autoplayFlags.runs - 1)) {
+            std::cerr << "holdout: --seed " << seed << " with --runs " << autoplayFlags.runs
+                      << " would go past the largest seed, 18446744073709551615\n"
+                      << "Run 'holdout --help' for the commands and flags.\n";
+            return ExitUsage;
+        }
         Engine::Log::SetLevel(spdlog::level::warn);
         if (secondsOption->count() > 0) autoplayFlags.seconds = seconds;
         return Autoplay(contentDir, dataDir, seed, autoplayFlags, platform);
