@@ -22,6 +22,7 @@
 #include "engine/platform/UserDataDir.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/autopilot/AutoplayRun.h"
+#include "game/autopilot/Career.h"
 #include "game/player/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
@@ -203,6 +204,9 @@ struct AutoplayFlags {
     bool json = false;
     bool watchAds = false;
     std::string mode = "campaign";
+    // A career from a fresh profile instead of single runs, and the most runs it may take.
+    bool career = false;
+    int maxRuns = 60;
     // Game seconds a run may last before it is stopped; none when not given.
     std::optional<int> seconds;
 };
@@ -235,6 +239,31 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
         }
         const Game::RunReport report = Game::AutoplayRun::Play(content, settings, std::move(store), clock);
         std::cout << (flags.json ? report.ToJson() : report.ToText()) << std::endl;
+    }
+    return 0;
+}
+
+// Plays a career from a fresh profile (seed `seed`), one line (or one JSON object) per run on standard
+// output, until the last zone is won or `flags.maxRuns` runs have been played. The profile stays in memory.
+int CareerRuns(const std::filesystem::path& contentDir, uint64_t seed, const AutoplayFlags& flags,
+               const Engine::PlatformServices::Options& platform) {
+    Engine::ContentErrors errors;
+    const Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
+    Game::Career::Settings settings;
+    settings.seed = seed;
+    settings.maxRuns = flags.maxRuns;
+    settings.lastZone = content.zones.MapSpawnerCount;
+    settings.run.platform = platform;
+    settings.run.pilot.watchAds = flags.watchAds;
+    if (flags.seconds) settings.run.maxGameSeconds = *flags.seconds;
+    Game::Career career(content, settings);
+    while (!career.Done()) {
+        const Game::Career::Run run = career.PlayNext();
+        std::cout << (flags.json ? run.ToJson() : run.ToText()) << std::endl;
     }
     return 0;
 }
@@ -363,9 +392,21 @@ int main(int argc, char** argv) {
         "--watch-ads", autoplayFlags.watchAds,
         "The autopilot presses the advertisement buttons (revival, coin multiplier, chest grade-up) instead "
         "of declining them; what a showing does follows --ads");
-    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, watchAdsOption})
+    CLI::Option* careerOption = app.add_flag(
+        "--career", autoplayFlags.career,
+        "A career from a fresh profile kept in memory: runs one after another on the highest zone unlocked, "
+        "the coins spent after each run on the cheapest of the attack talent, the hit-point talent and the "
+        "vehicle's next level, until the last zone is won or --max-runs runs; each line also gives run (from "
+        "1), the talent levels and the vehicle level at the run's start and what was bought after it");
+    CLI::Option* maxRunsOption =
+        app.add_option("--max-runs", autoplayFlags.maxRuns, "Most runs of a career (default 60)")
+            ->check(CLI::Range(1, 100000))
+            ->needs(careerOption);
+    careerOption->excludes(zoneOption)->excludes(runsOption)->excludes(modeOption);
+    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, watchAdsOption, careerOption})
         o->needs("--autoplay");
-    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption}) o->needs("--headless");
+    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, careerOption, maxRunsOption})
+        o->needs("--headless");
     std::filesystem::path dataDir;
     app.add_option(
         "--data-dir", dataDir,
@@ -441,6 +482,14 @@ int main(int argc, char** argv) {
         }
         Engine::Log::SetLevel(spdlog::level::warn);
         if (secondsOption->count() > 0) autoplayFlags.seconds = seconds;
+        if (autoplayFlags.career) {
+            if (!dataDir.empty()) {
+                std::cerr << "holdout: --career keeps its profile in memory; --data-dir is not used with it\n"
+                          << "Run 'holdout --help' for the commands and flags.\n";
+                return ExitUsage;
+            }
+            return CareerRuns(contentDir, seed, autoplayFlags, platform);
+        }
         return Autoplay(contentDir, dataDir, seed, autoplayFlags, platform);
     }
     if (headless) return HeadlessRun(contentDir, dataDir, seed, seconds, platform);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/autopilot/AutoplayRun.h"
+#include "game/autopilot/Career.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
@@ -31,12 +32,9 @@ AutoplayRun::Settings Seeded(uint64_t seed, int zone = 1) {
 
 }  // namespace
 
-TEST(AutoplayRun, TheSameSeedPlaysTheSameRunByteForByte) {
+TEST(AutoplayRun, TheSameSeedPlaysTheSameRunAndTheSameCareerByteForByte) {
     const Game::GameContent content = ShortZones(20);
     const RunReport first = AutoplayRun::Play(content, Seeded(11));
-    const RunReport again = AutoplayRun::Play(content, Seeded(11));
-    EXPECT_EQ(first.ToText(), again.ToText());
-    EXPECT_EQ(first.ToJson(), again.ToJson());
     EXPECT_FALSE(first.endReason.empty());
     EXPECT_GT(first.gameSeconds, 0.0);
     // The run levelled up and every level was taken: more skill levels are held than the starting gun's.
@@ -44,6 +42,77 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameRunByteForByte) {
     int held = 0;
     for (const auto& [code, level] : first.skills) held += level;
     EXPECT_GT(held, 1);
+
+    // A short career from the same seed, played twice: its first run is that run again (a fresh profile),
+    // and the whole career comes out the same line for line. Cheap talents so that the coins of one run buy
+    // something.
+    Game::GameContent cheap = content;
+    cheap.upgrades.GUCostMultiple = 10;
+    cheap.upgrades.CarCostMultiple = 20;
+    Game::Career::Settings settings;
+    settings.seed = 11;
+    settings.maxRuns = 2;
+    settings.run = Seeded(11);
+    auto playCareer = [&] {
+        Game::Career career(cheap, settings);
+        std::vector<Game::Career::Run> runs;
+        while (!career.Done()) runs.push_back(career.PlayNext());
+        return std::make_pair(runs, career.Profile());
+    };
+    const auto [runs, profile] = playCareer();
+    const auto [runsAgain, profileAgain] = playCareer();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runsAgain.size(), 2u);
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].ToJson(), runsAgain[i].ToJson()) << i;
+    EXPECT_EQ(profile.ToJson(), profileAgain.ToJson());
+    EXPECT_EQ(runs[0].report.ToText(), first.ToText());
+    EXPECT_EQ(runs[0].report.ToJson(), first.ToJson());
+    EXPECT_EQ(runs[1].report.seed, Game::Career::RunSeed(11, 2));
+    EXPECT_NE(runs[1].report.seed, runs[0].report.seed);
+}
+
+TEST(Career, EachRunStartsWithTheProfileThePreviousRunAndItsPurchasesLeft) {
+    Game::GameContent content = ShortZones(10);
+    content.upgrades.GUCostMultiple = 10;
+    content.upgrades.CarCostMultiple = 20;
+    Game::Career::Settings settings;
+    settings.seed = 5;
+    settings.maxRuns = 3;
+    settings.run = Seeded(5);
+    Game::Career career(content, settings);
+    int attack = 0, hp = 0, vehicle = 1, zone = 1, coins = 0;
+    int boughtSomething = 0;
+    while (!career.Done()) {
+        const Game::Career::Run run = career.PlayNext();
+        SCOPED_TRACE("run " + std::to_string(run.run));
+        // The highest zone unlocked, with the levels and coins the career had when the run began.
+        EXPECT_EQ(run.report.zone, zone);
+        EXPECT_EQ(run.attackTalent, attack);
+        EXPECT_EQ(run.hpTalent, hp);
+        EXPECT_EQ(run.vehicleLevel, vehicle);
+        EXPECT_EQ(run.coinsAtStart, coins);
+        const nlohmann::json j = nlohmann::json::parse(run.ToJson());
+        EXPECT_EQ(j["run"], run.run);
+        EXPECT_EQ(j["attack_talent"], attack);
+        EXPECT_EQ(j["vehicle_level"], vehicle);
+        EXPECT_EQ(j["zone"], zone);
+
+        const Unit::DataPlayer& p = career.Profile();
+        int paid = 0;
+        for (const Game::CareerSpending::Purchase& b : run.bought) paid += b.cost;
+        boughtSomething += static_cast<int>(run.bought.size());
+        // The run's coins went into the profile; what was bought was paid from them.
+        EXPECT_EQ(p.currentCoin, coins + run.report.coins - paid);
+        EXPECT_GE(p.currentCoin, 0);
+        attack = p.GlobalAttackIncreaseLevel;
+        hp = p.GlobalHpIncreaseLevel;
+        vehicle = p.VehicleLevel(p.currentVehicle);
+        coins = p.currentCoin;
+        zone = run.report.win ? zone + 1 : zone;
+        EXPECT_EQ(p.maxMapUnlock, zone);
+    }
+    EXPECT_EQ(career.RunsPlayed(), 3);
+    EXPECT_GT(boughtSomething, 0);
 }
 
 TEST(AutoplayRun, ReportsTheZoneSeedAndOutcomeAsOneJsonObject) {

@@ -1,0 +1,89 @@
+#include "game/autopilot/Career.h"
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/run/Constant.h"
+
+namespace Game {
+
+uint64_t Career::RunSeed(uint64_t careerSeed, int run) {
+    // A large odd step spreads the runs of one career over the seeds (wrapping around as unsigned numbers).
+    constexpr uint64_t Step = 0x9E3779B97F4A7C15ull;
+    return careerSeed + static_cast<uint64_t>(run - 1) * Step;
+}
+
+Career::Career(const GameContent& gameContent, const Settings& careerSettings)
+    : content(gameContent),
+      settings(careerSettings),
+      profile(Unit::DataPlayer::NewProfile(AutoplayRun::SceneClockStart())) {}
+
+bool Career::Done() const {
+    return cleared || runsPlayed >= settings.maxRuns;
+}
+
+Career::Run Career::PlayNext() {
+    Run line;
+    line.run = ++runsPlayed;
+    line.attackTalent = profile.GlobalAttackIncreaseLevel;
+    line.hpTalent = profile.GlobalHpIncreaseLevel;
+    line.rewardTalent = profile.GlobalRewardIncreaseLevel;
+    line.vehicleLevel = profile.VehicleLevel(profile.currentVehicle);
+    line.coinsAtStart = profile.currentCoin;
+
+    AutoplayRun::Settings runSettings = settings.run;
+    runSettings.seed = RunSeed(settings.seed, line.run);
+    runSettings.zone = profile.maxMapUnlock;
+    auto store = Engine::PreferenceStore::InMemory();
+    store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
+    {
+        AutoplayRun session(content, runSettings, std::move(store));
+        line.report = session.PlayOne();
+        // What the run left in the profile: its coins and kills, the next zone after a win.
+        const std::optional<std::string> text =
+            session.GetScene().profile->Store().GetString(Utils::Constant::PLAYER_DATA);
+        std::string why;
+        std::optional<Unit::DataPlayer> after = text ? Unit::DataPlayer::FromJson(*text, &why) : std::nullopt;
+        if (after) {
+            profile = *after;
+        } else {
+            Engine::Log::Error(
+                "career: the profile after run {} is not readable ({}); the one before is kept", line.run,
+                why);
+        }
+    }
+    if (line.report.win && line.report.zone >= settings.lastZone) cleared = true;
+    line.bought = CareerSpending::Spend(profile, content.upgrades, content.vehicles);
+    return line;
+}
+
+std::string Career::Run::ToText() const {
+    std::ostringstream text;
+    text << "run " << run << " (attack " << attackTalent << ", hp " << hpTalent << ", vehicle "
+         << vehicleLevel << ", coins " << coinsAtStart << "): " << report.ToText();
+    if (!bought.empty()) {
+        text << "; bought";
+        for (const CareerSpending::Purchase& p : bought) text << " " << CareerSpending::Name(p.item);
+    }
+    return text.str();
+}
+
+std::string Career::Run::ToJson() const {
+    nlohmann::ordered_json j;
+    j["run"] = run;
+    const nlohmann::ordered_json own = nlohmann::ordered_json::parse(report.ToJson());
+    for (const auto& [key, value] : own.items()) j[key] = value;
+    j["attack_talent"] = attackTalent;
+    j["hp_talent"] = hpTalent;
+    j["reward_talent"] = rewardTalent;
+    j["vehicle_level"] = vehicleLevel;
+    j["coins_at_start"] = coinsAtStart;
+    nlohmann::ordered_json spent = nlohmann::ordered_json::array();
+    for (const CareerSpending::Purchase& p : bought) spent.push_back(CareerSpending::Name(p.item));
+    j["bought"] = spent;
+    return j.dump();
+}
+
+}  // namespace Game
