@@ -2,6 +2,7 @@
 // One-shot and repeating timers. Game-time timers stop while the time scale is 0; real-time ones do not.
 // A TimerGroup is a disposable set: disposing it (or destroying it) cancels every timer it holds.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -27,16 +28,27 @@ public:
 
 private:
     struct Timer {
-        TimerId id;
-        float remaining;
-        float interval;  // 0 for one-shot
-        bool realTime;
-        bool alive;
+        TimerId id = 0;
+        float remaining = 0.0f;
+        float interval = 0.0f;  // 0 for one-shot
+        bool realTime = false;
+        bool alive = false;
         Callback cb;
     };
-    std::vector<Timer> timers_;
-    std::vector<Timer> added_;  // created while timers fire; they start counting next frame
-    TimerId nextId_ = 1;
+    // An id names its slot (low half) and when it was made (high half), so a cancel finds its timer at once
+    // and an old id never reaches the slot's next timer.
+    static uint32_t SlotOf(TimerId id) { return static_cast<uint32_t>(id & 0xffffffffu); }
+    Timer* Find(TimerId id);
+    const Timer* Find(TimerId id) const;
+    TimerId Add(float remaining, float interval, bool realTime, Callback cb);
+    void Release(uint32_t slot);
+
+    // Slots never move (a timer's callback may run while others are made), and freed ones are reused.
+    std::deque<Timer> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> running_;  // in creation order
+    std::vector<uint32_t> added_;    // created while timers fire; they start counting next frame
+    uint64_t nextSerial_ = 1;
     bool advancing_ = false;
 };
 
@@ -49,12 +61,13 @@ public:
 
     TimerId After(float seconds, Timers::Callback cb, bool realTime = false);
     TimerId Every(float interval, Timers::Callback cb, float firstDelay = -1.0f, bool realTime = false);
-    void Add(TimerId id) { ids_.push_back(id); }
+    void Add(TimerId id);
     void Dispose();
     bool Empty() const { return ids_.empty(); }
 
 private:
     Timers* timers_;
+    // Every timer given to the set; ids of timers that are over are dropped when the list would grow.
     std::vector<TimerId> ids_;
 };
 
