@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-TimerId Timers::Add(float remaining, float interval, bool realTime, Callback cb) {
+TimerId Timers::Make(float remaining, float interval, bool realTime, Callback cb) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -13,33 +13,41 @@ TimerId Timers::Add(float remaining, float interval, bool realTime, Callback cb)
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
-    Timer& t = slots_[slot];
-    t.id = (nextSerial_++ << 32) | slot;
-    t.remaining = remaining;
-    t.interval = interval;
-    t.realTime = realTime;
-    t.alive = true;
-    t.cb = std::move(cb);
-    (advancing_ ? added_ : running_).push_back(slot);
-    return t.id;
+    slots_[slot].cb = std::move(cb);
+    return Start(slot, remaining, interval, realTime);
+}
+
+TimerId Timers::Start(uint32_t slot, float remaining, float interval, bool realTime) {
+    Slot& s = slots_[slot];
+    s.id = (nextSerial_++ << 32) | slot;
+    std::vector<Timer>& list = advancing_ ? added_ : running_;
+    s.index = static_cast<uint32_t>(list.size());
+    s.added = advancing_;
+    list.push_back({s.id, remaining, interval, realTime, true});
+    return s.id;
 }
 
 void Timers::Release(uint32_t slot) {
-    Timer& t = slots_[slot];
-    t.id = 0;
-    t.alive = false;
-    t.cb = nullptr;
+    Slot& s = slots_[slot];
+    s.id = 0;
+    s.cb = nullptr;
     freeSlots_.push_back(slot);
 }
 
 TimerId Timers::After(float seconds, Callback cb, bool realTime) {
-    return Add(std::max(0.0f, seconds), 0.0f, realTime, std::move(cb));
+    return Make(std::max(0.0f, seconds), 0.0f, realTime, std::move(cb));
 }
 
 TimerId Timers::Every(float interval, Callback cb, float firstDelay, bool realTime) {
     // A zero interval would fire without end in one step; the shortest repeat is one millisecond.
     interval = std::max(interval, 0.001f);
-    return Add(firstDelay < 0.0f ? interval : firstDelay, interval, realTime, std::move(cb));
+    return Make(firstDelay < 0.0f ? interval : firstDelay, interval, realTime, std::move(cb));
+}
+
+const Timers::Slot* Timers::FindSlot(TimerId id) const {
+    const uint32_t slot = SlotOf(id);
+    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id) return nullptr;
+    return &slots_[slot];
 }
 
 Timers::Timer* Timers::Find(TimerId id) {
@@ -47,13 +55,23 @@ Timers::Timer* Timers::Find(TimerId id) {
 }
 
 const Timers::Timer* Timers::Find(TimerId id) const {
-    const uint32_t slot = SlotOf(id);
-    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id) return nullptr;
-    return &slots_[slot];
+    const Slot* s = FindSlot(id);
+    return s ? &(s->added ? added_ : running_)[s->index] : nullptr;
 }
 
 void Timers::Cancel(TimerId id) {
     if (Timer* t = Find(id)) t->alive = false;
+}
+
+TimerId Timers::Restart(TimerId id, float seconds) {
+    Timer* t = Find(id);
+    if (t == nullptr || !t->alive) return 0;
+    // The old entry is left dead in its list; the slot, with its callback, goes to the new one.
+    t->alive = false;
+    const float interval = t->interval;
+    const bool realTime = t->realTime;
+    const float remaining = interval > 0.0f ? (seconds < 0.0f ? interval : seconds) : std::max(0.0f, seconds);
+    return Start(SlotOf(id), remaining, interval, realTime);
 }
 
 bool Timers::IsActive(TimerId id) const {
@@ -64,14 +82,15 @@ bool Timers::IsActive(TimerId id) const {
 size_t Timers::ActiveCount() const {
     size_t n = 0;
     for (const auto* list : {&running_, &added_})
-        for (uint32_t slot : *list) n += slots_[slot].alive ? 1 : 0;
+        for (const Timer& t : *list) n += t.alive ? 1 : 0;
     return n;
 }
 
 void Timers::Advance(float gameDelta, float realDelta) {
     advancing_ = true;
+    // running_ keeps its place while timers fire: those made or restarted meanwhile go to added_.
     for (size_t i = 0; i < running_.size(); ++i) {
-        Timer& t = slots_[running_[i]];
+        Timer& t = running_[i];
         if (!t.alive) continue;
         float dt = t.realTime ? realDelta : gameDelta;
         if (dt <= 0.0f && t.remaining > 0.0f) continue;
@@ -81,25 +100,29 @@ void Timers::Advance(float gameDelta, float realDelta) {
                 t.remaining += t.interval;
             else
                 t.alive = false;
-            // The callback may cancel timers or add new ones (new ones wait in added_, and slots stay put).
-            t.cb();
+            // The callback may cancel timers or add new ones; its slot stays where it is.
+            slots_[SlotOf(t.id)].cb();
         }
     }
     advancing_ = false;
+    // A dead entry frees its slot unless a restart has passed the slot on to a newer entry.
+    auto keep = [this](const Timer& t, size_t w) {
+        Slot& s = slots_[SlotOf(t.id)];
+        if (s.id != t.id) return false;
+        if (!t.alive) {
+            Release(SlotOf(t.id));
+            return false;
+        }
+        s.index = static_cast<uint32_t>(w);
+        s.added = false;
+        return true;
+    };
     size_t w = 0;
-    for (uint32_t slot : running_) {
-        if (slots_[slot].alive)
-            running_[w++] = slot;
-        else
-            Release(slot);
-    }
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (keep(running_[i], w)) running_[w++] = running_[i];
     running_.resize(w);
-    for (uint32_t slot : added_) {
-        if (slots_[slot].alive)
-            running_.push_back(slot);
-        else
-            Release(slot);
-    }
+    for (const Timer& t : added_)
+        if (keep(t, running_.size())) running_.push_back(t);
     added_.clear();
 }
 

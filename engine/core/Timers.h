@@ -19,6 +19,10 @@ public:
     // Fires every `interval` seconds; the first time after `firstDelay` (the interval when negative).
     TimerId Every(float interval, Callback cb, float firstDelay = -1.0f, bool realTime = false);
     void Cancel(TimerId id);
+    // Cancel(id) followed by the same After or Every again with the timer's own callback, `seconds` from now
+    // (a repeating timer keeps its interval): the new id, or 0 when the timer is not running and nothing
+    // was started. Cheaper than the pair, as the callback stays where it is.
+    TimerId Restart(TimerId id, float seconds);
     bool IsActive(TimerId id) const;
     size_t ActiveCount() const;
 
@@ -27,27 +31,37 @@ public:
     void Clear();
 
 private:
+    // What a frame reads of every timer, kept together in run order.
     struct Timer {
-        TimerId id = 0;
-        float remaining = 0.0f;
-        float interval = 0.0f;  // 0 for one-shot
-        bool realTime = false;
-        bool alive = false;
+        TimerId id;
+        float remaining;
+        float interval;  // 0 for one-shot
+        bool realTime;
+        bool alive;
+    };
+    // The rest, in a slot that never moves (a callback may run while timers are made), reused once free.
+    struct Slot {
+        TimerId id = 0;  // of the timer that holds the slot; 0 when free
         Callback cb;
+        uint32_t index = 0;  // of its Timer in running_ or added_
+        bool added = false;
     };
     // An id names its slot (low half) and when it was made (high half), so a cancel finds its timer at once
     // and an old id never reaches the slot's next timer.
     static uint32_t SlotOf(TimerId id) { return static_cast<uint32_t>(id & 0xffffffffu); }
+    const Slot* FindSlot(TimerId id) const;
     Timer* Find(TimerId id);
     const Timer* Find(TimerId id) const;
-    TimerId Add(float remaining, float interval, bool realTime, Callback cb);
+    // A timer in a free slot.
+    TimerId Make(float remaining, float interval, bool realTime, Callback cb);
+    // Appends a timer for the slot under a new id.
+    TimerId Start(uint32_t slot, float remaining, float interval, bool realTime);
     void Release(uint32_t slot);
 
-    // Slots never move (a timer's callback may run while others are made), and freed ones are reused.
-    std::deque<Timer> slots_;
+    std::deque<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> running_;  // in creation order
-    std::vector<uint32_t> added_;    // created while timers fire; they start counting next frame
+    std::vector<Timer> running_;  // in creation order
+    std::vector<Timer> added_;    // created while timers fire; they start counting next frame
     uint64_t nextSerial_ = 1;
     bool advancing_ = false;
 };

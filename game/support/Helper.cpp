@@ -177,9 +177,10 @@ bool Helper::IsLuckApply(Engine::Random& random, float luck) {
     return luck > static_cast<float>(r);
 }
 
-std::string Helper::GetElectricShockSprite(Engine::Random& random) {
+const std::string& Helper::GetElectricShockSprite(Engine::Random& random) {
+    static const std::string none;
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    if (pooler == nullptr || pooler->ElectricShockSprite.empty()) return {};
+    if (pooler == nullptr || pooler->ElectricShockSprite.empty()) return none;
     const auto& frames = pooler->ElectricShockSprite;
     return frames[static_cast<size_t>(random.Range(0, static_cast<int>(frames.size())))];
 }
@@ -399,7 +400,8 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, float damage, 
         if (auto* enemy = go.GetComponent<Unit::Enemy>()) {
             ++count;
             if (enemiesHit) enemiesHit->push_back(enemy);
-            const Vector3 at = enemy->GetTransform().Position();
+            // The effect goes where the enemy was hit, before any push-back.
+            const Vector3 at = withFx ? enemy->GetTransform().Position() : Vector3{};
             enemy->TakeDamage(damage, force, target, shocked, true);
             if (withFx) {
                 if (Pooling::PoolingObject* fx = Spawn(_fxHit, at))

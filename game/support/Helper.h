@@ -168,7 +168,7 @@ public:
     // The luck roll: luck (percent) beats a whole number drawn from 0 to 99.
     static bool IsLuckApply(Engine::Random& random, float luck);
     // A uniformly chosen frame of the pooler's electric-shock frames; empty when there are none.
-    static std::string GetElectricShockSprite(Engine::Random& random);
+    static const std::string& GetElectricShockSprite(Engine::Random& random);
 
     // --- Texts ---
 

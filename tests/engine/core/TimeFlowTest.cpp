@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,49 @@ TEST(Timers, AGroupThatKeepsAddingStillCancelsEveryRunningTimer) {
     EXPECT_EQ(timers.ActiveCount(), 0u);
     world.Step(200.0f);
     EXPECT_EQ(fired, 0);
+}
+
+TEST(Timers, RestartFiresAsACancelAndANewTimerWould) {
+    // The same script twice: restarting timers, and cancelling them and making new ones with the same
+    // callbacks. The firing log must be the same, order within a frame included.
+    auto run = [](bool restart) {
+        World world;
+        Timers& timers = world.GetTimers();
+        std::vector<std::string> log;
+        int frame = 0;
+        TimerId a = 0, b = 0, c = 0;
+        auto fireA = [&] { log.push_back("a@" + std::to_string(frame)); };
+        auto fireB = [&] { log.push_back("b@" + std::to_string(frame)); };
+        auto again = [&](TimerId& id, float seconds, const std::function<void()>& cb, bool repeat) {
+            if (restart) {
+                id = timers.Restart(id, seconds);
+                return;
+            }
+            timers.Cancel(id);
+            id = repeat ? timers.Every(0.3f, cb, seconds) : timers.After(seconds, cb);
+        };
+        a = timers.After(0.25f, fireA);
+        b = timers.Every(0.3f, fireB);
+        // c restarts a from inside a timer, while timers fire; then restarts itself.
+        c = timers.Every(0.2f, [&] {
+            log.push_back("c@" + std::to_string(frame));
+            if (frame == 4) again(a, 0.15f, fireA, false);
+        });
+        for (frame = 1; frame <= 12; ++frame) {
+            if (frame == 2) again(a, 0.25f, fireA, false);
+            if (frame == 5) again(b, 0.05f, fireB, true);
+            world.Step(0.1f);
+        }
+        EXPECT_FALSE(timers.IsActive(a));
+        EXPECT_EQ(timers.Restart(a, 1.0f), 0u) << "a is over";
+        timers.Cancel(c);
+        return log;
+    };
+    const std::vector<std::string> restarted = run(true);
+    EXPECT_EQ(restarted, run(false));
+    // a, due at frame 4 after c, was restarted by c first: it starts counting again at frame 5.
+    EXPECT_EQ(std::count(restarted.begin(), restarted.end(), "a@4"), 0);
+    EXPECT_EQ(std::count(restarted.begin(), restarted.end(), "a@6"), 1);
 }
 
 TEST(Routines, WaitsInGameTimeRealTimeAndFrames) {
