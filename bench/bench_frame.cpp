@@ -8,6 +8,7 @@
 // and the allocations per frame (counted by the operator new below, after the pools have grown). Google
 // Benchmark's timing of the same frame follows.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,9 +41,23 @@ namespace {
 
 // Counted by the replaced operator new; the benchmark is single-threaded.
 std::uint64_t allocationCount = 0;
+// With HOLDOUT_ALLOC_TRACE set, the call stack of every allocation in the timed frames goes to stderr
+// (resolve the addresses with addr2line -f -C -e bench_frame).
+bool traceAllocations = false;
+
+void TraceAllocation(std::size_t size) {
+    if (!traceAllocations) return;
+    traceAllocations = false;  // backtrace may allocate the first time it runs
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    std::fprintf(stderr, "alloc %zu bytes:\n", size);
+    backtrace_symbols_fd(frames, n, 2);
+    traceAllocations = true;
+}
 
 void* CountedAlloc(std::size_t size) {
     ++allocationCount;
+    TraceAllocation(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -221,14 +236,17 @@ void PrintLine() {
     std::uint64_t allocations = 0;
     long long bullets = 0;
     long long pickups = 0;
+    const bool trace = std::getenv("HOLDOUT_ALLOC_TRACE") != nullptr;
     for (int i = 0; i < Frames; ++i) {
         run.TopUpBullets();
         bullets += run.Bullets();
         pickups += static_cast<long long>(Pooling::ObjectPooler::Instance->listItemInGames.size());
         const std::uint64_t before = allocationCount;
+        traceAllocations = trace;
         const auto t0 = std::chrono::steady_clock::now();
         run.world.Step(Step);
         const auto t1 = std::chrono::steady_clock::now();
+        traceAllocations = false;
         allocations += allocationCount - before;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }

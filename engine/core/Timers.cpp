@@ -4,84 +4,154 @@
 
 namespace Engine {
 
+TimerId Timers::Make(float remaining, float interval, bool realTime, Callback cb) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[slot].cb = std::move(cb);
+    return Start(slot, remaining, interval, realTime);
+}
+
+TimerId Timers::Start(uint32_t slot, float remaining, float interval, bool realTime) {
+    Slot& s = slots_[slot];
+    s.id = (nextSerial_++ << 32) | slot;
+    std::vector<Timer>& list = advancing_ ? added_ : running_;
+    s.index = static_cast<uint32_t>(list.size());
+    s.added = advancing_;
+    list.push_back({s.id, remaining, interval, realTime, true});
+    return s.id;
+}
+
+void Timers::Release(uint32_t slot) {
+    Slot& s = slots_[slot];
+    s.id = 0;
+    s.cb = nullptr;
+    freeSlots_.push_back(slot);
+}
+
 TimerId Timers::After(float seconds, Callback cb, bool realTime) {
-    Timer t{nextId_++, std::max(0.0f, seconds), 0.0f, realTime, true, std::move(cb)};
-    (advancing_ ? added_ : timers_).push_back(std::move(t));
-    return t.id;
+    return Make(std::max(0.0f, seconds), 0.0f, realTime, std::move(cb));
 }
 
 TimerId Timers::Every(float interval, Callback cb, float firstDelay, bool realTime) {
     // A zero interval would fire without end in one step; the shortest repeat is one millisecond.
     interval = std::max(interval, 0.001f);
-    Timer t{nextId_++, firstDelay < 0.0f ? interval : firstDelay, interval, realTime, true, std::move(cb)};
-    (advancing_ ? added_ : timers_).push_back(std::move(t));
-    return t.id;
+    return Make(firstDelay < 0.0f ? interval : firstDelay, interval, realTime, std::move(cb));
 }
 
-// Both lists are in creation order, so in order of id: timers made between frames are appended, those made
-// while timers fire wait in added_, whose ids are all newer, and are appended after the frame's timers.
+const Timers::Slot* Timers::FindSlot(TimerId id) const {
+    const uint32_t slot = SlotOf(id);
+    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id) return nullptr;
+    return &slots_[slot];
+}
+
+Timers::Timer* Timers::Find(TimerId id) {
+    return const_cast<Timer*>(static_cast<const Timers*>(this)->Find(id));
+}
+
+const Timers::Timer* Timers::Find(TimerId id) const {
+    const Slot* s = FindSlot(id);
+    return s ? &(s->added ? added_ : running_)[s->index] : nullptr;
+}
+
 void Timers::Cancel(TimerId id) {
-    for (auto* list : {&timers_, &added_}) {
-        auto it = std::lower_bound(list->begin(), list->end(), id,
-                                   [](const Timer& t, TimerId key) { return t.id < key; });
-        if (it != list->end() && it->id == id) it->alive = false;
-    }
+    if (Timer* t = Find(id)) t->alive = false;
+}
+
+TimerId Timers::Restart(TimerId id, float seconds) {
+    Timer* t = Find(id);
+    if (t == nullptr || !t->alive) return 0;
+    // The old entry is left dead in its list; the slot, with its callback, goes to the new one.
+    t->alive = false;
+    const float interval = t->interval;
+    const bool realTime = t->realTime;
+    const float remaining = interval > 0.0f ? (seconds < 0.0f ? interval : seconds) : std::max(0.0f, seconds);
+    return Start(SlotOf(id), remaining, interval, realTime);
 }
 
 bool Timers::IsActive(TimerId id) const {
-    for (const auto* list : {&timers_, &added_})
-        for (const Timer& t : *list)
-            if (t.id == id) return t.alive;
-    return false;
+    const Timer* t = Find(id);
+    return t != nullptr && t->alive;
 }
 
 size_t Timers::ActiveCount() const {
     size_t n = 0;
-    for (const auto* list : {&timers_, &added_})
+    for (const auto* list : {&running_, &added_})
         for (const Timer& t : *list) n += t.alive ? 1 : 0;
     return n;
 }
 
 void Timers::Advance(float gameDelta, float realDelta) {
     advancing_ = true;
-    for (size_t i = 0; i < timers_.size(); ++i) {
-        Timer* t = &timers_[i];
-        if (!t->alive) continue;
-        float dt = t->realTime ? realDelta : gameDelta;
-        if (dt <= 0.0f && t->remaining > 0.0f) continue;
-        t->remaining -= dt;
-        while (t->alive && t->remaining <= 0.0f) {
-            if (t->interval > 0.0f)
-                t->remaining += t->interval;
+    // running_ keeps its place while timers fire: those made or restarted meanwhile go to added_.
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Timer& t = running_[i];
+        if (!t.alive) continue;
+        float dt = t.realTime ? realDelta : gameDelta;
+        if (dt <= 0.0f && t.remaining > 0.0f) continue;
+        t.remaining -= dt;
+        while (t.alive && t.remaining <= 0.0f) {
+            if (t.interval > 0.0f)
+                t.remaining += t.interval;
             else
-                t->alive = false;
-            // The callback may cancel timers or add new ones (new ones go to added_, so t stays valid).
-            t->cb();
-            t = &timers_[i];
+                t.alive = false;
+            // The callback may cancel timers or add new ones; its slot stays where it is.
+            slots_[SlotOf(t.id)].cb();
         }
     }
     advancing_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.alive; }),
-                  timers_.end());
-    for (Timer& t : added_)
-        if (t.alive) timers_.push_back(std::move(t));
+    // A dead entry frees its slot unless a restart has passed the slot on to a newer entry.
+    auto keep = [this](const Timer& t, size_t w) {
+        Slot& s = slots_[SlotOf(t.id)];
+        if (s.id != t.id) return false;
+        if (!t.alive) {
+            Release(SlotOf(t.id));
+            return false;
+        }
+        s.index = static_cast<uint32_t>(w);
+        s.added = false;
+        return true;
+    };
+    size_t w = 0;
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (keep(running_[i], w)) running_[w++] = running_[i];
+    running_.resize(w);
+    for (const Timer& t : added_)
+        if (keep(t, running_.size())) running_.push_back(t);
     added_.clear();
 }
 
 void Timers::Clear() {
-    timers_.clear();
+    slots_.clear();
+    freeSlots_.clear();
+    running_.clear();
     added_.clear();
+}
+
+void TimerGroup::Add(TimerId id) {
+    if (ids_.size() == ids_.capacity()) {
+        // Cancelling a timer that is over does nothing, so its id need not be kept. A set still more than
+        // half full of running timers grows, so that the clean-up stays rare.
+        std::erase_if(ids_, [this](TimerId old) { return !timers_->IsActive(old); });
+        if (ids_.size() * 2 > ids_.capacity()) ids_.reserve(std::max<size_t>(8, ids_.capacity() * 2));
+    }
+    ids_.push_back(id);
 }
 
 TimerId TimerGroup::After(float seconds, Timers::Callback cb, bool realTime) {
     TimerId id = timers_->After(seconds, std::move(cb), realTime);
-    ids_.push_back(id);
+    Add(id);
     return id;
 }
 
 TimerId TimerGroup::Every(float interval, Timers::Callback cb, float firstDelay, bool realTime) {
     TimerId id = timers_->Every(interval, std::move(cb), firstDelay, realTime);
-    ids_.push_back(id);
+    Add(id);
     return id;
 }
 

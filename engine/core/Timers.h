@@ -2,6 +2,7 @@
 // One-shot and repeating timers. Game-time timers stop while the time scale is 0; real-time ones do not.
 // A TimerGroup is a disposable set: disposing it (or destroying it) cancels every timer it holds.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     // Fires every `interval` seconds; the first time after `firstDelay` (the interval when negative).
     TimerId Every(float interval, Callback cb, float firstDelay = -1.0f, bool realTime = false);
     void Cancel(TimerId id);
+    // Cancel(id) followed by the same After or Every again with the timer's own callback, `seconds` from now
+    // (a repeating timer keeps its interval): the new id, or 0 when the timer is not running and nothing
+    // was started. Cheaper than the pair, as the callback stays where it is.
+    TimerId Restart(TimerId id, float seconds);
     bool IsActive(TimerId id) const;
     size_t ActiveCount() const;
 
@@ -26,17 +31,38 @@ public:
     void Clear();
 
 private:
+    // What a frame reads of every timer, kept together in run order.
     struct Timer {
         TimerId id;
         float remaining;
         float interval;  // 0 for one-shot
         bool realTime;
         bool alive;
-        Callback cb;
     };
-    std::vector<Timer> timers_;
-    std::vector<Timer> added_;  // created while timers fire; they start counting next frame
-    TimerId nextId_ = 1;
+    // The rest, in a slot that never moves (a callback may run while timers are made), reused once free.
+    struct Slot {
+        TimerId id = 0;  // of the timer that holds the slot; 0 when free
+        Callback cb;
+        uint32_t index = 0;  // of its Timer in running_ or added_
+        bool added = false;
+    };
+    // An id names its slot (low half) and when it was made (high half), so a cancel finds its timer at once
+    // and an old id never reaches the slot's next timer.
+    static uint32_t SlotOf(TimerId id) { return static_cast<uint32_t>(id & 0xffffffffu); }
+    const Slot* FindSlot(TimerId id) const;
+    Timer* Find(TimerId id);
+    const Timer* Find(TimerId id) const;
+    // A timer in a free slot.
+    TimerId Make(float remaining, float interval, bool realTime, Callback cb);
+    // Appends a timer for the slot under a new id.
+    TimerId Start(uint32_t slot, float remaining, float interval, bool realTime);
+    void Release(uint32_t slot);
+
+    std::deque<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Timer> running_;  // in creation order
+    std::vector<Timer> added_;    // created while timers fire; they start counting next frame
+    uint64_t nextSerial_ = 1;
     bool advancing_ = false;
 };
 
@@ -49,12 +75,13 @@ public:
 
     TimerId After(float seconds, Timers::Callback cb, bool realTime = false);
     TimerId Every(float interval, Timers::Callback cb, float firstDelay = -1.0f, bool realTime = false);
-    void Add(TimerId id) { ids_.push_back(id); }
+    void Add(TimerId id);
     void Dispose();
     bool Empty() const { return ids_.empty(); }
 
 private:
     Timers* timers_;
+    // Every timer given to the set; ids of timers that are over are dropped when the list would grow.
     std::vector<TimerId> ids_;
 };
 

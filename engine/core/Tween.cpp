@@ -103,9 +103,57 @@ float EaseValue(Ease ease, float t) {
     return t;
 }
 
+Vector3 Tween::Get() const {
+    switch (property_) {
+        case Property::Position:
+            return transform_->Position();
+        case Property::LocalPosition:
+            return transform_->LocalPosition();
+        case Property::Rotation:
+            return Vector3{transform_->Rotation(), 0, 0};
+        case Property::LocalScale:
+            return transform_->LocalScale();
+        case Property::Custom:
+            break;
+    }
+    if (getter_) return getter_();
+    if (floatGetter_) return Vector3{floatGetter_(), 0, 0};
+    return from_;
+}
+
+void Tween::Set(Vector3 v) {
+    switch (property_) {
+        case Property::Position:
+            transform_->SetPosition(v);
+            return;
+        case Property::LocalPosition:
+            transform_->SetLocalPosition(v);
+            return;
+        case Property::Rotation:
+            transform_->SetRotation(v.x);
+            return;
+        case Property::LocalScale:
+            transform_->SetLocalScale(v);
+            return;
+        case Property::Custom:
+            break;
+    }
+    if (setter_)
+        setter_(v);
+    else if (floatSetter_)
+        floatSetter_(v.x);
+}
+
+Tween& Tween::SetTarget(const void* target) {
+    if (indexed_) owner_->Unindex(*this);
+    target_ = target;
+    if (alive_ && owner_) owner_->Index(*this);
+    return *this;
+}
+
 void Tween::Begin() {
     started_ = true;
-    if (!hasFrom_ && getter_) from_ = getter_();
+    if (!hasFrom_) from_ = Get();
     change_ = relative_ ? to_ : to_ - from_;
     if (speedBased_) {
         float speed = duration_;
@@ -116,7 +164,7 @@ void Tween::Begin() {
 
 void Tween::Apply(float progress) {
     float e = EaseValue(ease_, progress);
-    if (setter_) setter_(from_ + change_ * e);
+    Set(from_ + change_ * e);
 }
 
 bool Tween::Advance(float dt) {
@@ -134,7 +182,7 @@ bool Tween::Advance(float dt) {
             completedLoops_++;
             if (loops_ >= 0 && completedLoops_ >= loops_) {
                 // Yoyo ends where the last leg ends.
-                if (yoyoBack && setter_) setter_(from_);
+                if (yoyoBack) Set(from_);
                 if (onUpdate_) onUpdate_();
                 return false;
             }
@@ -155,8 +203,7 @@ bool Tween::Advance(float dt) {
     return true;
 }
 
-Tween& TweenManager::Create(const void* target, Tween::Getter getter, Tween::Setter setter, Vector3 to,
-                            float duration) {
+Tween& TweenManager::Create(const void* target, Vector3 to, float duration) {
     std::unique_ptr<Tween> t;
     if (!free_.empty()) {
         t = std::move(free_.back());
@@ -166,68 +213,64 @@ Tween& TweenManager::Create(const void* target, Tween::Getter getter, Tween::Set
         t = std::make_unique<Tween>();
     }
     t->id_ = nextId_++;
+    t->owner_ = this;
     t->target_ = target;
-    t->getter_ = std::move(getter);
-    t->setter_ = std::move(setter);
     t->to_ = to;
     t->duration_ = duration;
     t->alive_ = true;
     Tween& ref = *t;
+    if (target != nullptr) Index(ref);
     (advancing_ ? added_ : active_).push_back(std::move(t));
     return ref;
 }
 
+Tween& TweenManager::Create(Transform& tr, Tween::Property property, Vector3 to, float duration) {
+    Tween& t = Create(&tr, to, duration);
+    t.property_ = property;
+    t.transform_ = &tr;
+    return t;
+}
+
 Tween& TweenManager::Move(Transform& tr, Vector3 to, float duration) {
-    Transform* p = &tr;
-    return Create(
-        p, [p] { return p->Position(); }, [p](Vector3 v) { p->SetPosition(v); }, to, duration);
+    return Create(tr, Tween::Property::Position, to, duration);
 }
 
 Tween& TweenManager::MoveLocal(Transform& tr, Vector3 to, float duration) {
-    Transform* p = &tr;
-    return Create(
-        p, [p] { return p->LocalPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); }, to, duration);
+    return Create(tr, Tween::Property::LocalPosition, to, duration);
 }
 
 Tween& TweenManager::Rotate(Transform& tr, float toDegrees, float duration) {
-    Transform* p = &tr;
-    return Create(
-        p,
-        [p] {
-            return Vector3{p->Rotation(), 0, 0};
-        },
-        [p](Vector3 v) { p->SetRotation(v.x); }, Vector3{toDegrees, 0, 0}, duration);
+    return Create(tr, Tween::Property::Rotation, Vector3{toDegrees, 0, 0}, duration);
 }
 
 Tween& TweenManager::Scale(Transform& tr, Vector3 to, float duration) {
-    Transform* p = &tr;
-    return Create(
-        p, [p] { return p->LocalScale(); }, [p](Vector3 v) { p->SetLocalScale(v); }, to, duration);
+    return Create(tr, Tween::Property::LocalScale, to, duration);
 }
 
 Tween& TweenManager::Value(float from, float to, float duration, std::function<void(float)> setter) {
-    Tween& t = Create(
-        nullptr, nullptr, [s = std::move(setter)](Vector3 v) { s(v.x); }, Vector3{to, 0, 0}, duration);
+    Tween& t = Create(nullptr, Vector3{to, 0, 0}, duration);
+    t.floatSetter_ = std::move(setter);
     t.From(Vector3{from, 0, 0});
     return t;
 }
 
 Tween& TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to,
                         float duration) {
-    return Create(
-        nullptr,
-        [g = std::move(getter)] {
-            return Vector3{g(), 0, 0};
-        },
-        [s = std::move(setter)](Vector3 v) { s(v.x); }, Vector3{to, 0, 0}, duration);
+    Tween& t = Create(nullptr, Vector3{to, 0, 0}, duration);
+    t.floatGetter_ = std::move(getter);
+    t.floatSetter_ = std::move(setter);
+    return t;
 }
 
 Tween& TweenManager::To(Tween::Getter getter, Tween::Setter setter, Vector3 to, float duration) {
-    return Create(nullptr, std::move(getter), std::move(setter), to, duration);
+    Tween& t = Create(nullptr, to, duration);
+    t.getter_ = std::move(getter);
+    t.setter_ = std::move(setter);
+    return t;
 }
 
 Tween& TweenManager::DelayedCall(float seconds, std::function<void()> cb) {
-    Tween& t = Create(nullptr, nullptr, nullptr, {}, 0.0f);
+    Tween& t = Create(nullptr, {}, 0.0f);
     t.SetDelay(seconds).OnComplete(std::move(cb));
     return t;
 }
@@ -241,23 +284,26 @@ void TweenManager::Finish(Tween& t, bool complete) {
     }
     t.alive_ = false;
     t.killed_ = !complete;
+    Unindex(t);
     if (complete && t.onComplete_) {
         auto cb = std::move(t.onComplete_);
         cb();
     }
 }
 
+// In order of id, as they were made; a tween the target gets from a completion meanwhile goes as well.
 int TweenManager::Kill(const void* target, bool complete) {
     if (target == nullptr) return 0;
     int n = 0;
-    for (auto* list : {&active_, &added_})
-        for (size_t i = 0; i < list->size(); ++i) {
-            Tween& t = *(*list)[i];
-            if (t.alive_ && t.target_ == target) {
-                Finish(t, complete);
-                n++;
-            }
+    while (TargetSlot* slot = FindSlot(target)) {
+        Tween& t = *slot->first;
+        if (!t.alive_) {  // never so: a tween leaves its target's list as it ends
+            Unindex(t);
+            continue;
         }
+        Finish(t, complete);
+        n++;
+    }
     return n;
 }
 
@@ -274,16 +320,20 @@ void TweenManager::Kill(TweenId id, bool complete) {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
+    if (target != nullptr) return FindSlot(target) != nullptr;
+    // Tweens without a target are on no list.
     for (const auto* list : {&active_, &added_})
         for (const auto& t : *list)
-            if (t->alive_ && t->target_ == target) return true;
+            if (t->alive_ && t->target_ == nullptr) return true;
     return false;
 }
 
 bool TweenManager::IsActive(TweenId id) const {
-    for (const auto* list : {&active_, &added_})
-        for (const auto& t : *list)
-            if (t->id_ == id) return t->alive_;
+    for (const auto* list : {&active_, &added_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), id,
+                                   [](const std::unique_ptr<Tween>& t, TweenId key) { return t->id_ < key; });
+        if (it != list->end() && (*it)->id_ == id) return (*it)->alive_;
+    }
     return false;
 }
 
@@ -301,6 +351,7 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
         if (!t.alive_) continue;
         if (!t.Advance(t.realTime_ ? realDelta : gameDelta)) {
             t.alive_ = false;
+            Unindex(t);
             if (t.onComplete_) {
                 auto cb = std::move(t.onComplete_);
                 cb();
@@ -324,6 +375,88 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
 void TweenManager::Clear() {
     active_.clear();
     added_.clear();
+    std::fill(targets_.begin(), targets_.end(), TargetSlot{});
+    targetCount_ = 0;
+}
+
+// --- The target table: linear probing over a power-of-two table at most half full. ---
+
+size_t TweenManager::SlotOf(const void* target) const {
+    auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target));
+    key ^= key >> 29;
+    key *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(key >> 20) & (targets_.size() - 1);
+}
+
+TweenManager::TargetSlot* TweenManager::FindSlot(const void* target) {
+    return const_cast<TargetSlot*>(static_cast<const TweenManager*>(this)->FindSlot(target));
+}
+
+const TweenManager::TargetSlot* TweenManager::FindSlot(const void* target) const {
+    if (targetCount_ == 0) return nullptr;
+    for (size_t i = SlotOf(target);; i = (i + 1) & (targets_.size() - 1)) {
+        const TargetSlot& slot = targets_[i];
+        if (slot.target == target) return &slot;
+        if (slot.target == nullptr) return nullptr;
+    }
+}
+
+void TweenManager::GrowTargets() {
+    std::vector<TargetSlot> old(targets_.empty() ? 64 : targets_.size() * 2);
+    old.swap(targets_);
+    for (const TargetSlot& slot : old) {
+        if (slot.target == nullptr) continue;
+        size_t i = SlotOf(slot.target);
+        while (targets_[i].target != nullptr) i = (i + 1) & (targets_.size() - 1);
+        targets_[i] = slot;
+    }
+}
+
+void TweenManager::Index(Tween& t) {
+    if (t.indexed_ || t.target_ == nullptr) return;
+    TargetSlot* slot = FindSlot(t.target_);
+    if (slot == nullptr) {
+        if ((targetCount_ + 1) * 2 > targets_.size()) GrowTargets();
+        size_t i = SlotOf(t.target_);
+        while (targets_[i].target != nullptr) i = (i + 1) & (targets_.size() - 1);
+        slot = &targets_[i];
+        slot->target = t.target_;
+        targetCount_++;
+    }
+    // Usually the newest tween of all; one given its target late finds its place by id.
+    Tween* after = slot->last;
+    while (after != nullptr && after->id_ > t.id_) after = after->prevOfTarget_;
+    Tween* before = after ? after->nextOfTarget_ : slot->first;
+    t.prevOfTarget_ = after;
+    t.nextOfTarget_ = before;
+    (after ? after->nextOfTarget_ : slot->first) = &t;
+    (before ? before->prevOfTarget_ : slot->last) = &t;
+    t.indexed_ = true;
+}
+
+void TweenManager::Unindex(Tween& t) {
+    if (!t.indexed_) return;
+    t.indexed_ = false;
+    TargetSlot* slot = FindSlot(t.target_);
+    (t.prevOfTarget_ ? t.prevOfTarget_->nextOfTarget_ : slot->first) = t.nextOfTarget_;
+    (t.nextOfTarget_ ? t.nextOfTarget_->prevOfTarget_ : slot->last) = t.prevOfTarget_;
+    t.prevOfTarget_ = t.nextOfTarget_ = nullptr;
+    if (slot->first != nullptr) return;
+    // The target has no tween left: its slot is emptied and the entries after it in the same run move
+    // back, so every lookup still reaches its entry without meeting an empty slot first.
+    const size_t mask = targets_.size() - 1;
+    size_t hole = static_cast<size_t>(slot - targets_.data());
+    *slot = TargetSlot{};
+    targetCount_--;
+    for (size_t i = (hole + 1) & mask; targets_[i].target != nullptr; i = (i + 1) & mask) {
+        const size_t home = SlotOf(targets_[i].target);
+        // The entry may fill the hole when its home is not in the cyclic range (hole, i].
+        const bool homeInRange = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (homeInRange) continue;
+        targets_[hole] = targets_[i];
+        targets_[i] = TargetSlot{};
+        hole = i;
+    }
 }
 
 }  // namespace Engine

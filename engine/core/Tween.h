@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Transform;
+class TweenManager;
 
 enum class Ease {
     Linear,
@@ -87,10 +88,9 @@ public:
         relative_ = relative;
         return *this;
     }
-    Tween& SetTarget(const void* target) {
-        target_ = target;
-        return *this;
-    }
+    // What Kill(target) and IsTweening(target) know the tween by; a transform tween starts with its
+    // transform.
+    Tween& SetTarget(const void* target);
     Tween& OnComplete(std::function<void()> cb) {
         onComplete_ = std::move(cb);
         return *this;
@@ -115,15 +115,30 @@ public:
 
 private:
     friend class TweenManager;
+    // What the tween moves: a property of a transform, read and written directly, or values handed to
+    // callbacks (three components, or one for the float forms).
+    enum class Property : uint8_t { Custom, Position, LocalPosition, Rotation, LocalScale };
+
     void Begin();
     // Returns false when finished.
     bool Advance(float dt);
     void Apply(float progress);
+    Vector3 Get() const;
+    void Set(Vector3 v);
 
     TweenId id_ = 0;
+    TweenManager* owner_ = nullptr;
     const void* target_ = nullptr;
+    // The tweens of the same target, in order of id, while this one is alive.
+    Tween* prevOfTarget_ = nullptr;
+    Tween* nextOfTarget_ = nullptr;
+    bool indexed_ = false;
+    Property property_ = Property::Custom;
+    Transform* transform_ = nullptr;
     Getter getter_;
     Setter setter_;
+    std::function<float()> floatGetter_;
+    std::function<void(float)> floatSetter_;
     Vector3 from_{}, to_{}, change_{};
     bool hasFrom_ = false;
     float duration_ = 0.0f;
@@ -171,9 +186,27 @@ public:
     void Clear();
 
 private:
-    Tween& Create(const void* target, Tween::Getter getter, Tween::Setter setter, Vector3 to, float duration);
+    friend class Tween;
+    Tween& Create(const void* target, Vector3 to, float duration);
+    Tween& Create(Transform& t, Tween::Property property, Vector3 to, float duration);
     void Finish(Tween& t, bool complete);
 
+    // Every alive tween with a target is on its target's list, found through an open-addressed table, so
+    // killing the tweens of a target costs what it kills.
+    struct TargetSlot {
+        const void* target = nullptr;
+        Tween* first = nullptr;
+        Tween* last = nullptr;
+    };
+    size_t SlotOf(const void* target) const;
+    TargetSlot* FindSlot(const void* target);
+    const TargetSlot* FindSlot(const void* target) const;
+    void Index(Tween& t);
+    void Unindex(Tween& t);
+    void GrowTargets();
+
+    std::vector<TargetSlot> targets_;
+    size_t targetCount_ = 0;
     std::vector<std::unique_ptr<Tween>> active_;
     std::vector<std::unique_ptr<Tween>> added_;
     std::vector<std::unique_ptr<Tween>> free_;

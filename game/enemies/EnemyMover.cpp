@@ -28,10 +28,11 @@ void EnemyMover::ChaseTo(Vector3 point, float speed) {
 }
 
 void EnemyMover::OnUpdate(float t) {
+    const Vector3 pos = GetTransform().Position();
     if (Owner && Owner->enemySpriteController)
-        Owner->enemySpriteController->EnableSprite(Support::Helper::IsInScreen(GetTransform().Position()));
+        Owner->enemySpriteController->EnableSprite(Support::Helper::IsInScreen(pos));
     if (!IsActiveAndEnabled() || !isInited || movingOnTween) return;
-    UpdateMove(t);
+    UpdateMove(t, pos);
     Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance;
     if (spawner && spawner->CheckSpawn(GetTransform())) {
         chasing = false;
@@ -41,11 +42,14 @@ void EnemyMover::OnUpdate(float t) {
 }
 
 void EnemyMover::UpdateMove(float t) {
+    UpdateMove(t, GetTransform().Position());
+}
+
+void EnemyMover::UpdateMove(float t, Vector3 pos) {
     if (!Owner) return;
     // Every enemy freezes while the vehicle is destroyed.
     if (Unit::Player::Instance && !Unit::Player::Instance->IsAlive()) return;
-    Vector3 pos = GetTransform().Position();
-    CheckTarget();
+    CheckTarget(pos);
     Vector3 goal;
     if (chasing) {
         goal = chasingPos;
@@ -84,8 +88,11 @@ void EnemyMover::OnTakeHit(float pushBackForce, const Engine::Transform* target)
 }
 
 void EnemyMover::CheckTarget() {
+    CheckTarget(GetTransform().Position());
+}
+
+void EnemyMover::CheckTarget(Vector3 pos) {
     if (!chasing) return;
-    Vector3 pos = GetTransform().Position();
     const float dx = chasingPos.x - pos.x;
     const float dy = chasingPos.y - pos.y;
     if (dx * dx + dy * dy < 0.5f) ChaseDone();

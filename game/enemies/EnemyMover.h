@@ -44,6 +44,9 @@ protected:
 
 private:
     void StopPushBack(bool complete);
+    // The same with the enemy's position already read (the transform is not moved in between).
+    void UpdateMove(float t, Engine::Vector3 pos);
+    void CheckTarget(Engine::Vector3 pos);
 };
 
 }  // namespace AI

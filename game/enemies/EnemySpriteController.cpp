@@ -13,6 +13,7 @@ void EnemySpriteController::Init(Unit::Enemy& owner) {
     hitListener =
         owner.OnTakeDamage.Add([this](bool shocked, bool showHit) { TakeDamage(shocked, showHit); });
     idSp = 0;
+    flashSpriteShown = hitSpr && hitSpr->Sprite() == owner.spriteFlash;
     RunCustomAnimator();
     HideFlash();
 }
@@ -59,15 +60,20 @@ void EnemySpriteController::TakeDamage(bool shocked, bool /*showHit*/) {
     // Two calls rather than one choice of text, which would copy the flash sprite's name on every hit.
     if (shocked)
         hitSpr->SetSprite(Support::Helper::GetElectricShockSprite(GetWorld().GetRandom()));
-    else
+    else if (!flashSpriteShown)
         hitSpr->SetSprite(Owner->spriteFlash);
+    flashSpriteShown = !shocked;
     hitSpr->GetGameObject().SetActive(true);
+    // A flash under way starts over (as a new timer would); otherwise a new one begins.
     Engine::Timers& timers = GetWorld().GetTimers();
-    if (flashTimer) timers.Cancel(flashTimer);
-    flashTimer = timers.After(Owner->IsBoss() ? 0.01f : Owner->flashTime, [this] {
-        flashTimer = 0;
-        HideFlash();
-    });
+    const float seconds = Owner->IsBoss() ? 0.01f : Owner->flashTime;
+    if (flashTimer) flashTimer = timers.Restart(flashTimer, seconds);
+    if (!flashTimer) {
+        flashTimer = timers.After(seconds, [this] {
+            flashTimer = 0;
+            HideFlash();
+        });
+    }
 }
 
 bool EnemySpriteController::IsFlashing() const {

@@ -37,6 +37,8 @@ private:
     void StopTimers();
     void HideFlash();
 
+    // The flash picture holds the owner's flash sprite (not a shock frame); only this controller sets it.
+    bool flashSpriteShown = false;
     Engine::TimerId animTimer = 0;
     Engine::TimerId flashTimer = 0;
     Utils::Signal<bool, bool>::Id hitListener = 0;

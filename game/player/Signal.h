@@ -24,11 +24,15 @@ public:
     }
     void Remove(Id id) {
         for (Entry& e : entries)
-            if (e.id == id) e.alive = false;
+            if (e.id == id && e.alive) {
+                e.alive = false;
+                dirty = true;
+            }
         if (depth == 0) Compact();
     }
     void Clear() {
         for (Entry& e : entries) e.alive = false;
+        dirty = true;
         if (depth == 0) Compact();
     }
     bool Empty() const {
@@ -60,13 +64,17 @@ private:
         Handler handler;
         bool alive;
     };
+    // Only after a removal: most calls remove nothing.
     void Compact() {
+        if (!dirty) return;
         std::erase_if(entries, [](const Entry& e) { return !e.alive; });
+        dirty = false;
     }
 
     std::deque<Entry> entries;
     Id nextId = 1;
     int depth = 0;
+    bool dirty = false;
 };
 
 }  // namespace Utils

@@ -38,7 +38,7 @@ std::string ActiveSkill::Code() const {
 
 void ActiveSkill::Init() {
     Initilized = true;
-    disposables = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
+    RenewGroup(disposables);
     currentLevel = 1;
     GetGameObject().SetActive(true);
     Unsubscribe();
@@ -107,15 +107,14 @@ void ActiveSkill::Dispose() {
 void ActiveSkill::StartAction() {
     ExcuteSkill();
     if (baseCooldown > 0.0f) {
-        disposables = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
-        disposables->After(baseCooldown, [this] { OnTimer(); });
+        RenewGroup(disposables).After(baseCooldown, [this] { OnTimer(); });
     }
 }
 
 void ActiveSkill::OnTimer() {
     ExcuteSkill();
     // The cooldown read now: a level or passive taken meanwhile counts from this wait on.
-    disposables = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
+    RenewGroup(disposables);
     if (baseCooldown > 0.0f) disposables->After(baseCooldown, [this] { OnTimer(); });
 }
 
@@ -124,8 +123,16 @@ void ActiveSkill::StopMiniObserve() {
 }
 
 Engine::TimerGroup& ActiveSkill::NewMiniDisposables() {
-    miniDisposables = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
-    return *miniDisposables;
+    return RenewGroup(miniDisposables);
+}
+
+Engine::TimerGroup& ActiveSkill::RenewGroup(std::unique_ptr<Engine::TimerGroup>& group) {
+    // The timers of the old set are cancelled; the set itself is kept for the new ones.
+    if (group)
+        group->Dispose();
+    else
+        group = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
+    return *group;
 }
 
 void ActiveSkill::Stop() {

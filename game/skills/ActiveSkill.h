@@ -127,6 +127,8 @@ protected:
     const Data::DataSkill& Data() const;
     const Unit::PlayerStats& Stats() const;
     Engine::TimerGroup& NewMiniDisposables();
+    // A timer set emptied for reuse (its timers cancelled), made on first use.
+    Engine::TimerGroup& RenewGroup(std::unique_ptr<Engine::TimerGroup>& group);
 
 private:
     void Unsubscribe();

@@ -177,9 +177,10 @@ bool Helper::IsLuckApply(Engine::Random& random, float luck) {
     return luck > static_cast<float>(r);
 }
 
-std::string Helper::GetElectricShockSprite(Engine::Random& random) {
+const std::string& Helper::GetElectricShockSprite(Engine::Random& random) {
+    static const std::string none;
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    if (pooler == nullptr || pooler->ElectricShockSprite.empty()) return {};
+    if (pooler == nullptr || pooler->ElectricShockSprite.empty()) return none;
     const auto& frames = pooler->ElectricShockSprite;
     return frames[static_cast<size_t>(random.Range(0, static_cast<int>(frames.size())))];
 }
@@ -340,42 +341,56 @@ bool Helper::BoxOverlapsBox(Vector2 center, Vector2 size, float angle, Vector2 o
 }
 
 namespace {
-// Sized to every body of the world, so no overlapping collider is left out.
-template <class Query>
-std::vector<Engine::Collider2D*> QueryAll(Engine::World& world, Query query) {
+// Most casts touch a few colliders: they are gathered on the stack. A cast that fills the stack is asked
+// again with room for every body of the world, so no overlapping collider is left out.
+constexpr size_t FewHits = 256;
+
+// Runs `query` and hands the colliders it found to `use`, without a list of their own for the usual few.
+template <class Query, class Use>
+auto WithHits(Engine::World& world, Query query, Use use) {
     Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(world);
-    if (physics == nullptr) return {};
-    // Most casts touch a few colliders: they are gathered on the stack and handed back in a list of their
-    // own size. A cast that fills the stack is asked again with room for every body.
-    constexpr size_t Few = 128;
-    std::array<Engine::Collider2D*, Few> few{};
+    if (physics == nullptr) return use(std::span<Engine::Collider2D* const>());
+    std::array<Engine::Collider2D*, FewHits> few;
     const int n = query(*physics, std::span<Engine::Collider2D*>(few));
-    if (n >= 0 && static_cast<size_t>(n) < Few) return {few.begin(), few.begin() + n};
+    if (n >= 0 && static_cast<size_t>(n) < FewHits)
+        return use(std::span<Engine::Collider2D* const>(few.data(), static_cast<size_t>(n)));
     std::vector<Engine::Collider2D*> hits(static_cast<size_t>(std::max(physics->Physics().BodyCount(), 0)));
     hits.resize(static_cast<size_t>(query(*physics, std::span<Engine::Collider2D*>(hits))));
-    return hits;
+    return use(std::span<Engine::Collider2D* const>(hits));
+}
+
+std::vector<Engine::Collider2D*> ToList(std::span<Engine::Collider2D* const> hits) {
+    return {hits.begin(), hits.end()};
+}
+
+auto CircleQuery(Vector3 pos, float radius, Engine::LayerMask layerCast) {
+    return [=](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
+        return physics.OverlapCircle(pos.XY(), radius, layerCast, out);
+    };
+}
+
+auto BoxQuery(Vector3 pos, Vector2 size, float angle, Engine::LayerMask layerCast) {
+    return [=](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
+        return physics.OverlapBox(pos.XY(), size * 0.5f, angle, layerCast, out);
+    };
 }
 }  // namespace
 
 std::vector<Engine::Collider2D*> Helper::OverlapCircleAll(Engine::World& world, Vector3 pos, float radius,
                                                           Engine::LayerMask layerCast) {
-    return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
-        return physics.OverlapCircle(pos.XY(), radius, layerCast, out);
-    });
+    return WithHits(world, CircleQuery(pos, radius, layerCast), ToList);
 }
 
 std::vector<Engine::Collider2D*> Helper::OverlapBoxAll(Engine::World& world, Vector3 pos, Vector2 size,
                                                        float angle, Engine::LayerMask layerCast) {
-    return QueryAll(world, [&](Engine::PhysicsSystem& physics, std::span<Engine::Collider2D*> out) {
-        return physics.OverlapBox(pos.XY(), size * 0.5f, angle, layerCast, out);
-    });
+    return WithHits(world, BoxQuery(pos, size, angle, layerCast), ToList);
 }
 
-std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2D*>& hits, float damage,
-                                             float force, const Engine::Transform* target,
-                                             std::string_view _fxHit, float _fxScale, bool shocked) {
-    std::vector<Unit::Enemy*> enemies;
-    enemies.reserve(hits.size());
+int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, float damage, float force,
+                       const Engine::Transform* target, std::string_view _fxHit, float _fxScale, bool shocked,
+                       std::vector<Unit::Enemy*>* enemiesHit) {
+    if (enemiesHit) enemiesHit->clear();
+    int count = 0;
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
     const bool withFx = !_fxHit.empty() && pooler && pooler->Prefabs().Has(_fxHit);
     for (Engine::Collider2D* collider : hits) {
@@ -383,8 +398,10 @@ std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2
         // A collider may have gone with an enemy or a chest the same cast already finished off.
         if (go.IsDestroyed() || !go.ActiveInHierarchy()) continue;
         if (auto* enemy = go.GetComponent<Unit::Enemy>()) {
-            enemies.push_back(enemy);
-            const Vector3 at = enemy->GetTransform().Position();
+            ++count;
+            if (enemiesHit) enemiesHit->push_back(enemy);
+            // The effect goes where the enemy was hit, before any push-back.
+            const Vector3 at = withFx ? enemy->GetTransform().Position() : Vector3{};
             enemy->TakeDamage(damage, force, target, shocked, true);
             if (withFx) {
                 if (Pooling::PoolingObject* fx = Spawn(_fxHit, at))
@@ -394,23 +411,27 @@ std::vector<Unit::Enemy*> Helper::DamageHits(const std::vector<Engine::Collider2
             chest->Hit();
         }
     }
-    return enemies;
+    return count;
 }
 
-std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, float radius,
-                                             Engine::LayerMask layerCast, float damage, float force,
-                                             const Engine::Transform* target, std::string_view _fxHit,
-                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
-    return DamageHits(OverlapCircleAll(world, pos, radius, layerCast), damage, force, target, _fxHit,
-                      _fxScale, shocked);
+int Helper::CastDamage(Engine::World& world, Vector3 pos, float radius, Engine::LayerMask layerCast,
+                       float damage, float force, const Engine::Transform* target, std::string_view _fxHit,
+                       float _fxScale, bool shocked, std::string_view /*_Sfx*/,
+                       std::vector<Unit::Enemy*>* enemiesHit) {
+    return WithHits(world, CircleQuery(pos, radius, layerCast),
+                    [&](std::span<Engine::Collider2D* const> hits) {
+                        return DamageHits(hits, damage, force, target, _fxHit, _fxScale, shocked, enemiesHit);
+                    });
 }
 
-std::vector<Unit::Enemy*> Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle,
-                                             Engine::LayerMask layerCast, float damage, float force,
-                                             const Engine::Transform* target, std::string_view _fxHit,
-                                             float _fxScale, bool shocked, std::string_view /*_Sfx*/) {
-    return DamageHits(OverlapBoxAll(world, pos, size, angle, layerCast), damage, force, target, _fxHit,
-                      _fxScale, shocked);
+int Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle,
+                       Engine::LayerMask layerCast, float damage, float force,
+                       const Engine::Transform* target, std::string_view _fxHit, float _fxScale, bool shocked,
+                       std::string_view /*_Sfx*/, std::vector<Unit::Enemy*>* enemiesHit) {
+    return WithHits(world, BoxQuery(pos, size, angle, layerCast),
+                    [&](std::span<Engine::Collider2D* const> hits) {
+                        return DamageHits(hits, damage, force, target, _fxHit, _fxScale, shocked, enemiesHit);
+                    });
 }
 
 }  // namespace Support

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -131,7 +132,8 @@ public:
     // enumerator of value 0, the empty text) when there is nothing to choose.
     template <class Map>
     static KeyOf<Map> From(Engine::Random& random, const Map& spawnRate) {
-        return MakeBag(spawnRate).GetRandom(random).value_or(KeyOf<Map>{});
+        const KeyOf<Map>* pick = PickIn(spawnRate, random.Value());
+        return pick ? *pick : KeyOf<Map>{};
     }
     template <class Map>
     static KeyOf<Map> GetRandomByPercent(Engine::Random& random, const Map& dicPercent) {
@@ -154,7 +156,7 @@ public:
             return result;
         }
         for (int i = 0; i < listCount; ++i) {
-            std::optional<KeyOf<Map>> pick = MakeBag(dicPercent).GetRandom(random);
+            const KeyOf<Map>* pick = PickIn(dicPercent, random.Value());
             KeyOf<Map> chosen = pick ? *pick : dicPercent.begin()->first;
             result.push_back(chosen);
             RemoveKey(dicPercent, chosen);
@@ -166,7 +168,7 @@ public:
     // The luck roll: luck (percent) beats a whole number drawn from 0 to 99.
     static bool IsLuckApply(Engine::Random& random, float luck);
     // A uniformly chosen frame of the pooler's electric-shock frames; empty when there are none.
-    static std::string GetElectricShockSprite(Engine::Random& random);
+    static const std::string& GetElectricShockSprite(Engine::Random& random);
 
     // --- Texts ---
 
@@ -223,27 +225,40 @@ public:
     // Area damage in a circle of `radius` (or a box of width and height `size` turned by `angle`): every
     // collider on `layerCast` overlapping it, in the physics' order. An enemy's takes
     // TakeDamage(damage, force, target, shocked, true) and gets the hit effect `_fxHit` (pool key, none when
-    // empty) at scale `_fxScale`; a breakable chest's breaks. Returns the enemies hit, once per collider.
+    // empty) at scale `_fxScale`; a breakable chest's breaks. Returns how many enemies were hit, once per
+    // collider; `enemiesHit`, when given, receives them in that order (it is cleared first).
     // `_Sfx` names the sound played once per cast (there is no sound manager in the scene yet).
-    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
-                                                Engine::LayerMask layerCast, float damage, float force,
-                                                const Engine::Transform* target, std::string_view _fxHit,
-                                                float _fxScale, bool shocked, std::string_view _Sfx = {});
-    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos,
-                                                Engine::Vector2 size, float angle,
-                                                Engine::LayerMask layerCast, float damage, float force,
-                                                const Engine::Transform* target, std::string_view _fxHit,
-                                                float _fxScale, bool shocked, std::string_view _Sfx = {});
+    static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
+                          Engine::LayerMask layerCast, float damage, float force,
+                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
+                          bool shocked, std::string_view _Sfx = {},
+                          std::vector<Unit::Enemy*>* enemiesHit = nullptr);
+    static int CastDamage(Engine::World& world, Engine::Vector3 pos, Engine::Vector2 size, float angle,
+                          Engine::LayerMask layerCast, float damage, float force,
+                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
+                          bool shocked, std::string_view _Sfx = {},
+                          std::vector<Unit::Enemy*>* enemiesHit = nullptr);
 
 private:
-    static std::vector<Unit::Enemy*> DamageHits(const std::vector<Engine::Collider2D*>& hits, float damage,
-                                                float force, const Engine::Transform* target,
-                                                std::string_view _fxHit, float _fxScale, bool shocked);
+    static int DamageHits(std::span<Engine::Collider2D* const> hits, float damage, float force,
+                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
+                          bool shocked, std::vector<Unit::Enemy*>* enemiesHit);
+    // The draw of a WeightedRandomBag holding the table's entries in order (WeightedRandomBag::PickAt), made
+    // on the table itself so that no copy of it is built: the key chosen, or null.
     template <class Map>
-    static WeightedRandomBag<KeyOf<Map>> MakeBag(const Map& weights) {
-        WeightedRandomBag<KeyOf<Map>> bag;
-        for (const auto& [item, weight] : weights) bag.AddEntry(static_cast<float>(weight), item);
-        return bag;
+    static const KeyOf<Map>* PickIn(const Map& weights, float u) {
+        float accumulatedWeight = 0.0f;
+        for (const auto& [key, weight] : weights) accumulatedWeight += static_cast<float>(weight);
+        float r = u * accumulatedWeight;
+        const KeyOf<Map>* lastPositive = nullptr;
+        for (const auto& [key, value] : weights) {
+            const float weight = static_cast<float>(value);
+            if (r < weight) return &key;
+            r -= weight;
+            if (weight > 0.0f) lastPositive = &key;
+        }
+        if (u < 1.0f && lastPositive != nullptr) return lastPositive;
+        return nullptr;
     }
     template <class K, class V>
     static void RemoveKey(Utils::OrderedMap<K, V>& map, const K& key) {

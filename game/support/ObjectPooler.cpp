@@ -79,9 +79,9 @@ PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
 PoolingObject* ObjectPooler::Spawn(std::string_view key) {
     Pool& pool = GetOrCreatePool(key);
     PoolingObject* obj = nullptr;
-    while (obj == nullptr && !pool.deactiveList.empty()) {
-        PoolingObject* candidate = pool.deactiveList.front();
-        pool.deactiveList.pop_front();
+    while (obj == nullptr && !pool.deactiveList.Empty()) {
+        PoolingObject* candidate = pool.deactiveList.Front();
+        pool.deactiveList.PopFront();
         // An object whose parent was destroyed this frame goes with it at the frame's end.
         if (!candidate->GetGameObject().IsDestroyed()) obj = candidate;
     }
@@ -118,14 +118,14 @@ void ObjectPooler::Despawn(PoolingObject* obj) {
     PutAway(*obj);
     Pool& pool = GetOrCreatePool(obj->poolingKey);
     EraseOne(pool.activeList, obj);
-    pool.deactiveList.push_back(obj);
+    pool.deactiveList.PushBack(obj);
 }
 
 void ObjectPooler::Forget(PoolingObject& obj) {
     auto it = poolingDict.find(obj.poolingKey);
     if (it == poolingDict.end()) return;
     EraseOne(it->second.activeList, &obj);
-    EraseOne(it->second.deactiveList, &obj);
+    it->second.deactiveList.Remove(&obj);
 }
 
 void ObjectPooler::ClearPool() {
@@ -139,11 +139,11 @@ void ObjectPooler::ClearPool() {
     // destroyed parent leave through Forget.
     Engine::World& world = GetWorld();
     for (auto& [key, pool] : poolingDict) {
-        while (!pool.deactiveList.empty() || !pool.activeList.empty()) {
+        while (!pool.deactiveList.Empty() || !pool.activeList.empty()) {
             PoolingObject* obj;
-            if (!pool.deactiveList.empty()) {
-                obj = pool.deactiveList.back();
-                pool.deactiveList.pop_back();
+            if (!pool.deactiveList.Empty()) {
+                obj = pool.deactiveList.Back();
+                pool.deactiveList.PopBack();
             } else {
                 // A subclass whose Despawn did not end in the pool: it goes all the same.
                 obj = pool.activeList.back();
@@ -165,12 +165,12 @@ bool ObjectPooler::Prewarm(std::string_view key, int count) {
         return false;
     }
     Pool& pool = GetOrCreatePool(key);
-    while (pool.activeList.size() + pool.deactiveList.size() < static_cast<size_t>(std::max(count, 0))) {
+    while (pool.activeList.size() + pool.deactiveList.Size() < static_cast<size_t>(std::max(count, 0))) {
         PoolingObject* obj = MakeCopy(key);
         if (obj == nullptr) return false;
         obj->inPool_ = true;
         PutAway(*obj);
-        pool.deactiveList.push_back(obj);
+        pool.deactiveList.PushBack(obj);
     }
     return true;
 }

@@ -3,7 +3,6 @@
 // created or destroyed during play: a pool grows by one copy when every object of its key is out, and
 // returned objects are reused oldest first. At a run's end ClearPool returns and destroys everything.
 // The pooler also keeps the pickups lying on the ground and the settings pickups and damage numbers share.
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "game/run/Enums.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/PrefabRegistry.h"
+#include "game/support/RingQueue.h"
 
 namespace Engine {
 class Transform;
@@ -29,8 +29,8 @@ namespace Pooling {
 class ObjectPooler : public Engine::Component {
 public:
     struct Pool {
-        std::vector<PoolingObject*> activeList;   // out and not yet returned
-        std::deque<PoolingObject*> deactiveList;  // returned, ready for reuse, oldest first
+        std::vector<PoolingObject*> activeList;  // out and not yet returned
+        RingQueue<PoolingObject*> deactiveList;  // returned, ready for reuse, oldest first
         std::string poolingKey;
     };
 
@@ -77,7 +77,7 @@ public:
     // Objects held by every pool, out and waiting alike.
     size_t TotalObjects() const {
         size_t n = 0;
-        for (const auto& [key, pool] : poolingDict) n += pool.activeList.size() + pool.deactiveList.size();
+        for (const auto& [key, pool] : poolingDict) n += pool.activeList.size() + pool.deactiveList.Size();
         return n;
     }
 

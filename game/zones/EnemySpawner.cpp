@@ -78,11 +78,14 @@ void EnemySpawner::Victory() {
 void EnemySpawner::OnUpdate() {
     const float step = GetWorld().Bus().PayloadFloat(Utils::Constant::TIMER_UPDATE_EVENT);
     // The enemies active when the pass begins; those added or removed meanwhile wait for the next frame.
-    std::vector<std::pair<Unit::Enemy*, unsigned>> pass;
+    // A pass started inside another one (it never is today) would find the list taken and make its own.
+    std::vector<std::pair<Unit::Enemy*, unsigned>> pass = std::move(updatePass);
+    pass.clear();
     pass.reserve(listActiveEnemy.size());
     for (Unit::Enemy* e : listActiveEnemy) pass.emplace_back(e, e->SpawnSerial());
     for (auto [enemy, serial] : pass)
         if (enemy->inActiveList && enemy->SpawnSerial() == serial) enemy->OnUpdate(step);
+    updatePass = std::move(pass);
 }
 
 void EnemySpawner::SpawnLastWave() {

@@ -4,6 +4,7 @@
 // follows when no enemy is left; the bomb's damage to every enemy; the clean end of a run.
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -85,6 +86,9 @@ private:
     // The victory screen's delay; ended with the run, so a run left in those seconds is not won after it.
     std::unique_ptr<Engine::TimerGroup> victoryTimers;
     int victoryCount = 0;
+    // The enemies of the update pass under way (with their spawn serials), kept from frame to frame so a
+    // pass makes no list of its own.
+    std::vector<std::pair<Unit::Enemy*, unsigned>> updatePass;
 };
 
 }  // namespace Manager

@@ -38,10 +38,15 @@ void MapSpawner::CalculateValue() {
     const float rate = std::max(config.spawnIntervalCurve.Evaluate(t) * config.MaxEnemyInSec, 1.0f);
     currentSpawnInterval = 1.0f / rate;
 
-    Support::Helper::WeightMap<std::string> weights;
+    // The kinds by their names' places in the template, in a table kept from tick to tick.
+    spawnWeights.clear();
     for (const EnemyInLevel& e : config.enemyInLevels)
-        weights.emplace_back(e.enemy, std::max(0.0f, e.curvePriority.Evaluate(t)));
-    currentEnemyToSpawn = Support::Helper::GetRandomByPercent(GetWorld().GetRandom(), weights);
+        spawnWeights.emplace_back(&e.enemy, std::max(0.0f, e.curvePriority.Evaluate(t)));
+    const std::string* kind = Support::Helper::GetRandomByPercent(GetWorld().GetRandom(), spawnWeights);
+    if (kind)
+        currentEnemyToSpawn = *kind;
+    else
+        currentEnemyToSpawn.clear();
 }
 
 void MapSpawner::SpawnEnemy() {

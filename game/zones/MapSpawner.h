@@ -6,6 +6,8 @@
 // over it sends the last wave, one boss of every kind.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Timers.h"
@@ -45,6 +47,8 @@ private:
     float currentMaxEnemyInMap = 0.0f;
     float currentSpawnInterval = 1.0f;
     std::string currentEnemyToSpawn;
+    // The weight of each kind of the template this tick (a Helper weight table), kept from tick to tick.
+    std::vector<std::pair<const std::string*, float>> spawnWeights;
     // Game time at which the next ordinary spawn is due.
     double nextSpawnAt = 0.0;
     std::unique_ptr<Engine::TimerGroup> timers;

@@ -57,16 +57,20 @@ void BladeSawGunBullet::Fly(Engine::Vector3 to, const Engine::Curve& curve, std:
     const float speed = BulletSpeed();
     const float distance = Engine::Vector3::Distance(from, to);
     const float time = speed > 0.0f ? distance / speed : 0.0f;
-    Engine::Transform* target = &t;
+    flightFrom = from;
+    flightTo = to;
+    flightCurve = &curve;
     GetWorld()
         .Tweens()
-        .Value(0.0f, 1.0f, time,
-               [target, from, to, &curve](float p) {
-                   target->SetPosition(Engine::Vector3::LerpUnclamped(from, to, curve.Evaluate(p)));
-               })
+        .Value(0.0f, 1.0f, time, [this](float p) { FlyTo(p); })
         .SetEase(Engine::Ease::Linear)
-        .SetTarget(target)
+        .SetTarget(&t)
         .OnComplete(std::move(arrived));
+}
+
+void BladeSawGunBullet::FlyTo(float progress) {
+    GetTransform().SetPosition(Engine::Vector3::LerpUnclamped(
+        flightFrom, flightTo, flightCurve ? flightCurve->Evaluate(progress) : progress));
 }
 
 void BladeSawGunBullet::CastDamage() {

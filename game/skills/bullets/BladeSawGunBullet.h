@@ -35,7 +35,14 @@ public:
 private:
     // Moves the blade from where it is to `to` at BulletSpeed units per second, eased by `curve`.
     void Fly(Engine::Vector3 to, const Engine::Curve& curve, std::function<void()> arrived);
+    // The blade's place at `progress` (0..1) of the flight under way.
+    void FlyTo(float progress);
     void OnArrived();
+
+    // The flight under way (a blade makes one at a time: a new one begins where the last ended).
+    Engine::Vector3 flightFrom{};
+    Engine::Vector3 flightTo{};
+    const Engine::Curve* flightCurve = nullptr;
 };
 
 }  // namespace Bullet

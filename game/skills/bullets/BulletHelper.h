@@ -29,11 +29,11 @@ public:
     // Area hit in a circle: the sound once (hit or not), then every enemy collider on `layerCast` that
     // overlaps takes TakeDamage(damage, force, target, shocked, true), with the effect `fxHit` on it at
     // `fxScale` when one is named, and a breakable chest in the shape breaks (Support::Helper::CastDamage).
-    // Returns the enemies hit, in the order the physics reports them.
-    static std::vector<Unit::Enemy*> CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
-                                                Engine::LayerMask layerCast, float damage, float force,
-                                                const Engine::Transform* target, const std::string& fxHit,
-                                                float fxScale, bool shocked, const std::string& sfx);
+    // Returns how many enemies were hit.
+    static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
+                          Engine::LayerMask layerCast, float damage, float force,
+                          const Engine::Transform* target, const std::string& fxHit, float fxScale,
+                          bool shocked, const std::string& sfx);
 
     // The pooled effect `key` at `pos` (no parent) at `scale`; nothing when the key is empty or has no
     // template yet.

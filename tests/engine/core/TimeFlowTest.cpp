@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/core/Curve.h"
 #include "engine/core/World.h"
@@ -29,6 +34,104 @@ TEST(Timers, LongStepFiresEveryRepeatDue) {
     world.GetTimers().Every(0.5f, [&] { every++; });
     world.Step(2.0f);
     EXPECT_EQ(every, 4);
+}
+
+TEST(Timers, AnOldIdNeverCancelsTheTimerThatTookItsPlace) {
+    World world;
+    Timers& timers = world.GetTimers();
+    int fired = 0;
+    const TimerId gone = timers.After(0.0f, [] {});
+    world.Step(0.1f);  // over, and its place is free
+    EXPECT_FALSE(timers.IsActive(gone));
+    const TimerId next = timers.After(0.05f, [&] { fired++; });
+    EXPECT_NE(next, gone);
+    timers.Cancel(gone);
+    timers.Cancel(0);
+    EXPECT_TRUE(timers.IsActive(next));
+    world.Step(0.1f);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timers, TimersMadeWhileFiringWaitForTheNextFrameAndAllFireInTheOrderMade) {
+    World world;
+    Timers& timers = world.GetTimers();
+    std::vector<int> order;
+    TimerId cancelled = 0;
+    timers.After(0.0f, [&] {
+        order.push_back(0);
+        // Enough new timers to make the storage grow while this one runs.
+        for (int i = 1; i <= 200; ++i) timers.After(0.0f, [&order, i] { order.push_back(i); });
+        timers.Cancel(cancelled);
+    });
+    cancelled = timers.After(0.0f, [&] { order.push_back(-1); });
+    world.Step(0.1f);
+    EXPECT_EQ(order, std::vector<int>{0});
+    world.Step(0.1f);
+    ASSERT_EQ(order.size(), 201u);
+    for (int i = 0; i <= 200; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+    EXPECT_EQ(timers.ActiveCount(), 0u);
+}
+
+TEST(Timers, AGroupThatKeepsAddingStillCancelsEveryRunningTimer) {
+    World world;
+    Timers& timers = world.GetTimers();
+    int fired = 0;
+    TimerGroup group(timers);
+    // Short timers come and go, long ones stay: the group drops only the ids of those that are over.
+    std::vector<TimerId> longOnes;
+    for (int frame = 0; frame < 50; ++frame) {
+        for (int i = 0; i < 5; ++i) group.After(0.05f, [] {});
+        longOnes.push_back(group.After(100.0f, [&] { fired++; }));
+        world.Step(0.1f);
+    }
+    group.Dispose();
+    for (TimerId id : longOnes) EXPECT_FALSE(timers.IsActive(id));
+    EXPECT_EQ(timers.ActiveCount(), 0u);
+    world.Step(200.0f);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(Timers, RestartFiresAsACancelAndANewTimerWould) {
+    // The same script twice: restarting timers, and cancelling them and making new ones with the same
+    // callbacks. The firing log must be the same, order within a frame included.
+    auto run = [](bool restart) {
+        World world;
+        Timers& timers = world.GetTimers();
+        std::vector<std::string> log;
+        int frame = 0;
+        TimerId a = 0, b = 0, c = 0;
+        auto fireA = [&] { log.push_back("a@" + std::to_string(frame)); };
+        auto fireB = [&] { log.push_back("b@" + std::to_string(frame)); };
+        auto again = [&](TimerId& id, float seconds, const std::function<void()>& cb, bool repeat) {
+            if (restart) {
+                id = timers.Restart(id, seconds);
+                return;
+            }
+            timers.Cancel(id);
+            id = repeat ? timers.Every(0.3f, cb, seconds) : timers.After(seconds, cb);
+        };
+        a = timers.After(0.25f, fireA);
+        b = timers.Every(0.3f, fireB);
+        // c restarts a from inside a timer, while timers fire; then restarts itself.
+        c = timers.Every(0.2f, [&] {
+            log.push_back("c@" + std::to_string(frame));
+            if (frame == 4) again(a, 0.15f, fireA, false);
+        });
+        for (frame = 1; frame <= 12; ++frame) {
+            if (frame == 2) again(a, 0.25f, fireA, false);
+            if (frame == 5) again(b, 0.05f, fireB, true);
+            world.Step(0.1f);
+        }
+        EXPECT_FALSE(timers.IsActive(a));
+        EXPECT_EQ(timers.Restart(a, 1.0f), 0u) << "a is over";
+        timers.Cancel(c);
+        return log;
+    };
+    const std::vector<std::string> restarted = run(true);
+    EXPECT_EQ(restarted, run(false));
+    // a, due at frame 4 after c, was restarted by c first: it starts counting again at frame 5.
+    EXPECT_EQ(std::count(restarted.begin(), restarted.end(), "a@4"), 0);
+    EXPECT_EQ(std::count(restarted.begin(), restarted.end(), "a@6"), 1);
 }
 
 TEST(Routines, WaitsInGameTimeRealTimeAndFrames) {
@@ -103,6 +206,60 @@ TEST(Tweens, DurationSpeedLoopsAndKill) {
     loop.RunFrames(5);
     EXPECT_FLOAT_EQ(a.GetTransform().LocalScale().x, s);
     EXPECT_FALSE(killedCompleted);
+}
+
+TEST(Tweens, KillByTargetEndsThatTargetsTweensInTheOrderTheyWereMade) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    TweenManager& tweens = world.Tweens();
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b");
+    std::vector<std::string> completed;
+    auto note = [&](const char* name) { return [&completed, name] { completed.push_back(name); }; };
+    tweens.Move(a.GetTransform(), {1, 0, 0}, 1.0f).OnComplete(note("a-move"));
+    tweens.Move(b.GetTransform(), {1, 0, 0}, 1.0f).OnComplete(note("b-move"));
+    // Given a target after it was made, and one moved from a's transform to b's.
+    tweens.Value(0, 1, 1.0f, [](float) {}).SetTarget(&a.GetTransform()).OnComplete(note("a-value"));
+    tweens.Scale(a.GetTransform(), 2.0f, 1.0f).SetTarget(&b.GetTransform()).OnComplete(note("b-scale"));
+    // A completion that starts another tween on the same target: that one goes in the same kill.
+    tweens.Rotate(a.GetTransform(), 90.0f, 1.0f).OnComplete([&] {
+        completed.push_back("a-rotate");
+        tweens.Move(a.GetTransform(), {5, 0, 0}, 1.0f).OnComplete(note("a-again"));
+    });
+    loop.RunFrames(1);
+    EXPECT_EQ(tweens.Kill(&a.GetTransform(), true), 4);
+    EXPECT_EQ(completed, (std::vector<std::string>{"a-move", "a-value", "a-rotate", "a-again"}));
+    EXPECT_FLOAT_EQ(a.GetTransform().Position().x, 5.0f);
+    EXPECT_FALSE(tweens.IsTweening(&a.GetTransform()));
+    EXPECT_TRUE(tweens.IsTweening(&b.GetTransform()));
+    EXPECT_EQ(tweens.Kill(&b.GetTransform()), 2);
+    EXPECT_EQ(completed.size(), 4u) << "killed without completing";
+    EXPECT_EQ(tweens.Kill(&b.GetTransform()), 0);
+}
+
+TEST(Tweens, ManyTargetsComeAndGoWithoutLosingAnyTween) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    TweenManager& tweens = world.Tweens();
+    std::vector<int> targets(700);
+    auto start = [&](size_t i) {
+        tweens.Value(0, 1, 0.15f + 0.1f * static_cast<float>(i % 5), [](float) {}).SetTarget(&targets[i]);
+    };
+    for (size_t i = 0; i < targets.size(); ++i) {
+        start(i);
+        if (i % 3 == 0) start(i);
+    }
+    for (size_t i = 0; i < targets.size(); i += 2) EXPECT_EQ(tweens.Kill(&targets[i]), i % 3 == 0 ? 2 : 1);
+    loop.RunFrames(2);  // some finish on their own
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const bool left = i % 2 == 1 && i % 5 >= 1;
+        EXPECT_EQ(tweens.IsTweening(&targets[i]), left) << i;
+        if (i % 7 == 0) start(i);
+    }
+    size_t killed = 0;
+    for (size_t i = 0; i < targets.size(); ++i) killed += static_cast<size_t>(tweens.Kill(&targets[i]));
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    EXPECT_GT(killed, 0u);
 }
 
 TEST(Tweens, RealTimeTweensRunWhileStopped) {

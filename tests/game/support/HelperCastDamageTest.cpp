@@ -37,8 +37,10 @@ TEST(HelperCastDamage, CircleDamagesTheEnemiesInsideAndBreaksTheChestsThere) {
     ASSERT_GT(hp, 10.0f);
     g.Frames(1);  // the bodies take their places in the physics step
 
-    const std::vector<Unit::Enemy*> hit =
-        Helper::CastDamage(g.world, c, 2.0f, EnemyMask(g), 10.0f, 0.0f, nullptr, "", 1.0f, false, "sfx_hit");
+    std::vector<Unit::Enemy*> hit{&outside};  // cleared by the cast
+    EXPECT_EQ(Helper::CastDamage(g.world, c, 2.0f, EnemyMask(g), 10.0f, 0.0f, nullptr, "", 1.0f, false,
+                                 "sfx_hit", &hit),
+              2);
     EXPECT_EQ(hit.size(), 2u);
     EXPECT_TRUE(Contains(hit, &inside));
     EXPECT_TRUE(Contains(hit, &edge));
@@ -57,14 +59,17 @@ TEST(HelperCastDamage, BoxFollowsItsTurn) {
     Unit::Enemy& above = g.SpawnEnemy("enemy_walker", {c.x, c.y + 3.0f, 0.0f});
     Unit::Enemy& beside = g.SpawnEnemy("enemy_walker", {c.x + 3.0f, c.y, 0.0f});
     g.Frames(1);
-    std::vector<Unit::Enemy*> hit = Helper::CastDamage(g.world, c, Engine::Vector2{8.0f, 0.4f}, 90.0f,
-                                                       EnemyMask(g), 1e6f, 0.0f, nullptr, "", 1.0f, false);
+    std::vector<Unit::Enemy*> hit;
+    EXPECT_EQ(Helper::CastDamage(g.world, c, Engine::Vector2{8.0f, 0.4f}, 90.0f, EnemyMask(g), 1e6f, 0.0f,
+                                 nullptr, "", 1.0f, false, {}, &hit),
+              1);
     ASSERT_EQ(hit.size(), 1u);
     EXPECT_EQ(hit[0], &above);
     EXPECT_FALSE(above.IsAlive());
     EXPECT_TRUE(beside.IsAlive());
     // Nothing in the shape: an empty answer.
-    EXPECT_TRUE(Helper::CastDamage(g.world, {c.x, c.y + 3.0f, 0.0f}, 1.0f, EnemyMask(g), 1.0f, 0.0f, nullptr,
-                                   "", 1.0f, false)
-                    .empty());
+    EXPECT_EQ(Helper::CastDamage(g.world, {c.x, c.y + 3.0f, 0.0f}, 1.0f, EnemyMask(g), 1.0f, 0.0f, nullptr,
+                                 "", 1.0f, false, {}, &hit),
+              0);
+    EXPECT_TRUE(hit.empty());
 }

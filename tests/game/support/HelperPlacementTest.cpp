@@ -124,10 +124,10 @@ TEST(HelperSpawn, SpawnSetsParentPositionAndRotation) {
     struct Enemy : Pooling::PoolingObject {};
     EXPECT_EQ(Helper::Spawn<Enemy>("bullet", {0, 0, 0}), nullptr);
     EXPECT_EQ(pooler.FindPool("bullet")->activeList.size(), 1u);
-    EXPECT_EQ(pooler.FindPool("bullet")->deactiveList.size(), 1u);
+    EXPECT_EQ(pooler.FindPool("bullet")->deactiveList.Size(), 1u);
 
     Helper::Despawn(b->GetGameObject());
-    EXPECT_EQ(pooler.FindPool("bullet")->deactiveList.size(), 2u);
+    EXPECT_EQ(pooler.FindPool("bullet")->deactiveList.Size(), 2u);
     GameObject& plain = world.CreateObject("plain");
     const size_t count = world.ObjectCount();
     Helper::Despawn(plain);

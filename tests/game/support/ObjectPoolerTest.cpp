@@ -82,7 +82,7 @@ TEST_F(ObjectPoolerTest, PoolGrowsByOneCopyWhileEveryObjectIsOut) {
     const ObjectPooler::Pool* pool = pooler->FindPool("probe");
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->activeList.size(), 2u);
-    EXPECT_TRUE(pool->deactiveList.empty());
+    EXPECT_TRUE(pool->deactiveList.Empty());
     EXPECT_TRUE(a->GetGameObject().ActiveSelf());
 }
 
@@ -157,7 +157,7 @@ TEST_F(ObjectPoolerTest, SecondReturnOfTheSameObjectIsIgnored) {
     a->Despawn();
     a->Despawn();
     pooler->Despawn(a);
-    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.size(), 1u);
+    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.Size(), 1u);
     Probe* first = SpawnProbe();
     Probe* second = SpawnProbe();
     EXPECT_EQ(first, a);
@@ -238,7 +238,7 @@ TEST_F(ObjectPoolerTest, PooledObjectDestroyedFromOutsideLeavesItsPool) {
     world.Destroy(a->GetGameObject());
     // The next hand-out must not be the destroyed object.
     EXPECT_EQ(SpawnProbe(), b);
-    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.size(), 0u);
+    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.Size(), 0u);
 }
 
 TEST_F(ObjectPoolerTest, UnknownKeysAndTemplatesWithoutPooledObjectGiveNothing) {
@@ -270,7 +270,7 @@ TEST_F(ObjectPoolerTest, InitWarmsTheConfiguredPoolsAndEmptiesTheLists) {
     pooler->ClearPool();
     pooler->Init();
     EXPECT_EQ(pooler->GetTransform().Position(), (Vector3{0, 0, -100}));
-    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.size(), 4u);
+    EXPECT_EQ(pooler->FindPool("probe")->deactiveList.Size(), 4u);
     EXPECT_TRUE(pooler->listItemInGames.empty());
     EXPECT_TRUE(pooler->listExp.empty());
 }

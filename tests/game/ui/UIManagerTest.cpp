@@ -261,5 +261,5 @@ TEST(UIManager, CoinBurstFliesThirtyIconsToTheCounterAndReturnsThem) {
     g.GameSeconds(1.5f);
     EXPECT_EQ(pool()->activeList.size(), 0u);
     // The pool grew only while earlier icons were still flying.
-    EXPECT_LT(pool()->deactiveList.size(), 30u);
+    EXPECT_LT(pool()->deactiveList.Size(), 30u);
 }

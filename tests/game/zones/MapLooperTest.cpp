@@ -122,7 +122,7 @@ TEST(MapLooper, TheTilesFollowTheCameraWhereverTheVehicleGoes) {
         const auto* pool = Pooling::ObjectPooler::Instance->FindPool(Looper().mapPrefab);
         ASSERT_NE(pool, nullptr);
         EXPECT_EQ(pool->activeList.size(), Looper().childMaps.size());
-        EXPECT_LE(pool->activeList.size() + pool->deactiveList.size(), 2 * most);
+        EXPECT_LE(pool->activeList.size() + pool->deactiveList.Size(), 2 * most);
     }
 }
 
