@@ -70,6 +70,7 @@ void World::DestroyNow(GameObject& object) {
         if (c->destroyed_) continue;
         GameObject::Deactivate(*c);
         c->destroyed_ = true;
+        c->RefreshActiveAndEnabled();
         if (c->awoken_) c->OnDestroy();
         bus_.StopListeningAll(c.get());
         routines_.StopAll(c.get());

@@ -308,6 +308,7 @@ BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     b.alive = true;
     b.enabled = desc.enabled;
     b.trigger = desc.isTrigger;
+    b.reports = desc.reports;
     places[index].position = desc.position;
     places[index].layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
     RefreshFlags(index);
@@ -456,6 +457,15 @@ void Physics2D::SetUserData(BodyId id, void* userData) {
 void* Physics2D::GetUserData(BodyId id) const {
     const Body* b = Find(id);
     return b ? b->userData : nullptr;
+}
+
+void Physics2D::SetReports(BodyId id, ContactReports reports) {
+    if (Body* b = Find(id)) b->reports = static_cast<ContactReports>(reports & ReportAll);
+}
+
+ContactReports Physics2D::GetReports(BodyId id) const {
+    const Body* b = Find(id);
+    return b ? b->reports : ReportAll;
 }
 
 // ---- grid ----
@@ -965,26 +975,42 @@ void Physics2D::PushContact(std::uint64_t key) {
     const std::uint32_t lo = static_cast<std::uint32_t>(key >> 32), hi = static_cast<std::uint32_t>(key);
     const Body& a = bodies[lo];
     const Body& b = bodies[hi];
-    nextContacts.push_back(
-        {key, {lo, a.generation}, {hi, b.generation}, a.epoch, b.epoch, a.userData, b.userData});
+    nextContacts.push_back({key,
+                            {lo, a.generation},
+                            {hi, b.generation},
+                            a.epoch,
+                            b.epoch,
+                            a.userData,
+                            b.userData,
+                            a.reports,
+                            b.reports});
 }
 
 void Physics2D::EmitEvents() {
     nextContacts.clear();
     std::size_t i = 0, j = 0;
     auto exitOf = [this](const Contact& c) {
-        events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
+        // A side that is still the same body asks as it does now.
+        const Body& a = bodies[c.a.index];
+        const Body& b = bodies[c.b.index];
+        const ContactReports ra =
+            a.generation == c.a.generation && a.epoch == c.epochA ? a.reports : c.reportsA;
+        const ContactReports rb =
+            b.generation == c.b.generation && b.epoch == c.epochB ? b.reports : c.reportsB;
+        if ((ra | rb) & ReportExit)
+            events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
     };
-    auto enter = [this](std::uint64_t key) {
-        PushContact(key);
+    auto emit = [this](ContactEventType type) {
         const Contact& c = nextContacts.back();
-        events.push_back({ContactEventType::Enter, c.a, c.b, c.userDataA, c.userDataB});
+        if ((c.reportsA | c.reportsB) & ReportOf(type))
+            events.push_back({type, c.a, c.b, c.userDataA, c.userDataB});
     };
     while (i < contacts.size() || j < touchingKeys.size()) {
         if (j == touchingKeys.size() || (i < contacts.size() && contacts[i].key < touchingKeys[j])) {
             exitOf(contacts[i++]);
         } else if (i == contacts.size() || touchingKeys[j] < contacts[i].key) {
-            enter(touchingKeys[j++]);
+            PushContact(touchingKeys[j++]);
+            emit(ContactEventType::Enter);
         } else {
             const Contact& old = contacts[i++];
             const std::uint64_t key = touchingKeys[j++];
@@ -992,12 +1018,12 @@ void Physics2D::EmitEvents() {
             const Body& b = bodies[old.b.index];
             if (a.epoch == old.epochA && b.epoch == old.epochB) {
                 PushContact(key);
-                const Contact& c = nextContacts.back();
-                events.push_back({ContactEventType::Stay, c.a, c.b, c.userDataA, c.userDataB});
+                emit(ContactEventType::Stay);
             } else {
                 // One side was disabled or replaced since: the old contact ends and a new one begins.
                 exitOf(old);
-                enter(key);
+                PushContact(key);
+                emit(ContactEventType::Enter);
             }
         }
     }

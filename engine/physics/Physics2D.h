@@ -31,6 +31,10 @@
 // userData it had. A body disabled and enabled again between two steps gets Exit then Enter for a pair that
 // still touches, so a pooled object that is reused in place is seen as new. A body moved by SetTransform
 // keeps its contacts where it lands on the same partner (Stay), as if it had travelled there.
+// A body may ask for fewer event types (SetReports): an event is written when either side of its pair asks
+// for its type (an Exit: as the sides asked when they last touched, or now if both are still the same
+// bodies). Contacts are followed the same whatever is asked, so what a pair reports later is as if all had
+// been.
 //
 // Queries see every change made so far (moves, creations, disables, shape and layer changes), also between
 // steps, and include triggers. Results are in ascending BodyId order and written into the caller's buffer;
@@ -98,6 +102,8 @@ public:
     void SetMass(BodyId id, float mass);
     void SetUserData(BodyId id, void* userData);
     void* GetUserData(BodyId id) const;
+    void SetReports(BodyId id, ContactReports reports);
+    ContactReports GetReports(BodyId id) const;
 
     // ---- step ----
     // `dt` is the fixed step; separation is positional and does not depend on it.
@@ -124,6 +130,7 @@ private:
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+        ContactReports reports = ReportAll;
     };
     // What steps and queries read of a body, kept apart from the rest so that their passes over every body
     // stream little memory. Kept current with the body's position, angle, shape and state.
@@ -171,6 +178,7 @@ private:
         std::uint32_t epochA, epochB;
         void* userDataA;
         void* userDataB;
+        ContactReports reportsA, reportsB;  // as asked when the two last touched
     };
 
     Body* Find(BodyId id);

@@ -222,6 +222,40 @@ TEST_F(PhysicsWorld, ABodyReusedInPlaceBeforeTheNextStepIsSeenAsNew) {
     EXPECT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}, {Enter, zone, newcomer}}));
 }
 
+TEST_F(PhysicsWorld, ContactsReportOnlyTheEventTypesEitherSideAsksFor) {
+    using Engine::ReportEnter;
+    using Engine::ReportExit;
+    using Engine::ReportStay;
+    BodyId zone = Circle(BodyType::Static, {0, 0}, 1.0f, ImpactZone, true);
+    BodyId enemy = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy);
+    physics.SetReports(zone, ReportEnter | ReportExit);
+    physics.SetReports(enemy, 0);
+    EXPECT_EQ(physics.GetReports(enemy), 0);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Enter, zone, enemy}}));
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty()) << "no side asks for Stay";
+    physics.SetReports(enemy, ReportStay);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Stay, zone, enemy}})) << "followed all along: a Stay, not an Enter";
+    physics.SetReports(zone, 0);
+    physics.SetPosition(enemy, {3, 0});
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty()) << "no side asks for Exit";
+
+    // A destroyed side's Exit goes by what it asked when the two last touched, not by its slot's newcomer.
+    physics.SetReports(enemy, ReportExit);
+    physics.SetPosition(enemy, {0.5f, 0});
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty());
+    physics.DestroyBody(enemy);
+    BodyId newcomer = Circle(BodyType::Dynamic, {5, 0}, 0.4f, Enemy);
+    physics.SetReports(newcomer, 0);
+    ASSERT_EQ(newcomer.index, enemy.index);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}}));
+}
+
 TEST_F(PhysicsWorld, LayerMatrixDecidesWhichTriggersTouch) {
     physics.SetLayerCollision(PlayerBullet, PlayerBullet, false);
     BodyId enemy = Circle(BodyType::Dynamic, {0, 0}, 0.4f, Enemy);
