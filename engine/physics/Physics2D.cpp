@@ -481,8 +481,10 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     bool unplaced = false;  // a centre that is not a number lands in no cell of the extent
+    LayerMask present = 0;
     for (const BodyPlace& b : places) {
         if (!(b.flags & PlaceActive)) continue;
+        present |= LayerMask{1} << b.layer;
         unplaced |= !(b.center.x == b.center.x) || !(b.center.y == b.center.y);
         if (count == 0) {
             minX = maxX = b.center.x;
@@ -525,6 +527,22 @@ void Physics2D::LayOutGrid(float halfMargin) {
     gridWidth = static_cast<std::uint32_t>(width);
     gridHeight = static_cast<std::uint32_t>(height);
     bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+    // A dense grid keeps a table of cells for each layer, while that costs at most 16 buckets a body, so
+    // that layers that never meet are never compared.
+    const std::uint64_t layers = static_cast<std::uint64_t>(std::popcount(present));
+    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
+    classCount =
+        denseGrid && layers > 1 && layers * cells <= 8u * wanted ? static_cast<std::uint32_t>(layers) : 1u;
+    classCells = denseGrid ? static_cast<std::uint32_t>(cells) : static_cast<std::uint32_t>(tableSize);
+    classOfLayer.fill(0);
+    if (classCount > 1) {
+        std::uint32_t k = 0;
+        for (int layer = 0; layer < MaxPhysicsLayers; ++layer) {
+            if (!((present >> layer) & 1u)) continue;
+            classOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
+            layerOfClass[k++] = static_cast<std::uint8_t>(layer);
+        }
+    }
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
@@ -558,8 +576,13 @@ void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
     LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
-    bucketStart.assign(static_cast<std::size_t>(bucketMask) + 2, 0);
+    const std::uint32_t buckets = classCount * classCells;
+    const bool classes = classCount > 1;
+    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
+    // With a table per layer, each proxy's rank is its place in one table for all: the order in which pairs
+    // of solids are resolved.
+    if (classes) rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
@@ -571,18 +594,22 @@ void Physics2D::BuildGrid(float margin) {
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            const std::uint32_t bucket =
+            const std::uint32_t cell =
                 BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
+            const std::uint32_t bucket = classOfLayer[b.layer] * classCells + cell;
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
+            if (classes) ++rankCursor[cell + 1];
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k <= bucketMask; ++k) bucketStart[k + 1] += bucketStart[k];
+    for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
     bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+    if (classes)
+        for (std::uint32_t k = 0; k < classCells; ++k) rankCursor[k + 1] += rankCursor[k];
 
     smallCount = small;
     proxies.resize(small + large);
@@ -595,11 +622,21 @@ void Physics2D::BuildGrid(float margin) {
     // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
     // writing a dozen arrays here and there.
     slotBody.resize(small + large);
+    if (classes) {
+        slotRank.resize(small + large);
+        rankSlot.resize(small + large);
+    }
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
         if (bucket == NoBucket) continue;
-        slotBody[bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++] = i;
+        const std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
+        slotBody[slot] = i;
+        if (!classes) continue;
+        const std::uint32_t rank =
+            bucket == LargeBucket ? slot : rankCursor[bucket - classOfLayer[places[i].layer] * classCells]++;
+        slotRank[slot] = rank;
+        rankSlot[rank] = slot;
     }
     for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
@@ -628,7 +665,8 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (triggerPairs.size() < n) triggerPairs.resize(n);
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
     touchingKeys.reserve(n);
-    sortScratch.reserve(n);
+    solidKeys.reserve(3 * n);
+    sortScratch.reserve(3 * n);
     contacts.reserve(n);
     nextContacts.reserve(n);
     events.reserve(n);
@@ -739,12 +777,40 @@ void Physics2D::SortPairs(std::size_t found) {
 
 template <typename Visit>
 inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                      Visit&& visit) const {
+                                      LayerMask layers, Visit&& visit) const {
+    // With a table per layer, only the tables of `layers` are visited; else every proxy of the cells.
+    auto wanted = [&](std::uint32_t k) { return classCount == 1 || ((layers >> layerOfClass[k]) & 1u); };
+    if (denseGrid) {
+        // Every small proxy lies inside the grid's extent, one bucket per cell and layer.
+        x0 = std::max(x0, originX);
+        y0 = std::max(y0, originY);
+        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
+        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
+        if (x0 > x1 || y0 > y1) return;
+    }
     const std::int64_t cells =
         (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
     if (cells > static_cast<std::int64_t>(smallCount)) {
         // Wider than there are bodies to find: look at every one.
-        for (std::uint32_t q = 0; q < smallCount; ++q) visit(q);
+        for (std::uint32_t k = 0; k < classCount; ++k) {
+            if (!wanted(k)) continue;
+            const std::uint32_t qEnd = classCount == 1 ? smallCount : bucketStart[(k + 1) * classCells];
+            for (std::uint32_t q = classCount == 1 ? 0 : bucketStart[k * classCells]; q < qEnd; ++q) visit(q);
+        }
+        return;
+    }
+    if (denseGrid) {
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                const std::uint32_t cell = BucketOf(x, y);
+                for (std::uint32_t k = 0; k < classCount; ++k) {
+                    if (!wanted(k)) continue;
+                    const std::uint32_t bucket = k * classCells + cell;
+                    for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q)
+                        visit(q);
+                }
+            }
+        }
         return;
     }
     for (std::int32_t y = y0; y <= y1; ++y) {
@@ -766,19 +832,50 @@ void Physics2D::FindPairs() {
     const std::uint32_t total = static_cast<std::uint32_t>(proxies.size());
 
     if (denseGrid) {
-        // One bucket per cell, row by row, with an empty border: the cell to the right is the next bucket and
-        // the three cells of the row above are three buckets in a row, so both are plain ranges of proxies.
+        // One bucket per cell (and layer), row by row, with an empty border: the cell to the right is the
+        // next bucket and the three cells of the row above are three buckets in a row, so both are plain
+        // ranges of proxies. A layer meets itself through the cells ahead, another layer through all nine
+        // around.
         const std::uint32_t w = gridWidth;
-        const std::uint32_t cells = gridWidth * gridHeight;
-        for (std::uint32_t b = 0; b < cells; ++b) {
-            const std::uint32_t s = starts[b], e = starts[b + 1];
-            if (s == e) continue;
-            const std::uint32_t right = starts[b + 2];
-            const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
-            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
-            for (std::uint32_t a = s; a < e; ++a) {
-                ConsiderRange(a, a + 1, right, sink);
-                ConsiderRange(a, aboveStart, aboveEnd, sink);
+        const std::uint32_t cells = classCells;
+        for (std::uint32_t ka = 0; ka < classCount; ++ka) {
+            const int la = layerOfClass[ka];
+            if (classCount == 1 || LayersCollide(la, la)) {
+                for (std::uint32_t b = ka * cells, bEnd = b + cells; b < bEnd; ++b) {
+                    const std::uint32_t s = starts[b], e = starts[b + 1];
+                    if (s == e) continue;
+                    const std::uint32_t right = starts[b + 2];
+                    const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
+                    MakePairRoom(
+                        sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
+                    for (std::uint32_t a = s; a < e; ++a) {
+                        ConsiderRange(a, a + 1, right, sink);
+                        ConsiderRange(a, aboveStart, aboveEnd, sink);
+                    }
+                }
+            }
+            for (std::uint32_t kb = ka + 1; kb < classCount; ++kb) {
+                if (!LayersCollide(la, layerOfClass[kb])) continue;
+                // From the layer with fewer proxies.
+                const std::uint32_t na = starts[(ka + 1) * cells] - starts[ka * cells];
+                const std::uint32_t nb = starts[(kb + 1) * cells] - starts[kb * cells];
+                const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
+                for (std::uint32_t c = 0; c < cells; ++c) {
+                    const std::uint32_t s = starts[from * cells + c], e = starts[from * cells + c + 1];
+                    if (s == e) continue;
+                    const std::uint32_t t = to * cells + c;
+                    const std::uint32_t r0 = starts[t - w - 1], r0End = starts[t - w + 2];
+                    const std::uint32_t r1 = starts[t - 1], r1End = starts[t + 2];
+                    const std::uint32_t r2 = starts[t + w - 1], r2End = starts[t + w + 2];
+                    MakePairRoom(
+                        sink,
+                        static_cast<std::size_t>(e - s) * ((r0End - r0) + (r1End - r1) + (r2End - r2)) + 4);
+                    for (std::uint32_t a = s; a < e; ++a) {
+                        ConsiderRange(a, r0, r0End, sink);
+                        ConsiderRange(a, r1, r1End, sink);
+                        ConsiderRange(a, r2, r2End, sink);
+                    }
+                }
             }
         }
     } else {
@@ -815,12 +912,13 @@ void Physics2D::FindPairs() {
         const float lx = laneX[l], ly = laneY[l];
         const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
         ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
-                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize),
+                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize), collides,
                        [&](std::uint32_t q) {
                            MakePairRoom(sink, 1);
                            ConsiderPair(l, q, 1u, collides, sink);
                        });
     }
+    if (classCount > 1) RestorePairOrder(sink.count);
 
     // Large against large: sweep along x.
     for (std::size_t i = 0; i < largeOrder.size(); ++i) {
@@ -834,6 +932,33 @@ void Physics2D::FindPairs() {
         }
     }
     SortPairs(sink.count);
+}
+
+// With a table per layer the pairs come out grouped by layer. The solids are resolved one pair after the
+// other, so their pairs are put back in the order one table for all gives: small pairs by the ranks of their
+// two proxies, then each large proxy's pairs by the rank of the small one. Every pair is turned as that order
+// has it (the lower rank first, a large proxy first). Trigger pairs go first, their order does not matter.
+void Physics2D::RestorePairOrder(std::size_t found) {
+    const std::uint32_t small = smallCount;
+    solidKeys.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < found; ++i) {
+        const ProxyPair p = foundPairs[i];
+        const std::uint32_t a = p.a, b = p.b & PairIndexMask;
+        std::uint32_t ra = slotRank[a], rb = slotRank[b];
+        if (b >= small || (a < small && rb < ra)) std::swap(ra, rb);
+        if (p.b & PairTriggerBit) {
+            foundPairs[kept++] = {rankSlot[ra], rankSlot[rb] | (p.b & ~PairIndexMask)};
+        } else {
+            solidKeys.push_back((static_cast<std::uint64_t>(ra) << 32) | rb);
+        }
+    }
+    RadixSort(solidKeys, sortScratch);
+    for (const std::uint64_t key : solidKeys) {
+        const std::uint32_t a = rankSlot[key >> 32], b = rankSlot[static_cast<std::uint32_t>(key)];
+        const std::uint32_t box = ((laneFlags[a] | laneFlags[b]) >> 2) & 1u;
+        foundPairs[kept++] = {a, b | (box << 30)};
+    }
 }
 
 // Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
@@ -946,7 +1071,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
             triggerPairs[triggerCount++] = {slot, q};
         };
         ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
-                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), consider);
+                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), collides,
+                       consider);
         for (std::uint32_t q = smallCount; q < proxies.size(); ++q) consider(q);
         MarkDirty(proxies[slot].body);
     }
@@ -1071,7 +1197,8 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
 
     const float reach = cellSize * 0.5f;
     ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
-                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), testFiled);
+                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), mask,
+                   testFiled);
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 

@@ -196,7 +196,7 @@ private:
                bucketMask;
     }
     template <typename Visit>
-    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, LayerMask layers,
                         Visit&& visit) const;
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
@@ -207,6 +207,7 @@ private:
     void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
     void MakePairRoom(PairSink& sink, std::size_t extra);
     void SortPairs(std::size_t found);
+    void RestorePairOrder(std::size_t found);
     void ReserveForBodies(std::size_t filed);
     ShapeView ViewOf(std::uint32_t slot) const;
     void ResolveSolids();
@@ -240,6 +241,15 @@ private:
     std::uint32_t gridHeight = 1;
     bool denseGrid = false;
     std::uint32_t bucketMask = 0;
+    // Dense grids file each layer in a table of its own: classCount tables of classCells buckets.
+    std::uint32_t classCount = 1;
+    std::uint32_t classCells = 1;
+    std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};
+    std::array<std::uint8_t, MaxPhysicsLayers> layerOfClass{};
+    std::vector<std::uint32_t> rankCursor;
+    std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all layers
+    std::vector<std::uint32_t> rankSlot;
+    std::vector<std::uint64_t> solidKeys;
     std::uint32_t smallCount = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
