@@ -194,11 +194,15 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventTyp
 }
 
 void PhysicsSystem::Step(float dt) {
-    for (Collider2D* c : active_)
-        if (c->IsActiveAndEnabled()) Sync(*c);
-    physics_.Step(dt);
+    // The dynamic ones are noted on the way, to read their positions back after the step.
+    dynamicScratch_.clear();
     for (Collider2D* c : active_) {
-        if (c->type_ != BodyType::Dynamic || !c->IsActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
+        Sync(*c);
+        if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
+    }
+    physics_.Step(dt);
+    for (Collider2D* c : dynamicScratch_) {
         Vector2 p = physics_.GetPosition(c->body_);
         if (p == c->syncedPosition_) continue;
         Transform& t = c->GetTransform();

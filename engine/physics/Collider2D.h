@@ -110,6 +110,7 @@ private:
     std::vector<Collider2D*> colliders_;    // every collider with a body
     std::vector<Collider2D*> active_;       // those enabled in the physics, in no particular order
     std::vector<Collider2D*> byBodyIndex_;  // body index -> collider
+    std::vector<Collider2D*> dynamicScratch_;
     std::vector<BodyId> queryScratch_;
 };
 
