@@ -481,10 +481,10 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     bool unplaced = false;  // a centre that is not a number lands in no cell of the extent
-    LayerMask present = 0;
+    LayerMask solidLayers = 0, triggerLayers = 0;
     for (const BodyPlace& b : places) {
         if (!(b.flags & PlaceActive)) continue;
-        present |= LayerMask{1} << b.layer;
+        (b.flags & FlagTrigger ? triggerLayers : solidLayers) |= LayerMask{1} << b.layer;
         unplaced |= !(b.center.x == b.center.x) || !(b.center.y == b.center.y);
         if (count == 0) {
             minX = maxX = b.center.x;
@@ -527,21 +527,32 @@ void Physics2D::LayOutGrid(float halfMargin) {
     gridWidth = static_cast<std::uint32_t>(width);
     gridHeight = static_cast<std::uint32_t>(height);
     bucketMask = static_cast<std::uint32_t>(tableSize - 1);
-    // A dense grid keeps a table of cells for each layer, while that costs at most 16 buckets a body, so
-    // that layers that never meet are never compared.
-    const std::uint64_t layers = static_cast<std::uint64_t>(std::popcount(present));
+    // A dense grid keeps a table of cells for the solids and one for the triggers of each layer, while that
+    // costs at most 16 buckets a body, so that layers that never meet are never compared. The solids share
+    // one table so that their pairs, which are resolved one after the other, come in the order of one table.
+    const std::uint64_t tables =
+        static_cast<std::uint64_t>(std::popcount(triggerLayers)) + (solidLayers != 0 ? 1u : 0u);
     const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
     classCount =
-        denseGrid && layers > 1 && layers * cells <= 8u * wanted ? static_cast<std::uint32_t>(layers) : 1u;
+        denseGrid && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
     classCells = denseGrid ? static_cast<std::uint32_t>(cells) : static_cast<std::uint32_t>(tableSize);
     classOfLayer.fill(0);
+    classLayers.fill(~LayerMask{0});
+    solidClass = 0;
     if (classCount > 1) {
         std::uint32_t k = 0;
+        if (solidLayers != 0) classLayers[k++] = solidLayers;
         for (int layer = 0; layer < MaxPhysicsLayers; ++layer) {
-            if (!((present >> layer) & 1u)) continue;
+            if (!((triggerLayers >> layer) & 1u)) continue;
             classOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
-            layerOfClass[k++] = static_cast<std::uint8_t>(layer);
+            classLayers[k++] = LayerMask{1} << layer;
         }
+    }
+    for (std::uint32_t k = 0; k < classCount; ++k) {
+        classMeets[k] = 0;
+        for (int layer = 0; layer < MaxPhysicsLayers; ++layer)
+            if ((classLayers[k] >> layer) & 1u)
+                classMeets[k] |= collisionMatrix[static_cast<std::size_t>(layer)];
     }
 }
 
@@ -580,8 +591,7 @@ void Physics2D::BuildGrid(float margin) {
     const bool classes = classCount > 1;
     bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
-    // With a table per layer, each proxy's rank is its place in one table for all: the order in which pairs
-    // of solids are resolved.
+    // With tables apart, each small proxy's rank is its place in one table for all.
     if (classes) rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
 
     const float limit = cellSize * 0.5f;
@@ -596,7 +606,7 @@ void Physics2D::BuildGrid(float margin) {
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
             const std::uint32_t cell =
                 BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
-            const std::uint32_t bucket = classOfLayer[b.layer] * classCells + cell;
+            const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
             if (classes) ++rankCursor[cell + 1];
@@ -622,10 +632,7 @@ void Physics2D::BuildGrid(float margin) {
     // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
     // writing a dozen arrays here and there.
     slotBody.resize(small + large);
-    if (classes) {
-        slotRank.resize(small + large);
-        rankSlot.resize(small + large);
-    }
+    if (classes) slotRank.resize(small + large);
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
@@ -633,10 +640,8 @@ void Physics2D::BuildGrid(float margin) {
         const std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
         slotBody[slot] = i;
         if (!classes) continue;
-        const std::uint32_t rank =
-            bucket == LargeBucket ? slot : rankCursor[bucket - classOfLayer[places[i].layer] * classCells]++;
-        slotRank[slot] = rank;
-        rankSlot[rank] = slot;
+        slotRank[slot] =
+            bucket == LargeBucket ? slot : rankCursor[bucket - ClassOf(places[i]) * classCells]++;
     }
     for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
@@ -665,8 +670,7 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (triggerPairs.size() < n) triggerPairs.resize(n);
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
     touchingKeys.reserve(n);
-    solidKeys.reserve(3 * n);
-    sortScratch.reserve(3 * n);
+    sortScratch.reserve(n);
     contacts.reserve(n);
     nextContacts.reserve(n);
     events.reserve(n);
@@ -771,6 +775,7 @@ void Physics2D::SortPairs(std::size_t found) {
         }
     }
     triggerCount = triggers;
+    foundTriggerCount = triggers;
     circleCount = circles;
     shapeCount = others;
 }
@@ -778,10 +783,10 @@ void Physics2D::SortPairs(std::size_t found) {
 template <typename Visit>
 inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                       LayerMask layers, Visit&& visit) const {
-    // With a table per layer, only the tables of `layers` are visited; else every proxy of the cells.
-    auto wanted = [&](std::uint32_t k) { return classCount == 1 || ((layers >> layerOfClass[k]) & 1u); };
+    // With tables apart, only those that may hold `layers` are visited; else every proxy of the cells.
+    auto wanted = [&](std::uint32_t k) { return (layers & classLayers[k]) != 0; };
     if (denseGrid) {
-        // Every small proxy lies inside the grid's extent, one bucket per cell and layer.
+        // Every small proxy lies inside the grid's extent, one bucket per cell and table.
         x0 = std::max(x0, originX);
         y0 = std::max(y0, originY);
         x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
@@ -832,18 +837,17 @@ void Physics2D::FindPairs() {
     const std::uint32_t total = static_cast<std::uint32_t>(proxies.size());
 
     if (denseGrid) {
-        // One bucket per cell (and layer), row by row, with an empty border: the cell to the right is the
+        // One bucket per cell (and table), row by row, with an empty border: the cell to the right is the
         // next bucket and the three cells of the row above are three buckets in a row, so both are plain
-        // ranges of proxies. A layer meets itself through the cells ahead, another layer through all nine
+        // ranges of proxies. A table meets itself through the cells ahead, another table through all nine
         // around.
         const std::uint32_t w = gridWidth;
         const std::uint32_t cells = classCells;
         for (std::uint32_t ka = 0; ka < classCount; ++ka) {
-            const int la = layerOfClass[ka];
-            if (classCount == 1 || LayersCollide(la, la)) {
-                for (std::uint32_t b = ka * cells, bEnd = b + cells; b < bEnd; ++b) {
-                    const std::uint32_t s = starts[b], e = starts[b + 1];
-                    if (s == e) continue;
+            if (classMeets[ka] & classLayers[ka]) {
+                for (std::uint32_t s = starts[ka * cells], sEnd = starts[(ka + 1) * cells]; s < sEnd;) {
+                    const std::uint32_t b = ka * cells + BucketOf(px[s].cellX, px[s].cellY);
+                    const std::uint32_t e = starts[b + 1];
                     const std::uint32_t right = starts[b + 2];
                     const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
                     MakePairRoom(
@@ -852,17 +856,19 @@ void Physics2D::FindPairs() {
                         ConsiderRange(a, a + 1, right, sink);
                         ConsiderRange(a, aboveStart, aboveEnd, sink);
                     }
+                    s = e;
                 }
             }
             for (std::uint32_t kb = ka + 1; kb < classCount; ++kb) {
-                if (!LayersCollide(la, layerOfClass[kb])) continue;
-                // From the layer with fewer proxies.
+                if (!(classMeets[ka] & classLayers[kb])) continue;
+                // From the table with fewer proxies.
                 const std::uint32_t na = starts[(ka + 1) * cells] - starts[ka * cells];
                 const std::uint32_t nb = starts[(kb + 1) * cells] - starts[kb * cells];
                 const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
-                for (std::uint32_t c = 0; c < cells; ++c) {
-                    const std::uint32_t s = starts[from * cells + c], e = starts[from * cells + c + 1];
-                    if (s == e) continue;
+                // Cell by cell of the proxies there are, not of the whole table.
+                for (std::uint32_t s = starts[from * cells], sEnd = starts[(from + 1) * cells]; s < sEnd;) {
+                    const std::uint32_t c = BucketOf(px[s].cellX, px[s].cellY);
+                    const std::uint32_t e = starts[from * cells + c + 1];
                     const std::uint32_t t = to * cells + c;
                     const std::uint32_t r0 = starts[t - w - 1], r0End = starts[t - w + 2];
                     const std::uint32_t r1 = starts[t - 1], r1End = starts[t + 2];
@@ -875,6 +881,7 @@ void Physics2D::FindPairs() {
                         ConsiderRange(a, r1, r1End, sink);
                         ConsiderRange(a, r2, r2End, sink);
                     }
+                    s = e;
                 }
             }
         }
@@ -918,7 +925,6 @@ void Physics2D::FindPairs() {
                            ConsiderPair(l, q, 1u, collides, sink);
                        });
     }
-    if (classCount > 1) RestorePairOrder(sink.count);
 
     // Large against large: sweep along x.
     for (std::size_t i = 0; i < largeOrder.size(); ++i) {
@@ -932,33 +938,6 @@ void Physics2D::FindPairs() {
         }
     }
     SortPairs(sink.count);
-}
-
-// With a table per layer the pairs come out grouped by layer. The solids are resolved one pair after the
-// other, so their pairs are put back in the order one table for all gives: small pairs by the ranks of their
-// two proxies, then each large proxy's pairs by the rank of the small one. Every pair is turned as that order
-// has it (the lower rank first, a large proxy first). Trigger pairs go first, their order does not matter.
-void Physics2D::RestorePairOrder(std::size_t found) {
-    const std::uint32_t small = smallCount;
-    solidKeys.clear();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < found; ++i) {
-        const ProxyPair p = foundPairs[i];
-        const std::uint32_t a = p.a, b = p.b & PairIndexMask;
-        std::uint32_t ra = slotRank[a], rb = slotRank[b];
-        if (b >= small || (a < small && rb < ra)) std::swap(ra, rb);
-        if (p.b & PairTriggerBit) {
-            foundPairs[kept++] = {rankSlot[ra], rankSlot[rb] | (p.b & ~PairIndexMask)};
-        } else {
-            solidKeys.push_back((static_cast<std::uint64_t>(ra) << 32) | rb);
-        }
-    }
-    RadixSort(solidKeys, sortScratch);
-    for (const std::uint64_t key : solidKeys) {
-        const std::uint32_t a = rankSlot[key >> 32], b = rankSlot[static_cast<std::uint32_t>(key)];
-        const std::uint32_t box = ((laneFlags[a] | laneFlags[b]) >> 2) & 1u;
-        foundPairs[kept++] = {a, b | (box << 30)};
-    }
 }
 
 // Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
@@ -1080,7 +1059,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
 
 void Physics2D::CollectTriggerContacts() {
     touchingKeys.clear();
-    for (const ProxyPair& p : std::span(triggerPairs).first(triggerCount)) {
+    for (std::size_t i = 0; i < triggerCount; ++i) {
+        const ProxyPair p = triggerPairs[i];
         bool touching;
         if (!((proxies[p.a].flags | proxies[p.b].flags) & FlagBox)) {
             const SolverCircle& a = solverCircles[p.a];
@@ -1088,7 +1068,12 @@ void Physics2D::CollectTriggerContacts() {
             const float dx = b.x - a.x, dy = b.y - a.y, r = a.radius + b.radius;
             touching = dx * dx + dy * dy <= r * r;
         } else {
-            touching = ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
+            // Turned as one table for all would have them, which two boxes may tell apart.
+            // (The far movers' pairs, listed after the found ones, are taken as they are.)
+            const bool turn = i < foundTriggerCount && classCount > 1 && p.a < smallCount &&
+                              p.b < smallCount && slotRank[p.b] < slotRank[p.a];
+            touching =
+                turn ? ShapesOverlap(ViewOf(p.b), ViewOf(p.a)) : ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
         }
         if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
     }

@@ -190,6 +190,9 @@ private:
     void RefreshCenter(std::uint32_t index);
 
     void LayOutGrid(float halfMargin);
+    std::uint32_t ClassOf(const BodyPlace& b) const {
+        return classCount == 1 ? 0u : (b.flags & 1u) ? classOfLayer[b.layer] : solidClass;  // 1: a trigger
+    }
     std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
         return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
                 (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
@@ -207,7 +210,6 @@ private:
     void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
     void MakePairRoom(PairSink& sink, std::size_t extra);
     void SortPairs(std::size_t found);
-    void RestorePairOrder(std::size_t found);
     void ReserveForBodies(std::size_t filed);
     ShapeView ViewOf(std::uint32_t slot) const;
     void ResolveSolids();
@@ -241,15 +243,16 @@ private:
     std::uint32_t gridHeight = 1;
     bool denseGrid = false;
     std::uint32_t bucketMask = 0;
-    // Dense grids file each layer in a table of its own: classCount tables of classCells buckets.
+    // Dense grids file the solids in one table and the triggers of each layer in one of their own:
+    // classCount tables of classCells buckets.
     std::uint32_t classCount = 1;
     std::uint32_t classCells = 1;
-    std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};
-    std::array<std::uint8_t, MaxPhysicsLayers> layerOfClass{};
+    std::uint32_t solidClass = 0;
+    std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};  // the table of a layer's triggers
+    std::array<LayerMask, MaxPhysicsLayers + 1> classLayers{};  // the layers a table may hold
+    std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
     std::vector<std::uint32_t> rankCursor;
-    std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all layers
-    std::vector<std::uint32_t> rankSlot;
-    std::vector<std::uint64_t> solidKeys;
+    std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all
     std::uint32_t smallCount = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
@@ -274,6 +277,7 @@ private:
     std::size_t circleCount = 0;
     std::size_t shapeCount = 0;
     std::size_t triggerCount = 0;
+    std::size_t foundTriggerCount = 0;  // the trigger pairs from the grid; far movers add theirs after
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<std::uint64_t> sortScratch;
