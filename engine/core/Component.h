@@ -2,6 +2,7 @@
 // A behaviour attached to a game object. The world calls the lifecycle methods in the order a scripting
 // engine gives its scripts: Awake once when first active, OnEnable/OnDisable as activity changes, Start
 // before the first Update, then FixedUpdate/Update/LateUpdate every frame, OnDestroy when destroyed.
+#include <cstdint>
 
 namespace Engine {
 
@@ -22,7 +23,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Enabled, not destroyed, and its object active in the hierarchy; kept current as any of these changes.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
     bool IsDestroyed() const { return destroyed_; }
 
     // Lower runs earlier within each phase of the frame (the game's clock runs first).
@@ -43,13 +45,24 @@ protected:
 
 public:
     // Contacts of trigger colliders, delivered to the components of both objects after each physics step.
-    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Like the per-frame methods, one a class does not override is not called again after the first time.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) { noTrigger_ |= TriggerEnter; }
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) { noTrigger_ |= TriggerStay; }
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) { noTrigger_ |= TriggerExit; }
+
+    // One bit per contact callback, in the order of the physics' contact event types.
+    static constexpr std::uint8_t TriggerEnter = 1;
+    static constexpr std::uint8_t TriggerStay = 2;
+    static constexpr std::uint8_t TriggerExit = 4;
+    static constexpr std::uint8_t AllTriggers = TriggerEnter | TriggerStay | TriggerExit;
+    // The contact callbacks this component may answer: those it overrides and those not called yet.
+    std::uint8_t TriggerCallbacks() const { return static_cast<std::uint8_t>(AllTriggers & ~noTrigger_); }
 
 private:
     friend class GameObject;
     friend class World;
+
+    void RefreshActiveAndEnabled();
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -60,6 +73,8 @@ private:
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool activeAndEnabled_ = false;
+    std::uint8_t noTrigger_ = 0;  // contact callbacks found not overridden
 };
 
 }  // namespace Engine

@@ -14,13 +14,14 @@ World& Component::GetWorld() const {
     return gameObject_->GetWorld();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+void Component::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshActiveAndEnabled();
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyed_) return;
     if (enabled)
         GameObject::Activate(*this);
@@ -36,6 +37,8 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.RefreshActiveAndEnabled();
+    triggerListeners_ |= c.TriggerCallbacks();
     components_.push_back(std::move(component));
     world_->RegisterComponent(c);
     if (activeInHierarchy_) Activate(c);
@@ -60,6 +63,13 @@ void GameObject::Deactivate(Component& c) {
     }
 }
 
+void GameObject::RefreshTriggerListeners() {
+    std::uint8_t listeners = 0;
+    for (const auto& c : components_)
+        if (!c->destroyed_) listeners |= c->TriggerCallbacks();
+    triggerListeners_ = listeners;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
@@ -75,6 +85,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (const auto& c : components_) c->RefreshActiveAndEnabled();
     // Components may add components while they wake up, so walk by index.
     for (size_t i = 0; i < components_.size(); ++i) {
         if (now)

@@ -1,6 +1,7 @@
 #pragma once
 // A thing in the scene: a name, a layer, an active flag, a transform and components. Owned by the world;
 // created with World::CreateObject and destroyed with World::Destroy (at the end of the frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // The contact callbacks (Component::TriggerEnter...) that some component of the object may answer.
+    std::uint8_t TriggerListeners() const { return triggerListeners_; }
+    // Takes the callbacks found not overridden out of TriggerListeners.
+    void RefreshTriggerListeners();
+
 private:
     friend class Transform;
     friend class World;
@@ -92,6 +98,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    std::uint8_t triggerListeners_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

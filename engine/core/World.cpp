@@ -42,6 +42,36 @@ void World::MergePending() {
         int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
         return oa < ob;
     });
+    RebuildPhases();
+}
+
+void World::RebuildPhases() {
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    unstarted_.clear();
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (!c->noFixedUpdate_) fixedUpdates_.push_back(c);
+        if (!c->noUpdate_) updates_.push_back(c);
+        if (!c->noLateUpdate_) lateUpdates_.push_back(c);
+        if (!c->started_) unstarted_.push_back(c);
+    }
+}
+
+// Runs `run` for each component of the list that is active and enabled and not marked by `skip`, in order;
+// the ones marked by then leave the list. Components added meanwhile wait in pending_, so the list stays.
+template <class Run>
+void World::RunPhase(std::vector<Component*>& list, bool Component::*skip, Run&& run) {
+    bool prune = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!(c->*skip) && c->IsActiveAndEnabled()) run(*c);
+        prune |= c->*skip;
+    }
+    if (prune)
+        list.erase(std::remove_if(list.begin(), list.end(), [skip](const Component* c) { return c->*skip; }),
+                   list.end());
 }
 
 void World::Destroy(GameObject& object) {
@@ -70,6 +100,7 @@ void World::DestroyNow(GameObject& object) {
         if (c->destroyed_) continue;
         GameObject::Deactivate(*c);
         c->destroyed_ = true;
+        c->RefreshActiveAndEnabled();
         if (c->awoken_) c->OnDestroy();
         bus_.StopListeningAll(c.get());
         routines_.StopAll(c.get());
@@ -94,6 +125,7 @@ void World::CompactComponents() {
     auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
+    RebuildPhases();
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -124,10 +156,7 @@ void World::Step(float realDelta) {
             break;
         }
         time_.inFixedStep = true;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && !c->noFixedUpdate_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPhase(fixedUpdates_, &Component::noFixedUpdate_, [](Component& c) { c.FixedUpdate(); });
         if (physicsStep_) physicsStep_(fixedDt);
         time_.inFixedStep = false;
         time_.fixedTime += fixedDt;
@@ -138,25 +167,17 @@ void World::Step(float realDelta) {
 
     // 3. Start and Update, then timers, routines and tweens.
     MergePending();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled() || c->started_) continue;
-        c->started_ = true;
-        c->Start();
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->noUpdate_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunPhase(unstarted_, &Component::started_, [](Component& c) {
+        c.started_ = true;
+        c.Start();
+    });
+    RunPhase(updates_, &Component::noUpdate_, [](Component& c) { c.Update(); });
     timers_.Advance(time_.deltaTime, realDelta);
     routines_.Advance(time_.deltaTime, realDelta);
     tweens_.Advance(time_.deltaTime, realDelta);
 
     // 4. LateUpdate.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->noLateUpdate_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(lateUpdates_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 
     // 5. Draw, end of frame.
     if (drawStep_) drawStep_();

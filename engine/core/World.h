@@ -92,6 +92,10 @@ private:
     void DestroyNow(GameObject& object);
     void CollectDestroyed();
     void CompactComponents();
+    void RebuildPhases();
+
+    template <class Run>
+    static void RunPhase(std::vector<Component*>& list, bool Component::*skip, Run&& run);
 
     Time time_;
     Random random_;
@@ -105,6 +109,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // sorted by execution order, then order of creation
     std::vector<Component*> pending_;
+    // components_ in the same order, less those known to skip a phase (and, for Start, those started).
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    std::vector<Component*> unstarted_;
     std::vector<GameObject*> toDestroy_;
     std::function<void(float)> physicsStep_;
     std::function<void()> drawStep_;

@@ -7,6 +7,9 @@
 
 namespace Engine {
 
+static_assert(Component::TriggerEnter == ReportEnter && Component::TriggerStay == ReportStay &&
+              Component::TriggerExit == ReportExit);
+
 // ---- Collider2D ----
 
 int Collider2D::Layer() const {
@@ -56,8 +59,10 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-    if (auto* ps = PhysicsSystem::Of(GetWorld()); ps && !body_.IsNull())
-        ps->Physics().SetEnabled(body_, false);
+    if (auto* ps = PhysicsSystem::Of(GetWorld())) {
+        if (!body_.IsNull()) ps->Physics().SetEnabled(body_, false);
+        ps->Deactivate(*this);
+    }
 }
 
 void Collider2D::OnDestroy() {
@@ -83,6 +88,7 @@ void PhysicsSystem::Register(Collider2D& c) {
     c.syncedPosition_ = t.Position().XY();
     c.syncedAngle_ = t.Rotation();
     c.syncedLayer_ = c.Layer();
+    c.syncedReports_ = c.GetGameObject().TriggerListeners();
     if (c.body_.IsNull() || !physics_.IsValid(c.body_)) {
         BodyDesc d;
         d.type = c.type_;
@@ -93,6 +99,7 @@ void PhysicsSystem::Register(Collider2D& c) {
         d.mass = c.mass_;
         d.shape = c.shape_;
         d.userData = &c;
+        d.reports = c.syncedReports_;
         c.body_ = physics_.CreateBody(d);
         if (byBodyIndex_.size() <= c.body_.index) byBodyIndex_.resize(c.body_.index + 1, nullptr);
         byBodyIndex_[c.body_.index] = &c;
@@ -101,11 +108,26 @@ void PhysicsSystem::Register(Collider2D& c) {
     } else {
         physics_.SetTransform(c.body_, c.syncedPosition_, c.syncedAngle_);
         physics_.SetLayer(c.body_, c.syncedLayer_);
+        physics_.SetReports(c.body_, c.syncedReports_);
         physics_.SetEnabled(c.body_, true);
+    }
+    if (c.activeSlot_ == SIZE_MAX) {
+        c.activeSlot_ = active_.size();
+        active_.push_back(&c);
     }
 }
 
+void PhysicsSystem::Deactivate(Collider2D& c) {
+    if (c.activeSlot_ < active_.size() && active_[c.activeSlot_] == &c) {
+        active_[c.activeSlot_] = active_.back();
+        active_[c.activeSlot_]->activeSlot_ = c.activeSlot_;
+        active_.pop_back();
+    }
+    c.activeSlot_ = SIZE_MAX;
+}
+
 void PhysicsSystem::Unregister(Collider2D& c) {
+    Deactivate(c);
     if (c.body_.IsNull()) return;
     if (c.body_.index < byBodyIndex_.size() && byBodyIndex_[c.body_.index] == &c)
         byBodyIndex_[c.body_.index] = nullptr;
@@ -139,14 +161,22 @@ void PhysicsSystem::Sync(Collider2D& c) {
         physics_.SetLayer(c.body_, layer);
         c.syncedLayer_ = layer;
     }
+    const ContactReports reports = c.GetGameObject().TriggerListeners();
+    if (reports != c.syncedReports_) {
+        physics_.SetReports(c.body_, reports);
+        c.syncedReports_ = reports;
+    }
 }
 
 void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventType type) {
     GameObject& go = self.GetGameObject();
+    const std::uint8_t bit = ReportOf(type);
+    if (!(go.TriggerListeners() & bit)) return;
+    bool learned = false;
     // By index: a callback may add components.
     for (size_t i = 0; i < go.Components().size(); ++i) {
         Component& comp = *go.Components()[i];
-        if (comp.IsDestroyed()) continue;
+        if (comp.IsDestroyed() || !(comp.TriggerCallbacks() & bit)) continue;
         switch (type) {
             case ContactEventType::Enter:
                 comp.OnTriggerEnter2D(other);
@@ -158,15 +188,21 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventTyp
                 comp.OnTriggerExit2D(other);
                 break;
         }
+        learned |= !(comp.TriggerCallbacks() & bit);
     }
+    if (learned) go.RefreshTriggerListeners();
 }
 
 void PhysicsSystem::Step(float dt) {
-    for (Collider2D* c : colliders_)
-        if (c->IsActiveAndEnabled()) Sync(*c);
+    // The dynamic ones are noted on the way, to read their positions back after the step.
+    dynamicScratch_.clear();
+    for (Collider2D* c : active_) {
+        if (!c->IsActiveAndEnabled()) continue;
+        Sync(*c);
+        if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
+    }
     physics_.Step(dt);
-    for (Collider2D* c : colliders_) {
-        if (c->type_ != BodyType::Dynamic || !c->IsActiveAndEnabled()) continue;
+    for (Collider2D* c : dynamicScratch_) {
         Vector2 p = physics_.GetPosition(c->body_);
         if (p == c->syncedPosition_) continue;
         Transform& t = c->GetTransform();

@@ -4,6 +4,8 @@
 // to the transform after each step). Trigger contacts are delivered after each fixed step to every
 // component of both objects: OnTriggerEnter2D, OnTriggerStay2D (every step while they touch) and
 // OnTriggerExit2D (also when either side is deactivated or returned to its pool).
+// Only components that override a callback are called for it (each is found out at its first call), and a
+// body asks its physics only for the event types that some component of its object may answer.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -49,7 +51,9 @@ private:
     Vector2 syncedPosition_{};
     float syncedAngle_ = 0.0f;
     int syncedLayer_ = -1;
-    size_t slot_ = SIZE_MAX;  // index in the system's collider list
+    ContactReports syncedReports_ = ReportAll;
+    size_t slot_ = SIZE_MAX;        // index in the system's collider list
+    size_t activeSlot_ = SIZE_MAX;  // index in the system's list of enabled colliders
 };
 
 class CircleCollider2D : public Collider2D {
@@ -97,13 +101,16 @@ private:
     friend class Collider2D;
     void Register(Collider2D& c);
     void Unregister(Collider2D& c);
+    void Deactivate(Collider2D& c);
     void Sync(Collider2D& c);
     static void Deliver(Collider2D& self, Collider2D& other, ContactEventType type);
 
     World* world_ = nullptr;
     Physics2D physics_;
     std::vector<Collider2D*> colliders_;    // every collider with a body
+    std::vector<Collider2D*> active_;       // those enabled in the physics, in no particular order
     std::vector<Collider2D*> byBodyIndex_;  // body index -> collider
+    std::vector<Collider2D*> dynamicScratch_;
     std::vector<BodyId> queryScratch_;
 };
 

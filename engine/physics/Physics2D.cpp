@@ -308,6 +308,7 @@ BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     b.alive = true;
     b.enabled = desc.enabled;
     b.trigger = desc.isTrigger;
+    b.reports = desc.reports;
     places[index].position = desc.position;
     places[index].layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
     RefreshFlags(index);
@@ -458,6 +459,15 @@ void* Physics2D::GetUserData(BodyId id) const {
     return b ? b->userData : nullptr;
 }
 
+void Physics2D::SetReports(BodyId id, ContactReports reports) {
+    if (Body* b = Find(id)) b->reports = static_cast<ContactReports>(reports & ReportAll);
+}
+
+ContactReports Physics2D::GetReports(BodyId id) const {
+    const Body* b = Find(id);
+    return b ? b->reports : ReportAll;
+}
+
 // ---- grid ----
 
 // Picks the cell size and lays the grid over the enabled bodies. The cell fits the widened bounds of 95 % of
@@ -471,8 +481,10 @@ void Physics2D::LayOutGrid(float halfMargin) {
     std::uint32_t count = 0;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     bool unplaced = false;  // a centre that is not a number lands in no cell of the extent
+    LayerMask solidLayers = 0, triggerLayers = 0;
     for (const BodyPlace& b : places) {
         if (!(b.flags & PlaceActive)) continue;
+        (b.flags & FlagTrigger ? triggerLayers : solidLayers) |= LayerMask{1} << b.layer;
         unplaced |= !(b.center.x == b.center.x) || !(b.center.y == b.center.y);
         if (count == 0) {
             minX = maxX = b.center.x;
@@ -515,6 +527,33 @@ void Physics2D::LayOutGrid(float halfMargin) {
     gridWidth = static_cast<std::uint32_t>(width);
     gridHeight = static_cast<std::uint32_t>(height);
     bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+    // A dense grid keeps a table of cells for the solids and one for the triggers of each layer, while that
+    // costs at most 16 buckets a body, so that layers that never meet are never compared. The solids share
+    // one table so that their pairs, which are resolved one after the other, come in the order of one table.
+    const std::uint64_t tables =
+        static_cast<std::uint64_t>(std::popcount(triggerLayers)) + (solidLayers != 0 ? 1u : 0u);
+    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
+    classCount =
+        denseGrid && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
+    classCells = denseGrid ? static_cast<std::uint32_t>(cells) : static_cast<std::uint32_t>(tableSize);
+    classOfLayer.fill(0);
+    classLayers.fill(~LayerMask{0});
+    solidClass = 0;
+    if (classCount > 1) {
+        std::uint32_t k = 0;
+        if (solidLayers != 0) classLayers[k++] = solidLayers;
+        for (int layer = 0; layer < MaxPhysicsLayers; ++layer) {
+            if (!((triggerLayers >> layer) & 1u)) continue;
+            classOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
+            classLayers[k++] = LayerMask{1} << layer;
+        }
+    }
+    for (std::uint32_t k = 0; k < classCount; ++k) {
+        classMeets[k] = 0;
+        for (int layer = 0; layer < MaxPhysicsLayers; ++layer)
+            if ((classLayers[k] >> layer) & 1u)
+                classMeets[k] |= collisionMatrix[static_cast<std::size_t>(layer)];
+    }
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
@@ -548,8 +587,12 @@ void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
     LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
-    bucketStart.assign(static_cast<std::size_t>(bucketMask) + 2, 0);
+    const std::uint32_t buckets = classCount * classCells;
+    const bool classes = classCount > 1;
+    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
+    // With tables apart, each small proxy's rank is its place in one table for all.
+    if (classes) rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
@@ -561,18 +604,22 @@ void Physics2D::BuildGrid(float margin) {
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            const std::uint32_t bucket =
+            const std::uint32_t cell =
                 BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
+            const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
+            if (classes) ++rankCursor[cell + 1];
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k <= bucketMask; ++k) bucketStart[k + 1] += bucketStart[k];
+    for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
     bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+    if (classes)
+        for (std::uint32_t k = 0; k < classCells; ++k) rankCursor[k + 1] += rankCursor[k];
 
     smallCount = small;
     proxies.resize(small + large);
@@ -585,11 +632,16 @@ void Physics2D::BuildGrid(float margin) {
     // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
     // writing a dozen arrays here and there.
     slotBody.resize(small + large);
+    if (classes) slotRank.resize(small + large);
     std::uint32_t largeSlot = small;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t bucket = bodyBucket[i];
         if (bucket == NoBucket) continue;
-        slotBody[bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++] = i;
+        const std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
+        slotBody[slot] = i;
+        if (!classes) continue;
+        slotRank[slot] =
+            bucket == LargeBucket ? slot : rankCursor[bucket - ClassOf(places[i]) * classCells]++;
     }
     for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
@@ -723,18 +775,47 @@ void Physics2D::SortPairs(std::size_t found) {
         }
     }
     triggerCount = triggers;
+    foundTriggerCount = triggers;
     circleCount = circles;
     shapeCount = others;
 }
 
 template <typename Visit>
 inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                      Visit&& visit) const {
+                                      LayerMask layers, Visit&& visit) const {
+    // With tables apart, only those that may hold `layers` are visited; else every proxy of the cells.
+    auto wanted = [&](std::uint32_t k) { return (layers & classLayers[k]) != 0; };
+    if (denseGrid) {
+        // Every small proxy lies inside the grid's extent, one bucket per cell and table.
+        x0 = std::max(x0, originX);
+        y0 = std::max(y0, originY);
+        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
+        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
+        if (x0 > x1 || y0 > y1) return;
+    }
     const std::int64_t cells =
         (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
     if (cells > static_cast<std::int64_t>(smallCount)) {
         // Wider than there are bodies to find: look at every one.
-        for (std::uint32_t q = 0; q < smallCount; ++q) visit(q);
+        for (std::uint32_t k = 0; k < classCount; ++k) {
+            if (!wanted(k)) continue;
+            const std::uint32_t qEnd = classCount == 1 ? smallCount : bucketStart[(k + 1) * classCells];
+            for (std::uint32_t q = classCount == 1 ? 0 : bucketStart[k * classCells]; q < qEnd; ++q) visit(q);
+        }
+        return;
+    }
+    if (denseGrid) {
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                const std::uint32_t cell = BucketOf(x, y);
+                for (std::uint32_t k = 0; k < classCount; ++k) {
+                    if (!wanted(k)) continue;
+                    const std::uint32_t bucket = k * classCells + cell;
+                    for (std::uint32_t q = bucketStart[bucket], qEnd = bucketStart[bucket + 1]; q < qEnd; ++q)
+                        visit(q);
+                }
+            }
+        }
         return;
     }
     for (std::int32_t y = y0; y <= y1; ++y) {
@@ -756,19 +837,52 @@ void Physics2D::FindPairs() {
     const std::uint32_t total = static_cast<std::uint32_t>(proxies.size());
 
     if (denseGrid) {
-        // One bucket per cell, row by row, with an empty border: the cell to the right is the next bucket and
-        // the three cells of the row above are three buckets in a row, so both are plain ranges of proxies.
+        // One bucket per cell (and table), row by row, with an empty border: the cell to the right is the
+        // next bucket and the three cells of the row above are three buckets in a row, so both are plain
+        // ranges of proxies. A table meets itself through the cells ahead, another table through all nine
+        // around.
         const std::uint32_t w = gridWidth;
-        const std::uint32_t cells = gridWidth * gridHeight;
-        for (std::uint32_t b = 0; b < cells; ++b) {
-            const std::uint32_t s = starts[b], e = starts[b + 1];
-            if (s == e) continue;
-            const std::uint32_t right = starts[b + 2];
-            const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
-            MakePairRoom(sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
-            for (std::uint32_t a = s; a < e; ++a) {
-                ConsiderRange(a, a + 1, right, sink);
-                ConsiderRange(a, aboveStart, aboveEnd, sink);
+        const std::uint32_t cells = classCells;
+        for (std::uint32_t ka = 0; ka < classCount; ++ka) {
+            if (classMeets[ka] & classLayers[ka]) {
+                for (std::uint32_t s = starts[ka * cells], sEnd = starts[(ka + 1) * cells]; s < sEnd;) {
+                    const std::uint32_t b = ka * cells + BucketOf(px[s].cellX, px[s].cellY);
+                    const std::uint32_t e = starts[b + 1];
+                    const std::uint32_t right = starts[b + 2];
+                    const std::uint32_t aboveStart = starts[b + w - 1], aboveEnd = starts[b + w + 2];
+                    MakePairRoom(
+                        sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
+                    for (std::uint32_t a = s; a < e; ++a) {
+                        ConsiderRange(a, a + 1, right, sink);
+                        ConsiderRange(a, aboveStart, aboveEnd, sink);
+                    }
+                    s = e;
+                }
+            }
+            for (std::uint32_t kb = ka + 1; kb < classCount; ++kb) {
+                if (!(classMeets[ka] & classLayers[kb])) continue;
+                // From the table with fewer proxies.
+                const std::uint32_t na = starts[(ka + 1) * cells] - starts[ka * cells];
+                const std::uint32_t nb = starts[(kb + 1) * cells] - starts[kb * cells];
+                const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
+                // Cell by cell of the proxies there are, not of the whole table.
+                for (std::uint32_t s = starts[from * cells], sEnd = starts[(from + 1) * cells]; s < sEnd;) {
+                    const std::uint32_t c = BucketOf(px[s].cellX, px[s].cellY);
+                    const std::uint32_t e = starts[from * cells + c + 1];
+                    const std::uint32_t t = to * cells + c;
+                    const std::uint32_t r0 = starts[t - w - 1], r0End = starts[t - w + 2];
+                    const std::uint32_t r1 = starts[t - 1], r1End = starts[t + 2];
+                    const std::uint32_t r2 = starts[t + w - 1], r2End = starts[t + w + 2];
+                    MakePairRoom(
+                        sink,
+                        static_cast<std::size_t>(e - s) * ((r0End - r0) + (r1End - r1) + (r2End - r2)) + 4);
+                    for (std::uint32_t a = s; a < e; ++a) {
+                        ConsiderRange(a, r0, r0End, sink);
+                        ConsiderRange(a, r1, r1End, sink);
+                        ConsiderRange(a, r2, r2End, sink);
+                    }
+                    s = e;
+                }
             }
         }
     } else {
@@ -805,7 +919,7 @@ void Physics2D::FindPairs() {
         const float lx = laneX[l], ly = laneY[l];
         const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
         ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
-                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize),
+                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize), collides,
                        [&](std::uint32_t q) {
                            MakePairRoom(sink, 1);
                            ConsiderPair(l, q, 1u, collides, sink);
@@ -936,7 +1050,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
             triggerPairs[triggerCount++] = {slot, q};
         };
         ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
-                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), consider);
+                       CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), collides,
+                       consider);
         for (std::uint32_t q = smallCount; q < proxies.size(); ++q) consider(q);
         MarkDirty(proxies[slot].body);
     }
@@ -944,7 +1059,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
 
 void Physics2D::CollectTriggerContacts() {
     touchingKeys.clear();
-    for (const ProxyPair& p : std::span(triggerPairs).first(triggerCount)) {
+    for (std::size_t i = 0; i < triggerCount; ++i) {
+        const ProxyPair p = triggerPairs[i];
         bool touching;
         if (!((proxies[p.a].flags | proxies[p.b].flags) & FlagBox)) {
             const SolverCircle& a = solverCircles[p.a];
@@ -952,7 +1068,12 @@ void Physics2D::CollectTriggerContacts() {
             const float dx = b.x - a.x, dy = b.y - a.y, r = a.radius + b.radius;
             touching = dx * dx + dy * dy <= r * r;
         } else {
-            touching = ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
+            // Turned as one table for all would have them, which two boxes may tell apart.
+            // (The far movers' pairs, listed after the found ones, are taken as they are.)
+            const bool turn = i < foundTriggerCount && classCount > 1 && p.a < smallCount &&
+                              p.b < smallCount && slotRank[p.b] < slotRank[p.a];
+            touching =
+                turn ? ShapesOverlap(ViewOf(p.b), ViewOf(p.a)) : ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
         }
         if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
     }
@@ -965,26 +1086,42 @@ void Physics2D::PushContact(std::uint64_t key) {
     const std::uint32_t lo = static_cast<std::uint32_t>(key >> 32), hi = static_cast<std::uint32_t>(key);
     const Body& a = bodies[lo];
     const Body& b = bodies[hi];
-    nextContacts.push_back(
-        {key, {lo, a.generation}, {hi, b.generation}, a.epoch, b.epoch, a.userData, b.userData});
+    nextContacts.push_back({key,
+                            {lo, a.generation},
+                            {hi, b.generation},
+                            a.epoch,
+                            b.epoch,
+                            a.userData,
+                            b.userData,
+                            a.reports,
+                            b.reports});
 }
 
 void Physics2D::EmitEvents() {
     nextContacts.clear();
     std::size_t i = 0, j = 0;
     auto exitOf = [this](const Contact& c) {
-        events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
+        // A side that is still the same body asks as it does now.
+        const Body& a = bodies[c.a.index];
+        const Body& b = bodies[c.b.index];
+        const ContactReports ra =
+            a.generation == c.a.generation && a.epoch == c.epochA ? a.reports : c.reportsA;
+        const ContactReports rb =
+            b.generation == c.b.generation && b.epoch == c.epochB ? b.reports : c.reportsB;
+        if ((ra | rb) & ReportExit)
+            events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
     };
-    auto enter = [this](std::uint64_t key) {
-        PushContact(key);
+    auto emit = [this](ContactEventType type) {
         const Contact& c = nextContacts.back();
-        events.push_back({ContactEventType::Enter, c.a, c.b, c.userDataA, c.userDataB});
+        if ((c.reportsA | c.reportsB) & ReportOf(type))
+            events.push_back({type, c.a, c.b, c.userDataA, c.userDataB});
     };
     while (i < contacts.size() || j < touchingKeys.size()) {
         if (j == touchingKeys.size() || (i < contacts.size() && contacts[i].key < touchingKeys[j])) {
             exitOf(contacts[i++]);
         } else if (i == contacts.size() || touchingKeys[j] < contacts[i].key) {
-            enter(touchingKeys[j++]);
+            PushContact(touchingKeys[j++]);
+            emit(ContactEventType::Enter);
         } else {
             const Contact& old = contacts[i++];
             const std::uint64_t key = touchingKeys[j++];
@@ -992,12 +1129,12 @@ void Physics2D::EmitEvents() {
             const Body& b = bodies[old.b.index];
             if (a.epoch == old.epochA && b.epoch == old.epochB) {
                 PushContact(key);
-                const Contact& c = nextContacts.back();
-                events.push_back({ContactEventType::Stay, c.a, c.b, c.userDataA, c.userDataB});
+                emit(ContactEventType::Stay);
             } else {
                 // One side was disabled or replaced since: the old contact ends and a new one begins.
                 exitOf(old);
-                enter(key);
+                PushContact(key);
+                emit(ContactEventType::Enter);
             }
         }
     }
@@ -1045,7 +1182,8 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
 
     const float reach = cellSize * 0.5f;
     ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
-                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), testFiled);
+                   CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), mask,
+                   testFiled);
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 

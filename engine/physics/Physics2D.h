@@ -31,6 +31,10 @@
 // userData it had. A body disabled and enabled again between two steps gets Exit then Enter for a pair that
 // still touches, so a pooled object that is reused in place is seen as new. A body moved by SetTransform
 // keeps its contacts where it lands on the same partner (Stay), as if it had travelled there.
+// A body may ask for fewer event types (SetReports): an event is written when either side of its pair asks
+// for its type (an Exit: as the sides asked when they last touched, or now if both are still the same
+// bodies). Contacts are followed the same whatever is asked, so what a pair reports later is as if all had
+// been.
 //
 // Queries see every change made so far (moves, creations, disables, shape and layer changes), also between
 // steps, and include triggers. Results are in ascending BodyId order and written into the caller's buffer;
@@ -98,6 +102,8 @@ public:
     void SetMass(BodyId id, float mass);
     void SetUserData(BodyId id, void* userData);
     void* GetUserData(BodyId id) const;
+    void SetReports(BodyId id, ContactReports reports);
+    ContactReports GetReports(BodyId id) const;
 
     // ---- step ----
     // `dt` is the fixed step; separation is positional and does not depend on it.
@@ -124,6 +130,7 @@ private:
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+        ContactReports reports = ReportAll;
     };
     // What steps and queries read of a body, kept apart from the rest so that their passes over every body
     // stream little memory. Kept current with the body's position, angle, shape and state.
@@ -171,6 +178,7 @@ private:
         std::uint32_t epochA, epochB;
         void* userDataA;
         void* userDataB;
+        ContactReports reportsA, reportsB;  // as asked when the two last touched
     };
 
     Body* Find(BodyId id);
@@ -182,13 +190,16 @@ private:
     void RefreshCenter(std::uint32_t index);
 
     void LayOutGrid(float halfMargin);
+    std::uint32_t ClassOf(const BodyPlace& b) const {
+        return classCount == 1 ? 0u : (b.flags & 1u) ? classOfLayer[b.layer] : solidClass;  // 1: a trigger
+    }
     std::uint32_t BucketOf(std::int32_t cellX, std::int32_t cellY) const {
         return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
                 (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
                bucketMask;
     }
     template <typename Visit>
-    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+    void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, LayerMask layers,
                         Visit&& visit) const;
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
@@ -232,6 +243,16 @@ private:
     std::uint32_t gridHeight = 1;
     bool denseGrid = false;
     std::uint32_t bucketMask = 0;
+    // Dense grids file the solids in one table and the triggers of each layer in one of their own:
+    // classCount tables of classCells buckets.
+    std::uint32_t classCount = 1;
+    std::uint32_t classCells = 1;
+    std::uint32_t solidClass = 0;
+    std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};  // the table of a layer's triggers
+    std::array<LayerMask, MaxPhysicsLayers + 1> classLayers{};  // the layers a table may hold
+    std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
+    std::vector<std::uint32_t> rankCursor;
+    std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all
     std::uint32_t smallCount = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
@@ -256,6 +277,7 @@ private:
     std::size_t circleCount = 0;
     std::size_t shapeCount = 0;
     std::size_t triggerCount = 0;
+    std::size_t foundTriggerCount = 0;  // the trigger pairs from the grid; far movers add theirs after
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<std::uint64_t> sortScratch;

@@ -54,6 +54,18 @@ struct BodyId {
     constexpr auto operator<=>(const BodyId&) const = default;  // by index first: the order of results
 };
 
+enum class ContactEventType : std::uint8_t { Enter, Stay, Exit };
+
+// Which contact event types a body asks for: one bit per ContactEventType (1 << type).
+using ContactReports = std::uint8_t;
+inline constexpr ContactReports ReportEnter = 1;
+inline constexpr ContactReports ReportStay = 2;
+inline constexpr ContactReports ReportExit = 4;
+inline constexpr ContactReports ReportAll = ReportEnter | ReportStay | ReportExit;
+constexpr ContactReports ReportOf(ContactEventType type) {
+    return static_cast<ContactReports>(1u << static_cast<unsigned>(type));
+}
+
 struct BodyDesc {
     BodyType type = BodyType::Static;
     Vector2 position{};
@@ -64,9 +76,8 @@ struct BodyDesc {
     float mass = 1.0f;  // dynamic bodies; a mass of 0 or less counts as 1
     ShapeDesc shape{};
     void* userData = nullptr;
+    ContactReports reports = ReportAll;
 };
-
-enum class ContactEventType : std::uint8_t { Enter, Stay, Exit };
 
 // One trigger contact after a step. a.index < b.index; each pair is reported once, the wrapper tells both
 // sides.

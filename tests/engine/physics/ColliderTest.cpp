@@ -70,6 +70,50 @@ TEST(Collider2D, TriggerContactsReachBothObjectsAndEndOnDeactivation) {
     EXPECT_EQ(log.back(), "enemy enter bullet");
 }
 
+namespace {
+struct EnterCounter : Component {
+    void OnTriggerEnter2D(Collider2D&) override { enters++; }
+    int enters = 0;
+};
+struct StayCounter : Component {
+    void OnTriggerStay2D(Collider2D&) override { stays++; }
+    int stays = 0;
+};
+}  // namespace
+
+TEST(Collider2D, BodiesAskOnlyForTheCallbacksTheirComponentsAnswer) {
+    World world;
+    PhysicsSystem& ps = InstallLayers(world);
+    GameObject& bullet = world.CreateObject("bullet");
+    bullet.SetLayer(2);
+    auto& bulletBody = bullet.AddComponent<CircleCollider2D>(0.1f);
+    bulletBody.SetTrigger(true);
+    auto& bulletEnters = bullet.AddComponent<EnterCounter>();
+    GameObject& enemy = world.CreateObject("enemy");
+    enemy.SetLayer(1);
+    auto& enemyBody = enemy.AddComponent<CircleCollider2D>(0.5f);
+
+    // Each callback a component does not override is found out at its first call.
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
+    bullet.GetTransform().SetPosition({3, 0, 0});
+    world.Step(1.0f / 60.0f);
+    bullet.GetTransform().SetPosition({0, 0, 0});
+    world.Step(1.0f / 60.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(bulletEnters.enters, 2);
+    EXPECT_EQ(ps.Physics().GetReports(bulletBody.Body()), ReportEnter);
+    EXPECT_EQ(ps.Physics().GetReports(enemyBody.Body()), 0) << "no component of the enemy answers a contact";
+    EXPECT_TRUE(ps.Physics().Events().empty()) << "nobody answers Stay";
+
+    // A component added later is asked for at the next step, and the contact goes on as a Stay.
+    auto& enemyStays = enemy.AddComponent<StayCounter>();
+    world.Step(1.0f / 60.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(enemyStays.stays, 2);
+    EXPECT_EQ(bulletEnters.enters, 2);
+    EXPECT_TRUE(ps.Physics().GetReports(enemyBody.Body()) & ReportStay);
+}
+
 TEST(Collider2D, CrowdedEnemiesArePushedApartThroughTheirTransforms) {
     World world;
     PhysicsSystem& ps = InstallLayers(world);

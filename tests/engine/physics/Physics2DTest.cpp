@@ -222,6 +222,40 @@ TEST_F(PhysicsWorld, ABodyReusedInPlaceBeforeTheNextStepIsSeenAsNew) {
     EXPECT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}, {Enter, zone, newcomer}}));
 }
 
+TEST_F(PhysicsWorld, ContactsReportOnlyTheEventTypesEitherSideAsksFor) {
+    using Engine::ReportEnter;
+    using Engine::ReportExit;
+    using Engine::ReportStay;
+    BodyId zone = Circle(BodyType::Static, {0, 0}, 1.0f, ImpactZone, true);
+    BodyId enemy = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy);
+    physics.SetReports(zone, ReportEnter | ReportExit);
+    physics.SetReports(enemy, 0);
+    EXPECT_EQ(physics.GetReports(enemy), 0);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Enter, zone, enemy}}));
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty()) << "no side asks for Stay";
+    physics.SetReports(enemy, ReportStay);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Stay, zone, enemy}})) << "followed all along: a Stay, not an Enter";
+    physics.SetReports(zone, 0);
+    physics.SetPosition(enemy, {3, 0});
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty()) << "no side asks for Exit";
+
+    // A destroyed side's Exit goes by what it asked when the two last touched, not by its slot's newcomer.
+    physics.SetReports(enemy, ReportExit);
+    physics.SetPosition(enemy, {0.5f, 0});
+    physics.Step(1 / 60.0f);
+    EXPECT_TRUE(Events().empty());
+    physics.DestroyBody(enemy);
+    BodyId newcomer = Circle(BodyType::Dynamic, {5, 0}, 0.4f, Enemy);
+    physics.SetReports(newcomer, 0);
+    ASSERT_EQ(newcomer.index, enemy.index);
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}}));
+}
+
 TEST_F(PhysicsWorld, LayerMatrixDecidesWhichTriggersTouch) {
     physics.SetLayerCollision(PlayerBullet, PlayerBullet, false);
     BodyId enemy = Circle(BodyType::Dynamic, {0, 0}, 0.4f, Enemy);
@@ -599,3 +633,48 @@ TEST(Physics2DDeterminism, SameCallsGiveBitIdenticalResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crowd of solids (circles, boxes, a few large ones, static and kinematic ones among them) and triggers
+// walking to the middle, its bodies dealt over `layers` layers that all meet each other.
+std::vector<Vector2> RunMixedCrowd(int layers) {
+    Physics2D p;
+    XorShift rng{99u};
+    std::vector<BodyId> ids;
+    for (int i = 0; i < 500; ++i) {
+        BodyDesc d;
+        d.type = i % 10 == 0 ? BodyType::Static : i % 10 == 1 ? BodyType::Kinematic : BodyType::Dynamic;
+        d.layer = 1 + i % layers;
+        d.isTrigger = i % 7 == 0;
+        d.position = {rng.Range(-8, 8), rng.Range(-8, 8)};
+        const float size = i % 53 == 0 ? 3.0f : rng.Range(0.2f, 0.5f);
+        d.shape =
+            i % 5 == 0 ? ShapeDesc::Box({size, size * 0.5f}, {}, rng.Range(0, 90)) : ShapeDesc::Circle(size);
+        d.mass = rng.Range(0.5f, 2.0f);
+        ids.push_back(p.CreateBody(d));
+    }
+    std::vector<Vector2> out;
+    for (int step = 0; step < 30; ++step) {
+        for (BodyId id : ids) p.SetTransform(id, Vector2::MoveTowards(p.GetPosition(id), {0, 0}, 0.05f), 0);
+        p.Step(1 / 60.0f);
+        for (const ContactEvent& e : p.Events()) {
+            out.push_back({static_cast<float>(e.a.index), static_cast<float>(e.b.index)});
+        }
+    }
+    for (BodyId id : ids) out.push_back(p.GetPosition(id));
+    return out;
+}
+
+}  // namespace
+
+TEST(Physics2DDeterminism, LayersThatAllMeetMoveACrowdBitForBitAsOneLayerDoes) {
+    // Bodies on several layers are filed apart; solids must still be resolved in the same order.
+    const std::vector<Vector2> one = RunMixedCrowd(1);
+    for (int layers : {2, 5}) {
+        const std::vector<Vector2> many = RunMixedCrowd(layers);
+        ASSERT_EQ(one.size(), many.size()) << layers << " layers";
+        EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(Vector2)), 0)
+            << layers << " layers";
+    }
+}
