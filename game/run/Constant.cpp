@@ -8,9 +8,10 @@ const std::array<std::string_view, 9> Constant::SortingLayers{
     SORTING_LAYER_Flying,     SORTING_LAYER_FxFlying, SORTING_LAYER_UI,
 };
 
-const std::array<std::string_view, 8> Constant::PhysicsLayers{
+const std::array<std::string_view, 9> Constant::PhysicsLayers{
     LAYER_Player,   LAYER_ENEMY,           LAYER_EnemyBullet,         LAYER_PlayerBullet,
     LAYER_Obstacle, LAYER_EnemyImpactZone, LAYER_BlockPlayerAndEnemy, LAYER_FlyingEnemy,
+    LAYER_Pickup,
 };
 
 const std::array<std::string_view, 20> Constant::EventNames{

@@ -62,8 +62,10 @@ public:
     static constexpr const char* LAYER_EnemyImpactZone = "EnemyImpactZone";
     static constexpr const char* LAYER_BlockPlayerAndEnemy = "BlockPlayerAndEnemy";
     static constexpr const char* LAYER_FlyingEnemy = "FlyingEnemy";
+    // Pickups on the ground meet only the vehicle.
+    static constexpr const char* LAYER_Pickup = "Pickup";
     // The physics layers in their declared order.
-    static const std::array<std::string_view, 8> PhysicsLayers;
+    static const std::array<std::string_view, 9> PhysicsLayers;
 
     // ---- Event names ----
     static constexpr const char* TIMER_TICK_EVENT = "TIMER_TICK_EVENT";

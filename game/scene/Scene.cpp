@@ -109,8 +109,11 @@ JoyStick& BuildJoystick(Engine::World& world, const JoystickConfig& config) {
 // The templates of the pickup, the breakable chest and the boss-chest pointer.
 void RegisterPickupPrefabs(Pooling::ObjectPooler& pooler, const PickupConfig& config) {
     pooler.Prefabs().Register(pooler.ingameItemPrefabs, [config](Engine::World& w) -> Engine::GameObject& {
-        // On the default layer, which touches every layer; the pickup itself only answers the vehicle.
+        // On a layer of its own that meets only the vehicle, the one thing a pickup answers (the default
+        // layer, which meets every layer, when the content names no such layer).
+        Engine::PhysicsSystem& physics = Engine::PhysicsSystem::Install(w);
         Engine::GameObject& go = w.CreateObject("ItemInGame");
+        go.SetLayer(std::max(physics.LayerFromName(Utils::Constant::LAYER_Pickup), 0));
         auto& collider = go.AddComponent<Engine::CircleCollider2D>(config.itemColliderRadius);
         collider.SetTrigger(true);
         auto& item = go.AddComponent<ItemInGame>();

@@ -78,9 +78,9 @@ TEST(Constant, LayersInDeclaredOrder) {
     EXPECT_STREQ(Constant::SORTING_LAYER_OBSTACLE, "Obstacle");
     EXPECT_STREQ(Constant::SORTING_LAYER_UI, "UI");
 
-    const std::array<std::string_view, 8> physics{
+    const std::array<std::string_view, 9> physics{
         "Player",   "Enemy",           "EnemyBullet",         "PlayerBullet",
-        "Obstacle", "EnemyImpactZone", "BlockPlayerAndEnemy", "FlyingEnemy"};
+        "Obstacle", "EnemyImpactZone", "BlockPlayerAndEnemy", "FlyingEnemy", "Pickup"};
     EXPECT_EQ(Constant::PhysicsLayers, physics);
     EXPECT_STREQ(Constant::LAYER_ENEMY, "Enemy");
     EXPECT_STREQ(Constant::LAYER_EnemyImpactZone, "EnemyImpactZone");
