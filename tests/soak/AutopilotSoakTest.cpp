@@ -1,6 +1,6 @@
 // Long seeded play: one world plays run after run with the autopilot, as a player would through a long
-// session, on zones short enough that the whole soak takes a few minutes in the sanitizer build. Nothing may
-// crash, and what a finished run leaves behind (objects, timers, tweens, routines, listeners) and what a run
+// session. Most zones are cut short so that the soak takes about twenty minutes in the sanitizer build; every
+// tenth run plays the whole zone (bosses, the boss chest, the victory). Nothing may crash, and what a finished run leaves behind (objects, timers, tweens, routines, listeners) and what a run
 // needs in its pools must not grow from one run to the next.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/run/Constant.h"
+#include "game/run/DataManager.h"
 #include "game/support/ObjectPooler.h"
 #include "tests/support/TestGame.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr int Runs = 200;
 constexpr uint64_t FirstSeed = 1000;
-constexpr int ZoneSeconds = 10;
+constexpr int ShortZoneSeconds = 40;
+constexpr int FullRunEvery = 10;
 
 // What is left in the world while it waits on the home screen between runs.
 struct AtHome {
@@ -44,7 +46,6 @@ size_t PooledObjects() {
 TEST(AutopilotSoak, TwoHundredSeededRunsLeaveNothingBehindAndKeepTheirPoolsBounded) {
     Engine::Log::SetLevel(spdlog::level::err);
     Game::GameContent content = TestSupport::ShippedContent();
-    content.zones.zoneTimePlay = ZoneSeconds;
     Game::AutoplayRun::Settings settings;
     settings.seed = FirstSeed;
     Game::AutoplayRun session(content, settings);
@@ -63,6 +64,9 @@ TEST(AutopilotSoak, TwoHundredSeededRunsLeaveNothingBehindAndKeepTheirPoolsBound
         // Each run plays on its own seed, set while the game waits at home.
         if (!pilot.InRun() && !seeded) {
             world.GetRandom().Seed(FirstSeed + home.size());
+            const bool full = home.size() % FullRunEvery == FullRunEvery - 1;
+            Manager::DataManager::Instance->dataZoneMultiplier.zoneTimePlay =
+                full ? content.zones.zoneTimePlay : ShortZoneSeconds;
             seeded = true;
         }
         const int ended = pilot.RunsEnded();
