@@ -87,6 +87,7 @@ void PhysicsSystem::Register(Collider2D& c) {
     Transform& t = c.GetTransform();
     c.syncedPosition_ = t.Position().XY();
     c.syncedAngle_ = t.Rotation();
+    c.syncedVersion_ = t.Version();
     c.syncedLayer_ = c.Layer();
     c.syncedReports_ = c.GetGameObject().TriggerListeners();
     if (c.body_.IsNull() || !physics_.IsValid(c.body_)) {
@@ -148,13 +149,17 @@ Collider2D* PhysicsSystem::ColliderOf(BodyId id) const {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
+    // A transform that has not changed since the last sync is where the body is.
     Transform& t = c.GetTransform();
-    Vector2 p = t.Position().XY();
-    float a = t.Rotation();
-    if (p != c.syncedPosition_ || a != c.syncedAngle_) {
-        physics_.SetTransform(c.body_, p, a);
-        c.syncedPosition_ = p;
-        c.syncedAngle_ = a;
+    if (t.Version() != c.syncedVersion_) {
+        Vector2 p = t.Position().XY();
+        float a = t.Rotation();
+        if (p != c.syncedPosition_ || a != c.syncedAngle_) {
+            physics_.SetTransform(c.body_, p, a);
+            c.syncedPosition_ = p;
+            c.syncedAngle_ = a;
+        }
+        c.syncedVersion_ = t.Version();
     }
     int layer = c.Layer();
     if (layer != c.syncedLayer_) {
@@ -208,6 +213,8 @@ void PhysicsSystem::Step(float dt) {
         Transform& t = c->GetTransform();
         Vector3 cur = t.Position();
         t.SetPosition({p.x, p.y, cur.z});
+        // The transform's version moved on, so the next sync still compares (the position read back through
+        // a parent may differ from p in the last bit).
         c->syncedPosition_ = p;
     }
     for (const ContactEvent& e : physics_.Events()) {
