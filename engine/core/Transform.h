@@ -83,16 +83,17 @@ private:
     // The local values applied to a point of the object's space, giving one of its parent's space.
     Vector3 ApplyLocal(Vector3 local) const;
 
+    // What a position read and a sync look at comes first, to share one cache line.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
-    Vector3 localScale_{1.0f, 1.0f, 1.0f};
-    std::uint64_t version_ = 0;
-
     mutable Vector3 worldPosition_{};
     mutable float worldRotation_ = 0.0f;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::vector<Transform*> children_;
+
     // Of the local rotation, and of its negation for the inverse.
     mutable float localCos_ = 1.0f;
     mutable float localSin_ = 0.0f;

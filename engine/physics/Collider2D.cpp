@@ -201,7 +201,14 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventTyp
 void PhysicsSystem::Step(float dt) {
     // The dynamic ones are noted on the way, to read their positions back after the step.
     dynamicScratch_.clear();
-    for (Collider2D* c : active_) {
+    // The colliders lie apart in memory: each is fetched a few turns ahead, and its transform when the
+    // collider itself has come in.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * Ahead < n) __builtin_prefetch(active_[i + 2 * Ahead]);
+        if (i + Ahead < n) __builtin_prefetch(&active_[i + Ahead]->GetTransform());
+        Collider2D* c = active_[i];
         if (!c->IsActiveAndEnabled()) continue;
         Sync(*c);
         if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
