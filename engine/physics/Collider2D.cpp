@@ -224,7 +224,14 @@ void PhysicsSystem::Step(float dt) {
         // a parent may differ from p in the last bit).
         c->syncedPosition_ = p;
     }
-    for (const ContactEvent& e : physics_.Events()) {
+    const auto& events = physics_.Events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        // The colliders of a later event are fetched meanwhile (a stale address is only a wasted fetch).
+        if (i + Ahead < events.size()) {
+            __builtin_prefetch(events[i + Ahead].userDataA);
+            __builtin_prefetch(events[i + Ahead].userDataB);
+        }
+        const ContactEvent& e = events[i];
         Collider2D* a = ColliderOf(e.a);
         Collider2D* b = ColliderOf(e.b);
         if (!a || !b) continue;
