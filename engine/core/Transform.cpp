@@ -7,10 +7,7 @@
 
 namespace Engine {
 
-void Transform::Invalidate() {
-    positionStale_ = true;
-    rotationStale_ = true;
-    ++version_;
+void Transform::InvalidateChildren() {
     for (Transform* c : children_) c->Invalidate();
 }
 

@@ -79,7 +79,13 @@ public:
 
 private:
     // Throws away the world values of this object and everything under it.
-    void Invalidate();
+    void Invalidate() {
+        positionStale_ = true;
+        rotationStale_ = true;
+        ++version_;
+        if (!children_.empty()) InvalidateChildren();
+    }
+    void InvalidateChildren();
     // The local values applied to a point of the object's space, giving one of its parent's space.
     Vector3 ApplyLocal(Vector3 local) const;
 
