@@ -18,8 +18,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& GetGameObject() const { return *gameObject_; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    Transform& GetTransform() const { return *transform_; }
+    World& GetWorld() const { return *world_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -65,6 +65,9 @@ private:
     void RefreshActiveAndEnabled();
 
     GameObject* gameObject_ = nullptr;
+    // Those of the object, kept here so reaching them needs no look at the object.
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

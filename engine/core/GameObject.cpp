@@ -7,13 +7,6 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const {
-    return gameObject_->GetTransform();
-}
-World& Component::GetWorld() const {
-    return gameObject_->GetWorld();
-}
-
 void Component::RefreshActiveAndEnabled() {
     activeAndEnabled_ = enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
 }
@@ -37,6 +30,8 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = &transform_;
+    c.world_ = world_;
     c.RefreshActiveAndEnabled();
     triggerListeners_ |= c.TriggerCallbacks();
     components_.push_back(std::move(component));

@@ -1,10 +1,15 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
 namespace Engine {
+
+void Transform::InvalidateChildren() {
+    for (Transform* c : children_) c->Invalidate();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
@@ -17,6 +22,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -24,6 +30,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        Invalidate();
     }
     owner_->OnParentChanged();
 }
@@ -34,36 +41,49 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
+Vector3 Transform::ApplyLocal(Vector3 local) const {
+    if (localTrigStale_) {
+        float r = localRotation_ * Mathf::Deg2Rad;
+        localCos_ = std::cos(r);
+        localSin_ = std::sin(r);
+        localTrigStale_ = false;
+    }
     Vector2 scaled{local.x * localScale_.x, local.y * localScale_.y};
-    Vector2 rotated = scaled.Rotated(localRotation_);
-    Vector3 p{rotated.x + localPosition_.x, rotated.y + localPosition_.y,
-              local.z * localScale_.z + localPosition_.z};
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vector2 rotated{scaled.x * localCos_ - scaled.y * localSin_, scaled.x * localSin_ + scaled.y * localCos_};
+    return {rotated.x + localPosition_.x, rotated.y + localPosition_.y,
+            local.z * localScale_.z + localPosition_.z};
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->ApplyLocal(p);
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (inverseTrigStale_) {
+        float r = -localRotation_ * Mathf::Deg2Rad;
+        inverseCos_ = std::cos(r);
+        inverseSin_ = std::sin(r);
+        inverseTrigStale_ = false;
+    }
     Vector2 d{p.x - localPosition_.x, p.y - localPosition_.y};
-    Vector2 r = d.Rotated(-localRotation_);
+    Vector2 r{d.x * inverseCos_ - d.y * inverseSin_, d.x * inverseSin_ + d.y * inverseCos_};
     return {localScale_.x != 0 ? r.x / localScale_.x : 0.0f, localScale_.y != 0 ? r.y / localScale_.y : 0.0f,
             localScale_.z != 0 ? (p.z - localPosition_.z) / localScale_.z : 0.0f};
 }
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-float Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+    Invalidate();
 }
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    localTrigStale_ = true;
+    inverseTrigStale_ = true;
+    Invalidate();
 }
 
 Vector3 Transform::LossyScale() const {

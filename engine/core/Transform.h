@@ -1,5 +1,8 @@
 #pragma once
 // Position, rotation about the view axis (degrees) and scale, relative to a parent.
+// The world position and rotation, and the sine and cosine of the local rotation, are kept once worked out;
+// any change of an object's local values or parent throws away those of the object and everything under it.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,15 +27,40 @@ public:
     Transform* Find(std::string_view childName) const;
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        localTrigStale_ = true;
+        inverseTrigStale_ = true;
+        Invalidate();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (!parent_) return localPosition_;
+        if (positionStale_) {
+            worldPosition_ = parent_->TransformPoint(localPosition_);
+            positionStale_ = false;
+        }
+        return worldPosition_;
+    }
     void SetPosition(Vector3 world);
-    float Rotation() const;
+    float Rotation() const {
+        if (!parent_) return localRotation_;
+        if (rotationStale_) {
+            worldRotation_ = parent_->Rotation() + localRotation_;
+            rotationStale_ = false;
+        }
+        return worldRotation_;
+    }
     void SetRotation(float worldDegrees);
     Vector3 LossyScale() const;
 
@@ -45,13 +73,42 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Changes whenever the object's place in the world may have changed: a change of its own local values,
+    // of those of any parent above it, or of its parent.
+    std::uint64_t Version() const { return version_; }
+
 private:
+    // Throws away the world values of this object and everything under it.
+    void Invalidate() {
+        positionStale_ = true;
+        rotationStale_ = true;
+        ++version_;
+        if (!children_.empty()) InvalidateChildren();
+    }
+    void InvalidateChildren();
+    // The local values applied to a point of the object's space, giving one of its parent's space.
+    Vector3 ApplyLocal(Vector3 local) const;
+
+    // What a position read and a sync look at comes first, to share one cache line.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
+    mutable Vector3 worldPosition_{};
+    mutable float worldRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::vector<Transform*> children_;
+
+    // Of the local rotation, and of its negation for the inverse.
+    mutable float localCos_ = 1.0f;
+    mutable float localSin_ = 0.0f;
+    mutable float inverseCos_ = 1.0f;
+    mutable float inverseSin_ = 0.0f;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
+    mutable bool localTrigStale_ = true;
+    mutable bool inverseTrigStale_ = true;
 };
 
 }  // namespace Engine

@@ -87,6 +87,7 @@ void PhysicsSystem::Register(Collider2D& c) {
     Transform& t = c.GetTransform();
     c.syncedPosition_ = t.Position().XY();
     c.syncedAngle_ = t.Rotation();
+    c.syncedVersion_ = t.Version();
     c.syncedLayer_ = c.Layer();
     c.syncedReports_ = c.GetGameObject().TriggerListeners();
     if (c.body_.IsNull() || !physics_.IsValid(c.body_)) {
@@ -148,13 +149,17 @@ Collider2D* PhysicsSystem::ColliderOf(BodyId id) const {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
+    // A transform that has not changed since the last sync is where the body is.
     Transform& t = c.GetTransform();
-    Vector2 p = t.Position().XY();
-    float a = t.Rotation();
-    if (p != c.syncedPosition_ || a != c.syncedAngle_) {
-        physics_.SetTransform(c.body_, p, a);
-        c.syncedPosition_ = p;
-        c.syncedAngle_ = a;
+    if (t.Version() != c.syncedVersion_) {
+        Vector2 p = t.Position().XY();
+        float a = t.Rotation();
+        if (p != c.syncedPosition_ || a != c.syncedAngle_) {
+            physics_.SetTransform(c.body_, p, a);
+            c.syncedPosition_ = p;
+            c.syncedAngle_ = a;
+        }
+        c.syncedVersion_ = t.Version();
     }
     int layer = c.Layer();
     if (layer != c.syncedLayer_) {
@@ -196,7 +201,14 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventTyp
 void PhysicsSystem::Step(float dt) {
     // The dynamic ones are noted on the way, to read their positions back after the step.
     dynamicScratch_.clear();
-    for (Collider2D* c : active_) {
+    // The colliders lie apart in memory: each is fetched a few turns ahead, and its transform when the
+    // collider itself has come in.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * Ahead < n) __builtin_prefetch(active_[i + 2 * Ahead]);
+        if (i + Ahead < n) __builtin_prefetch(&active_[i + Ahead]->GetTransform());
+        Collider2D* c = active_[i];
         if (!c->IsActiveAndEnabled()) continue;
         Sync(*c);
         if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
@@ -208,9 +220,18 @@ void PhysicsSystem::Step(float dt) {
         Transform& t = c->GetTransform();
         Vector3 cur = t.Position();
         t.SetPosition({p.x, p.y, cur.z});
+        // The transform's version moved on, so the next sync still compares (the position read back through
+        // a parent may differ from p in the last bit).
         c->syncedPosition_ = p;
     }
-    for (const ContactEvent& e : physics_.Events()) {
+    const auto& events = physics_.Events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        // The colliders of a later event are fetched meanwhile (a stale address is only a wasted fetch).
+        if (i + Ahead < events.size()) {
+            __builtin_prefetch(events[i + Ahead].userDataA);
+            __builtin_prefetch(events[i + Ahead].userDataB);
+        }
+        const ContactEvent& e = events[i];
         Collider2D* a = ColliderOf(e.a);
         Collider2D* b = ColliderOf(e.b);
         if (!a || !b) continue;

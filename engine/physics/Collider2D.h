@@ -50,6 +50,7 @@ private:
     BodyId body_{};
     Vector2 syncedPosition_{};
     float syncedAngle_ = 0.0f;
+    std::uint64_t syncedVersion_ = UINT64_MAX;  // the transform's version when its place was last synced
     int syncedLayer_ = -1;
     ContactReports syncedReports_ = ReportAll;
     size_t slot_ = SIZE_MAX;        // index in the system's collider list
