@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ struct Chain {
     explicit Chain(int depth) {
         Transform* parent = nullptr;
         for (int i = 0; i < depth; ++i) {
-            GameObject& go = world.CreateObject("n" + std::to_string(i), parent);
+            char name[16];
+            std::snprintf(name, sizeof name, "n%d", i);
+            GameObject& go = world.CreateObject(name, parent);
             Transform& t = go.GetTransform();
             t.SetLocalPosition({1.5f + static_cast<float>(i), 0.25f * static_cast<float>(i), 0.5f});
             t.SetLocalRotation(17.0f * static_cast<float>(i + 1));
