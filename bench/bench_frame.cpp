@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -39,8 +40,7 @@
 
 namespace {
 
-// Counted by the replaced operator new; the benchmark is single-threaded.
-std::uint64_t allocationCount = 0;
+using Bench::allocationCount;
 // With HOLDOUT_ALLOC_TRACE set, the call stack of every allocation in the timed frames goes to stderr
 // (resolve the addresses with addr2line -f -C -e bench_frame).
 bool traceAllocations = false;
@@ -55,66 +55,7 @@ void TraceAllocation(std::size_t size) {
     traceAllocations = true;
 }
 
-void* CountedAlloc(std::size_t size) {
-    ++allocationCount;
-    TraceAllocation(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    ++allocationCount;
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-    throw std::bad_alloc();
-}
-
 }  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -237,6 +178,7 @@ void PrintLine() {
     long long bullets = 0;
     long long pickups = 0;
     const bool trace = std::getenv("HOLDOUT_ALLOC_TRACE") != nullptr;
+    if (trace) Bench::onAllocation = TraceAllocation;
     for (int i = 0; i < Frames; ++i) {
         run.TopUpBullets();
         bullets += run.Bullets();
