@@ -23,7 +23,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/autopilot/Career.h"
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"

@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/pickups/Pickups.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
@@ -107,12 +108,12 @@ public:
                 kinds[static_cast<size_t>(i) % kinds.size()],
                 {radius * std::cos(angle), radius * std::sin(angle), 0.0f});
             // Ordinary enemies that no number of hits can kill.
-            if (e) e->Init(false, 1e9f, 1.0f, 1.0f, 1.0f, 1.0f);
+            if (e) e->Init({.hpMul = 1e9f});
         }
         for (int i = 0; i < PickupCount; ++i) {
             const float angle = static_cast<float>(i) * 2.39996f + 1.0f;
             const float radius = 4.0f + 0.02f * static_cast<float>(i);
-            Support::Helper::SpawnExp({radius * std::cos(angle), radius * std::sin(angle), 0.0f}, 1 + i % 25);
+            Game::Pickups::SpawnExp({radius * std::cos(angle), radius * std::sin(angle), 0.0f}, 1 + i % 25);
         }
         TopUpBullets();
         // Pools grow to the scene's size.

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/pickups/Pickups.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
@@ -40,9 +41,9 @@ struct PickupField {
             const float radius = 2.0f + 0.03f * static_cast<float>(i % 1000);
             const Engine::Vector3 at{radius * std::cos(angle), radius * std::sin(angle), 0.0f};
             if (i % 4 == 0)
-                Support::Helper::SpawnItemIngame(at, 1, EItemInGame::Small_Coin);
+                Game::Pickups::SpawnItemIngame(at, 1, EItemInGame::Small_Coin);
             else
-                Support::Helper::SpawnExp(at, 1 + i % 25);
+                Game::Pickups::SpawnExp(at, 1 + i % 25);
         }
         world.Step(step);
     }

@@ -10,7 +10,7 @@
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/ItemInGame.h"
+#include "game/pickups/ItemInGame.h"
 #include "game/run/TimerSystem.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"

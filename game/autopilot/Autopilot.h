@@ -16,8 +16,8 @@
 #include "engine/core/Math.h"
 #include "game/autopilot/RunReport.h"
 #include "game/autopilot/Steering.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 
 namespace UI {
 class UIBase;

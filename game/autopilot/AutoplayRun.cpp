@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/player/DataPlayer.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Game {
 

@@ -16,7 +16,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/RunReport.h"
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"

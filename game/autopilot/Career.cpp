@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Game {
 

@@ -1,7 +1,7 @@
 #include "game/autopilot/SkillPreference.h"
 
-#include "game/run/Constant.h"
-#include "game/run/Enums.h"
+#include "game/common/Constant.h"
+#include "game/common/Enums.h"
 
 namespace Game {
 

@@ -10,50 +10,51 @@
 #include "game/enemies/EnemyMover.h"
 #include "game/enemies/EnemySpriteController.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/Constant.h"
+#include "game/common/RunContext.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
-#include "game/zones/EnemySpawner.h"
 
 namespace Unit {
-
-using Manager::GameplayManager;
 
 void Enemy::OnSpawn() {
     ++spawnSerial;
 }
 
-void Enemy::Init(bool boss, float hpMulValue, float dmgMulValue, float expMulValue, float weightMulti,
-                 float scaleEnemy) {
+void Enemy::Init(const EnemyInit& init) {
     // What it walks at: the vehicle.
-    if (Manager::EnemySpawner::Instance && Manager::EnemySpawner::Instance->target)
-        Target = Manager::EnemySpawner::Instance->target;
+    if (host && host->Target())
+        Target = host->Target();
     else if (Player::Instance)
         Target = &Player::Instance->GetTransform();
-    isBoss = boss;
-    hpMul = hpMulValue;
-    dmgMul = dmgMulValue;
-    expMul = expMulValue;
-    weightMul = weightMulti;
+    isBoss = init.isBoss;
+    hpMul = init.hpMul;
+    dmgMul = init.dmgMul;
+    expMul = init.expMul;
+    weightMul = init.weightMulti;
 
     // The run's difficulty is read once, now: the enemy keeps these numbers while it grows.
-    const float m = GameplayManager::Instance ? GameplayManager::Instance->GetMultiple() : 1.0f;
-    InitStats(m, boss, hpMulValue, dmgMulValue, expMulValue, weightMulti, scaleEnemy);
+    Game::RunContext* run = Game::Run();
+    const float m = run ? run->GetMultiple() : 1.0f;
+    InitStats(m, init);
     if (enemySpriteController) enemySpriteController->Init(*this);
     isAlive = true;
 
     Unsubscribe();
     dieHandler = OnEnemyDie.Add([](Enemy& e) {
-        if (GameplayManager::Instance) GameplayManager::Instance->OnEnemyDie(e);
+        if (Game::RunContext* r = Game::Run()) r->OnEnemyDie(e);
     });
     hitHandler = OnReviceDamage.Add([](Engine::Vector3 pos, float damage, bool crit) {
-        if (GameplayManager::Instance) GameplayManager::Instance->OnEnemyHit(pos, damage, crit);
+        if (Game::RunContext* r = Game::Run()) r->OnEnemyHit(pos, damage, crit);
     });
 }
 
-void Enemy::InitStats(float multi, bool /*boss*/, float hpMulValue, float dmgMulValue, float expMulValue,
-                      float weightMulti, float scaleEnemy) {
+void Enemy::InitStats(float multi, const EnemyInit& init) {
+    const float hpMulValue = init.hpMul;
+    const float dmgMulValue = init.dmgMul;
+    const float expMulValue = init.expMul;
+    const float weightMulti = init.weightMulti;
+    const float scaleEnemy = init.scaleEnemy;
     if (!enemyStats) {
         Engine::Log::Error("Null Enemy Stats");
         return;
@@ -113,11 +114,17 @@ void Enemy::TakeDamage(float value, float pushBackForce, const Engine::Transform
     OnTakeDamage.Invoke(shock, showHit);
 }
 
+bool Enemy::TakeAreaDamage(const Support::AreaDamage& hit) {
+    TakeDamage(hit.damage, hit.force, hit.target, hit.shocked, true);
+    return true;
+}
+
 void Enemy::Die() {
     if (!isAlive) return;
     isAlive = false;
     // A boss leaves its rewards before anything else of its death.
-    if (isBoss && GameplayManager::Instance) GameplayManager::Instance->BossDie(*this);
+    Game::RunContext* run = Game::Run();
+    if (isBoss && run) run->BossDie(*this);
 
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
     if (pooler && !pooler->fxEnemyDie.empty() && pooler->Prefabs().Has(pooler->fxEnemyDie)) {
@@ -132,7 +139,7 @@ void Enemy::Die() {
 
     OnEnemyDie.Invoke(*this);
 
-    if (GameplayManager::Instance && GameplayManager::Instance->CurrentGameplayType() == GameType::Tutorial)
+    if (run && run->IsMode(GameType::Tutorial))
         GetWorld().Bus().Emit(isBoss ? Utils::Constant::TUT_ON_LEVEL_TUT_END
                                      : Utils::Constant::TUT_ON_FIRST_ENEMY_DIE);
     Despawn();
@@ -145,7 +152,7 @@ void Enemy::Unsubscribe() {
 }
 
 void Enemy::Despawn() {
-    if (Manager::EnemySpawner::Instance) Manager::EnemySpawner::Instance->RemoveEnemy(*this);
+    if (host) host->RemoveEnemy(*this);
     Unsubscribe();
     isAlive = false;
     Pooling::PoolingObject::Despawn();

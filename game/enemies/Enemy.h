@@ -1,14 +1,16 @@
 #pragma once
 // A pooled enemy. Spawners take it from its pool, place it and call Init; weapons hurt it through
-// TakeDamage; the run manager hears of its hits and its death through two callbacks. It is advanced by the
+// TakeDamage; the run hears of its hits and its death. It is advanced by the
 // enemy spawner once per frame (OnUpdate), not by the engine.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/enemies/EnemyHost.h"
 #include "game/enemies/EnemyStats.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
+#include "game/support/AreaDamage.h"
 #include "game/support/PoolingObject.h"
 
 namespace Engine {
@@ -27,7 +29,7 @@ namespace Unit {
 
 class EnemyImpactZone;
 
-class Enemy : public Pooling::PoolingObject {
+class Enemy : public Pooling::PoolingObject, public Support::AreaDamageable {
 public:
     // ---- Companions and per-kind configuration (set when the kind's template is built) ----
     EnemySpriteController* enemySpriteController = nullptr;
@@ -70,16 +72,16 @@ public:
     // ---- Life ----
     // A freshly spawned enemy: its numbers from the run's difficulty at this moment and the spawner's
     // multipliers (kept while the difficulty grows), animation, contact damage and skills started.
-    virtual void Init(bool isBoss, float hpMul, float dmgMul, float expMul, float weightMulti,
-                      float scaleEnemy);
-    virtual void InitStats(float multi, bool isBoss, float hpMul, float dmgMul, float expMul,
-                           float weightMulti, float scaleEnemy);
+    virtual void Init(const EnemyInit& init = {});
+    virtual void InitStats(float multi, const EnemyInit& init);
     // A hit of `value`. pushBackForce is the weapon's push-back per point of damage (negative pulls in),
     // target the object pushed away from (null: the vehicle), shock picks the electric hit sprite, showHit is
     // handed to the listeners. A critical hit (the vehicle's crit rate, with a luck re-roll) deals double.
     virtual void TakeDamage(float value, float pushBackForce = 0.0f,
                             const Engine::Transform* target = nullptr, bool shock = false,
                             bool showHit = true);
+    // An area hit: TakeDamage(damage, force, target, shocked, true).
+    bool TakeAreaDamage(const Support::AreaDamage& hit) override;
     virtual void Die();
     // Leaves the spawner's list of active enemies and the run manager's handlers, then goes back to the pool.
     void Despawn() override;
@@ -100,6 +102,8 @@ public:
     unsigned SpawnSerial() const { return spawnSerial; }
     // Set by the enemy spawner while the enemy is in its list of active enemies.
     bool inActiveList = false;
+    // The spawner that listed it; it leaves that list when it goes back to its pool.
+    EnemyHost* host = nullptr;
 
 protected:
     void OnSpawn() override;

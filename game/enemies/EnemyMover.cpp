@@ -8,7 +8,6 @@
 #include "game/enemies/EnemySpriteController.h"
 #include "game/player/Player.h"
 #include "game/support/Helper.h"
-#include "game/zones/EnemySpawner.h"
 
 namespace AI {
 
@@ -33,7 +32,7 @@ void EnemyMover::OnUpdate(float t) {
         Owner->enemySpriteController->EnableSprite(Support::Helper::IsInScreen(pos));
     if (!IsActiveAndEnabled() || !isInited || movingOnTween) return;
     UpdateMove(t, pos);
-    Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance;
+    Unit::EnemyHost* spawner = Owner ? Owner->host : nullptr;
     if (spawner && spawner->CheckSpawn(GetTransform())) {
         chasing = false;
         // A knock-back still running would drag the enemy back to where it was.

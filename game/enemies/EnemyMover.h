@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 
 namespace Engine {
 class Transform;

@@ -8,7 +8,7 @@
 #include "game/enemies/EnemyImpactZone.h"
 #include "game/enemies/EnemyMover.h"
 #include "game/enemies/EnemySpriteController.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Unit {
 

@@ -3,7 +3,7 @@
 // drawn over it, and its sorting order, so that an enemy lower on the screen is drawn in front.
 #include "engine/core/Component.h"
 #include "engine/core/Timers.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Data {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Car {
 class StateAnimator;

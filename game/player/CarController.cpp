@@ -10,20 +10,17 @@
 #include "game/player/GarageRules.h"
 #include "game/player/Player.h"
 #include "game/player/StateAnimator.h"
-#include "game/run/DataManager.h"
+#include "game/common/Wiring.h"
 
 namespace Manager {
 
 CarController* CarController::Instance = nullptr;
 
-namespace {
-
-const Data::DataGlobalUpgrade& Upgrades() {
+const Data::DataGlobalUpgrade& CarController::Upgrades() const {
     static const Data::DataGlobalUpgrade defaults{};
-    return DataManager::Instance ? DataManager::Instance->dataGlobalUpgrade : defaults;
+    const Data::DataGlobalUpgrade* wired = Utils::Wiring::Require(dataGlobalUpgrade, "the upgrade table");
+    return wired ? *wired : defaults;
 }
-
-}  // namespace
 
 void CarController::OnDestroy() {
     if (Unit::Player::Instance && carChangeListener)

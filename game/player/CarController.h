@@ -7,9 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "game/player/DataVehicle.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 #include "game/player/VehicleConfig.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Car {
 class CarVisualize;
@@ -33,6 +33,8 @@ public:
     // ---- Scene configuration ----
     Engine::Transform* playerBody = nullptr;
     Data::DataVehicle dataVehicle;
+    // The upgrade prices and steps (the data manager's); set by the scene.
+    const Data::DataGlobalUpgrade* dataGlobalUpgrade = nullptr;
     VisualLayout layout;
 
     // True while the vehicle screen animates an upgrade just bought; the screen clears it.
@@ -95,6 +97,8 @@ private:
     Car::CarVisualize& BuildVisual(EVehicleType t);
 
     Utils::Signal<EVehicleType>::Id carChangeListener = 0;
+
+    const Data::DataGlobalUpgrade& Upgrades() const;
 };
 
 }  // namespace Manager

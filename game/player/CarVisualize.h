@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Timers.h"
 #include "engine/core/Transform.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Unit {
 namespace {

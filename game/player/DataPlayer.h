@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/player/DateTime.h"
-#include "game/player/OrderedMap.h"
-#include "game/run/Enums.h"
+#include "game/common/DateTime.h"
+#include "game/common/OrderedMap.h"
+#include "game/common/Enums.h"
 
 namespace Unit {
 

@@ -1,7 +1,7 @@
 #include "game/player/DataVehicle.h"
 
 #include "engine/content/ContentReader.h"
-#include "game/run/EnumsContent.h"
+#include "game/common/EnumsContent.h"
 
 namespace Data {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/player/VehicleConfig.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Engine {
 class ContentErrors;

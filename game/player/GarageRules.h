@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Data {
 struct DataGlobalUpgrade;

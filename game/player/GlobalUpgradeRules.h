@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Data {
 struct DataGlobalUpgrade;

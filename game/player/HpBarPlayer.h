@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/RunContext.h"
 
 JoyStick* JoyStick::Instance = nullptr;
 
@@ -77,8 +77,8 @@ void JoyStick::OnValueChange() {
 }
 
 bool JoyStick::InGameplay() const {
-    return Manager::GameplayManager::Instance &&
-           Manager::GameplayManager::Instance->State() == GameState::Gameplay;
+    const Game::RunContext* run = Game::Run();
+    return run && run->InGameplay();
 }
 
 Engine::Vector2 JoyStick::ScreenToCanvas(Engine::Vector2 screen) const {

@@ -6,8 +6,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "game/player/JoyData.h"
-#include "game/player/Signal.h"
-#include "game/run/Constant.h"
+#include "game/common/Signal.h"
+#include "game/common/Constant.h"
 
 // The on-screen joystick: placed where the finger touches, it turns one finger's drag into a direction and
 // tells its listeners through three events. With no finger down, the arrow keys and WASD steer it the same

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "game/player/JoyData.h"
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 
 class JoyStick;
 

@@ -11,11 +11,9 @@
 #include "game/player/ProfileStore.h"
 #include "game/player/TankMovement.h"
 #include "game/player/TankRange.h"
-#include "game/run/Constant.h"
-#include "game/run/DataManager.h"
-#include "game/run/GameplayManager.h"
-#include "game/run/TimerSystem.h"
-#include "game/skills/SkillController.h"
+#include "game/common/Constant.h"
+#include "game/common/RunContext.h"
+#include "game/common/Wiring.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -30,8 +28,8 @@ constexpr float RevivalImmortalSeconds = 2.0f;
 constexpr float RevivalHealPercent = 50.0f;
 const Engine::Vector3 NoTargetPoint{0.0f, 10.0f, 0.0f};
 
-Manager::GameplayManager* Gameplay() {
-    return Manager::GameplayManager::Instance;
+Game::RunContext* Gameplay() {
+    return Game::Run();
 }
 
 }  // namespace
@@ -51,7 +49,8 @@ const Data::DataVehicle& Player::Vehicles() const {
 
 const Data::DataGlobalUpgrade& Player::Upgrades() const {
     static const Data::DataGlobalUpgrade defaults{};
-    return Manager::DataManager::Instance ? Manager::DataManager::Instance->dataGlobalUpgrade : defaults;
+    const Data::DataGlobalUpgrade* wired = Utils::Wiring::Require(dataGlobalUpgrade, "the upgrade table");
+    return wired ? *wired : defaults;
 }
 
 // ---- A run ----
@@ -178,22 +177,18 @@ void Player::PlayerDie() {
     if (Manager::CarController::Instance) Manager::CarController::Instance->HideVisual();
     if (tankMovement) tankMovement->Stop();
     if (graveStone) graveStone->SetActive(true);
-    if (Manager::SkillController::Instance) Manager::SkillController::Instance->StopAction();
-    Manager::GameplayManager* gm = Gameplay();
+    OnDestroyed.Invoke();
+    Game::RunContext* gm = Gameplay();
     if (gm && gm->CurrentGameplayType() == GameType::Tutorial) {
         gm->ShowPopupEndGame(false);
         return;
     }
     // The wreck stays in sight for one real second before the game stops.
-    if (Manager::TimerSystem::Instance) {
-        Manager::TimerSystem::Instance->StopTimeScale(1.0f, [this] { CheckShowPopupDie(); });
-    } else {
-        CheckShowPopupDie();
-    }
+    if (gm) gm->StopTimeScale(1.0f, [this] { CheckShowPopupDie(); });
 }
 
 void Player::CheckShowPopupDie() {
-    Manager::GameplayManager* gm = Gameplay();
+    Game::RunContext* gm = Gameplay();
     if (revivalCount + adsRevieCount <= 0) {
         if (gm) gm->ShowPopupEndGame(false);
         return;
@@ -216,7 +211,7 @@ void Player::Revival() {
         revivalCount -= 1;
         if (lastFree) {
             playerStats.ClearRivival();
-            if (Manager::SkillController::Instance) Manager::SkillController::Instance->ClearRivival();
+            OnFreeRevivalsSpent.Invoke();
         }
     }
     dieing = false;
@@ -225,7 +220,7 @@ void Player::Revival() {
     if (tankMovement) tankMovement->Init();
     SetImortal(RevivalImmortalSeconds);
     RecoverHp(RevivalHealPercent);
-    if (Manager::SkillController::Instance) Manager::SkillController::Instance->ReturnAction();
+    OnRevived.Invoke();
 }
 
 void Player::AddRevival() {
@@ -246,7 +241,7 @@ void Player::UseWeapon(float attackTime) {
 }
 
 float Player::AbsorbRange() const {
-    const Manager::GameplayManager* gm = Gameplay();
+    const Game::RunContext* gm = Gameplay();
     if (gm && gm->CurrentGameplayType() == GameType::Tutorial) return TutorialAbsorbRange;
     return baseAbsorbRange * (1.0f + ItemAbsorbRankIncrease() / 100.0f);
 }
@@ -305,7 +300,7 @@ void Player::AddEnemyKill(int val) {
 }
 
 int Player::CurrentMap() const {
-    const Manager::GameplayManager* gm = Gameplay();
+    const Game::RunContext* gm = Gameplay();
     if (!gm) return playerData.currentMap;
     return playerData.CurrentMap(gm->CurrentGameplayType(), gm->State());
 }

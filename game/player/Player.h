@@ -6,8 +6,8 @@
 #include "engine/core/Math.h"
 #include "game/player/DataPlayer.h"
 #include "game/player/PlayerStats.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 
 namespace Engine {
 class GameObject;
@@ -45,6 +45,8 @@ public:
     Engine::GameObject* graveStone = nullptr;
     Engine::GameObject* cachedShieldObj = nullptr;
     ProfileStore* profileStore = nullptr;
+    // The upgrade prices and steps (the data manager's); set by the scene.
+    const Data::DataGlobalUpgrade* dataGlobalUpgrade = nullptr;
     // Where the hit-point bar sits on the vehicle while it is attached.
     Engine::Vector3 hpBarOffset{0.0f, -0.9f, 0.0f};
 
@@ -52,6 +54,11 @@ public:
     Utils::Signal<EVehicleType> OnCarChange;
     // Called after every change of hit points.
     Utils::Signal<> OnHpChange;
+    // The vehicle is destroyed (the weapons stop), revived (they start again), and has spent its last
+    // free revival (the revival passive leaves the skill bar).
+    Utils::Signal<> OnDestroyed;
+    Utils::Signal<> OnRevived;
+    Utils::Signal<> OnFreeRevivalsSpent;
     // The aim point of the weapons, refreshed on every shot.
     Engine::Vector3 Target{0.0f, 10.0f, 0.0f};
     bool IsInitialize = false;

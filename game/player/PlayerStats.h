@@ -5,7 +5,7 @@
 
 #include "game/player/UnitBaseAttribute.h"
 #include "game/player/UnitSubAttribute.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Data {
 struct DataGlobalUpgrade;

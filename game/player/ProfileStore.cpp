@@ -1,7 +1,7 @@
 #include "game/player/ProfileStore.h"
 
 #include "engine/core/Log.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Unit {
 

@@ -9,8 +9,8 @@
 
 #include "engine/platform/PreferenceStore.h"
 #include "game/player/DataPlayer.h"
-#include "game/player/DateTime.h"
-#include "game/run/Constant.h"
+#include "game/common/DateTime.h"
+#include "game/common/Constant.h"
 
 namespace Unit {
 

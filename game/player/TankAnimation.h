@@ -8,7 +8,7 @@
 #include "game/player/BaseBodyAnimation.h"
 #include "game/player/BaseGunAnimation.h"
 #include "game/player/StateAnimator.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Tank {
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/RunContext.h"
 
 namespace GameAction::Tank {
 
@@ -38,7 +38,7 @@ float TankMovement::MoveSpeed() const {
 void TankMovement::FixedUpdate() {
     if (vetXeJeep && Icon) vetXeJeep->SetRotation(Icon->Rotation());
     if (Manager::CarController::Instance) Manager::CarController::Instance->UpdateGunPos();
-    const auto* gm = Manager::GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (!IsInitialize || !gm || gm->State() != GameState::Gameplay || !moveControl ||
         !moveControl->bTouchMove)
         return;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/player/DataGlobalUpgrade.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Unit {
 class DataPlayer;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/run/EnumsContent.h"
+#include "game/common/EnumsContent.h"
 
 namespace Data {
 

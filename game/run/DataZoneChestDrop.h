@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/content/ContentReader.h"
-#include "game/player/OrderedMap.h"
+#include "game/common/OrderedMap.h"
 #include "game/run/ChestDropItemConfig.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Data {
 

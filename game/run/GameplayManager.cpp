@@ -1,3 +1,4 @@
+#include "game/pickups/Pickups.h"
 #include "game/run/GameplayManager.h"
 
 #include "engine/core/Log.h"
@@ -5,16 +6,17 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
-#include "game/run/ItemInGame.h"
-#include "game/run/ResolutionManager.h"
+#include "game/pickups/ItemInGame.h"
+#include "game/support/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/SoundManager.h"
+#include "game/run/TimerSystem.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
-#include "game/ui/UIManager.h"
+#include "game/common/Wiring.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
 
@@ -39,11 +41,22 @@ Engine::Vector3 RandomDirection(Engine::Random& random) {
 
 void GameplayManager::Awake() {
     Instance = this;
+    RunContext::Instance = this;
     GetWorld().GetTime().targetFrameRate = 300;
+}
+
+Game::RunScreens* GameplayManager::Screens() const {
+    return Utils::Wiring::Require(screens, "UIManager (the run's screens)");
+}
+
+void GameplayManager::StopTimeScale(float realSeconds, std::function<void()> then) {
+    if (TimerSystem* timers = Utils::Wiring::Require(TimerSystem::Instance, "TimerSystem"))
+        timers->StopTimeScale(realSeconds, std::move(then));
 }
 
 void GameplayManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (RunContext::Instance == this) RunContext::Instance = nullptr;
 }
 
 void GameplayManager::OnEnable() {
@@ -86,13 +99,13 @@ void GameplayManager::StartGame(GameType type) {
     currentExpDrop = 0;
     cachedExp = 0;
     if (type == GameType::Tutorial) return;
-    if (UIManager::Instance) UIManager::Instance->StartGame();
+    if (Game::RunScreens* ui = Screens()) ui->StartGame();
 
     // Ten experience pickups lie about the screen.
     if (ResolutionManager::Instance) {
         const Support::ScreenRect screen = ResolutionManager::Instance->Edges();
         for (int i = 0; i < StartExpCount; ++i)
-            Support::Helper::SpawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), screen),
+            Game::Pickups::SpawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), screen),
                                       1);
     }
     if (SkillController::Instance) SkillController::Instance->GameInit();
@@ -122,7 +135,7 @@ void GameplayManager::AddExp(float val) {
 
 void GameplayManager::LevelUp() {
     currentLevel += 1;
-    if (UIManager::Instance) UIManager::Instance->ShowPopupSelectSkill();
+    if (Game::RunScreens* ui = Screens()) ui->ShowPopupSelectSkill();
 }
 
 void GameplayManager::OnEnemyDie(Engine::Vector3 position, int expDrop, int chanceToDropExp,
@@ -174,7 +187,7 @@ float GameplayManager::GetCoinMultiple() const {
 }
 
 void GameplayManager::StartWarning() {
-    if (UIManager::Instance) UIManager::Instance->Warning(5.0f);
+    if (Game::RunScreens* ui = Screens()) ui->Warning(5.0f);
     // The camera stays zoomed out for the rest of the run.
     if (ResolutionManager::Instance)
         ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
@@ -188,11 +201,12 @@ void GameplayManager::ShowPopupEndGame(bool win) {
     OnShowPopupEndGame.Invoke(win);
     if (!win && currentGameplayType == GameType::Tutorial)
         GetWorld().Bus().Emit(Utils::Constant::TUT_ON_QUIT_TUT);
-    if (!UIManager::Instance) return;
+    Game::RunScreens* ui = Screens();
+    if (!ui) return;
     if (win) {
-        UIManager::Instance->ShowPopupWin();
+        ui->ShowPopupWin();
     } else {
-        UIManager::Instance->ShowPopupLose();
+        ui->ShowPopupLose();
     }
 }
 
@@ -217,7 +231,7 @@ void GameplayManager::EndGame(bool win) {
                           Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
                       // The pools were emptied: the map is built anew around the vehicle's new place.
                       if (MapController::Instance) MapController::Instance->Init();
-                      if (UIManager::Instance) UIManager::Instance->ReturnHome();
+                      if (Game::RunScreens* ui = Screens()) ui->ReturnHome();
                   })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
@@ -281,7 +295,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             break;
         case EItemInGame::Bomb:
             if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
-            if (UIManager::Instance) UIManager::Instance->IEFlash();
+            if (Game::RunScreens* ui = Screens()) ui->IEFlash();
             // Bosses take twenty times the vehicle's attack; every other enemy dies.
             if (EnemySpawner::Instance)
                 EnemySpawner::Instance->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) *
@@ -305,7 +319,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
         case EItemInGame::Boss_Chest:
             if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
             SpawnFx(burst, vehicle);
-            if (UIManager::Instance) UIManager::Instance->ShowPopupOpenChestBoss();
+            if (Game::RunScreens* ui = Screens()) ui->ShowPopupOpenChestBoss();
             break;
         case EItemInGame::EndlessKey:
             if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
@@ -319,8 +333,8 @@ Game::ItemInGame* GameplayManager::DropItem(Engine::Vector3 pos, EItemInGame _it
     const DataManager* data = DataManager::Instance;
     const int quantity = data ? data->dataZoneChestDrop.Quantity(_item).value_or(0) : 0;
     // Experience goes through its own spawn, so it gets its sprite by value and the magnet finds it.
-    if (_item == EItemInGame::Exp) return Support::Helper::SpawnExp(pos, quantity);
-    return Support::Helper::SpawnItemIngame(pos, quantity, _item);
+    if (_item == EItemInGame::Exp) return Game::Pickups::SpawnExp(pos, quantity);
+    return Game::Pickups::SpawnItemIngame(pos, quantity, _item);
 }
 
 void GameplayManager::NormalChestDie(Engine::Vector3 pos) {
@@ -355,7 +369,7 @@ void GameplayManager::BossDie(Unit::Enemy& boss) {
     if (currentGameplayType != GameType::Tutorial) {
         DropItem(nearBoss(), EItemInGame::Boss_Chest);
         DropItem(nearBoss(), EItemInGame::Magnetic);
-        Support::Helper::SpawnExp(nearBoss(), boss.ExpDrop());
+        Game::Pickups::SpawnExp(nearBoss(), boss.ExpDrop());
         return;
     }
     const Engine::Vector3 vehicle =

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/World.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 namespace Manager {
 

@@ -2,11 +2,12 @@
 
 #include "engine/core/World.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/SoundManager.h"
 #include "game/support/ObjectPooler.h"
-#include "game/ui/UIManager.h"
+#include "game/common/Wiring.h"
+#include "game/pickups/ItemInGame.h"
 
 namespace Manager {
 
@@ -24,7 +25,7 @@ void TimerSystem::OnDestroy() {
 void TimerSystem::Start() {
     if (Unit::Player::Instance) Unit::Player::Instance->Init();
     if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
-    if (UIManager::Instance) UIManager::Instance->Init();
+    if (Game::RunScreens* ui = Utils::Wiring::Require(screens, "UIManager (the screens)")) ui->Init();
     if (SoundManager::Instance) SoundManager::Instance->OnStart();
 }
 
@@ -46,7 +47,12 @@ void TimerSystem::Tick() {
 
 void TimerSystem::TimerUpdate(float t) {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_UPDATE_EVENT, t);
-    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->OnUpdate(t);
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) {
+        // The pickups on the ground, by index: a pickup applied during the pass leaves the list at once
+        // (the one after it then waits for the next frame), and pickups dropped during the pass are
+        // advanced in it.
+        for (size_t i = 0; i < pooler->listItemInGames.size(); ++i) pooler->listItemInGames[i]->OnUpdate(t);
+    }
 }
 
 void TimerSystem::StopTimeScale() {

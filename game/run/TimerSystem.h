@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "game/run/RunScreens.h"
 
 namespace Manager {
 
@@ -29,6 +30,9 @@ public:
     void IEOneFrame(std::function<void()> callBack);
 
     float TCount() const { return tcount; }
+
+    // The screens opened at scene start; set by the scene.
+    Game::RunScreens* screens = nullptr;
 
 protected:
     void Awake() override;

@@ -1,12 +1,14 @@
 #include "game/scene/EnemySceneSetup.h"
 
+#include "game/common/Wiring.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/EnemyPrefab.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapController.h"
@@ -56,8 +58,10 @@ void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine
     pooler->Prefabs().Register(looper.mapPrefab,
                                [](Engine::World& w) -> Engine::GameObject& { return BuildTile(w); });
     controller.mapLooper = &looper;
-    if (Manager::DataManager::Instance)
-        controller.zoneData = &Manager::DataManager::Instance->dataZoneMultiplier;
+    if (Manager::DataManager* data = Utils::Wiring::Require(Manager::DataManager::Instance, "DataManager")) {
+        controller.zoneData = &data->dataZoneMultiplier;
+        spawner.dataZone = &data->dataZoneMultiplier;
+    }
     // Every zoom step moves the screen edges, and the tiles follow them.
     if (Manager::ResolutionManager::Instance)
         Manager::ResolutionManager::Instance->mapLooperCheckEdge = [&looper] { looper.CheckEdge(); };

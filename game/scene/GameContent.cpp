@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "game/run/Constant.h"
-#include "game/run/ResolutionManager.h"
+#include "game/common/Constant.h"
+#include "game/support/ResolutionManager.h"
 #include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 

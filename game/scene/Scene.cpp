@@ -1,3 +1,4 @@
+#include "game/pickups/Pickups.h"
 #include "game/scene/Scene.h"
 
 #include "engine/core/Log.h"
@@ -14,18 +15,21 @@
 #include "game/player/Player.h"
 #include "game/player/TankMovement.h"
 #include "game/player/TankRange.h"
-#include "game/run/BossChestDirection.h"
-#include "game/run/ChestInGame.h"
-#include "game/run/Constant.h"
+#include "game/pickups/BossChestDirection.h"
+#include "game/pickups/ChestInGame.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/ItemInGame.h"
-#include "game/run/ResolutionManager.h"
+#include "game/pickups/ItemInGame.h"
+#include "game/support/ResolutionManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/SoundManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
 #include "game/scene/SkillSceneSetup.h"
+#include "game/skills/SkillController.h"
+#include "game/ui/UIInGame.h"
+#include "game/ui/UIManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -205,19 +209,21 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     gameplay.enemyDropExpPerSec = content.scene.enemyDropExpPerSec;
     gameplay.chanceDropKey = content.scene.chanceDropKey;
     gameplay.spawnExp = [](Engine::Vector3 position, int value) {
-        Support::Helper::SpawnExp(position, value);
+        Game::Pickups::SpawnExp(position, value);
     };
 
     managers.AddComponent<RunExperience>();
 
     auto& garage = managers.AddComponent<Manager::CarController>();
     garage.dataVehicle = content.vehicles;
+    garage.dataGlobalUpgrade = &data.dataGlobalUpgrade;
     garage.layout = content.player.visual;
 
     scene.player = &BuildPlayer(world, content, garage, profile);
+    scene.player->dataGlobalUpgrade = &data.dataGlobalUpgrade;
     scene.joystick = &BuildJoystick(world, content.joystick);
 
-    managers.AddComponent<Manager::TimerSystem>();
+    auto& timers = managers.AddComponent<Manager::TimerSystem>();
 
     Engine::GameObject& sdk = world.CreateObject("SDKVellManager");
     sdk.AddComponent<Orrin::SDK::SDKVellManager>().Configure(content.remoteConfig);
@@ -233,7 +239,11 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     objectPooler.Configure(content.SceneSection("pooling", errors));
     RegisterPickupPrefabs(objectPooler, content.pickups);
     managers.AddComponent<Manager::SoundManager>().Configure(content.SceneSection("sound", errors));
-    BuildSkills(world, content);
+    Manager::SkillController& skills = BuildSkills(world, content);
+    // The weapons stop while the vehicle is destroyed and fire again once it is revived.
+    scene.player->OnDestroyed.Add([&skills] { skills.StopAction(); });
+    scene.player->OnRevived.Add([&skills] { skills.ReturnAction(); });
+    scene.player->OnFreeRevivalsSpent.Add([&skills] { skills.ClearRivival(); });
 
     Engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.AddComponent<Engine::Camera>();
@@ -243,6 +253,12 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
 
     BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
     BuildInterface(world, content, scene, services.language);
+    // The run opens the screens, and the screens follow the run.
+    gameplay.screens = scene.ui;
+    timers.screens = scene.ui;
+    skills.OnGameInit.Add([ui = scene.ui] {
+        if (ui->uIInGame) ui->uIInGame->InitSkillBar();
+    });
 
     // Content was validated at load; anything found here is a fault of the scene code itself.
     for (const auto& e : errors.All()) Engine::Log::Error("scene set-up: {}", e.ToString());

@@ -13,7 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/scene/Scene.h"
 #include "game/support/ObjectPooler.h"
 #include "game/support/PoolingObject.h"

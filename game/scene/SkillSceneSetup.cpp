@@ -10,7 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/scene/Scene.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/SkillController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/player/CarController.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {

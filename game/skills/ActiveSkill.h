@@ -11,8 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Timers.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 #include "game/skills/ActiveSkillConfig.h"
 
 namespace Engine {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/content/ContentReader.h"
-#include "game/run/EnumsContent.h"
+#include "game/common/EnumsContent.h"
 
 namespace Data {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Skill {
 

@@ -10,12 +10,10 @@
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStats.h"
-#include "game/run/Constant.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/Constant.h"
+#include "game/common/RunContext.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/support/Helper.h"
-#include "game/ui/UIInGame.h"
-#include "game/ui/UIManager.h"
 
 namespace Manager {
 
@@ -139,11 +137,11 @@ void SkillController::GameInit() {
         listening = true;
     }
     // The in-run display shows the starting weapon.
-    if (UIManager::Instance && UIManager::Instance->uIInGame) UIManager::Instance->uIInGame->InitSkillBar();
+    OnGameInit.Invoke();
 }
 
 void SkillController::OnUpdate() {
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (!gm || gm->State() != GameState::Gameplay || !Unit::Player::Instance) return;
     GetTransform().SetPosition(Unit::Player::Instance->GetTransform().Position());
 }

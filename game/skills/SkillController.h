@@ -14,9 +14,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
-#include "game/player/OrderedMap.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/OrderedMap.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 #include "game/skills/DataSkill.h"
 #include "game/skills/EskillFlags.h"
 #include "game/skills/UpgradeResult.h"
@@ -64,6 +64,8 @@ public:
     // Level of every held skill by code (actives, passives, evolutions), in the order taken.
     Utils::OrderedMap<std::string, int> dicStringCurrentSkill;
 
+    // A run's skills are set up, the starting weapon held.
+    Utils::Signal<> OnGameInit;
     Utils::Signal<EPassiveSkill> OnAddPassive;
     Utils::Signal<EActiveSkill> OnAddActive;
     Utils::Signal<EEvoleSkill> OnAddEvole;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/content/ContentReader.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Data {
 

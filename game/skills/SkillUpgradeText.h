@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/player/OrderedMap.h"
-#include "game/run/Enums.h"
+#include "game/common/OrderedMap.h"
+#include "game/common/Enums.h"
 #include "game/skills/ActiveSkillConfig.h"
 
 namespace Data {

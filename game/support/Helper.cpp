@@ -12,11 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry2D.h"
-#include "game/enemies/Enemy.h"
-#include "game/run/BossChestDirection.h"
-#include "game/run/ChestInGame.h"
-#include "game/run/ItemInGame.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Support {
@@ -46,54 +42,6 @@ void Helper::RejectWrongType(Pooling::PoolingObject& obj) {
     Engine::Log::Error("the template of pool key \"{}\" is not of the kind its caller spawns",
                        obj.poolingKey);
     obj.Despawn();
-}
-
-Game::ItemInGame* Helper::SpawnItemIngame(Vector3 pos, int value, EItemInGame _type) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    if (pooler == nullptr) {
-        Engine::Log::Error("cannot drop a {}: there is no object pooler", Utils::EnumName(_type));
-        return nullptr;
-    }
-    auto* item = Spawn<Game::ItemInGame>(pooler->ingameItemPrefabs, pos);
-    if (item == nullptr) return nullptr;
-    item->type = _type;
-    item->value = value;
-    item->SetSprite(pooler->GetSpriteItem(_type), pooler->GetSortingOder(_type));
-    pooler->listItemInGames.push_back(item);
-    item->CheckType();
-    if (_type == EItemInGame::Boss_Chest) {
-        if (auto* pointer = Spawn<Game::BossChestDirection>(pooler->bossChestDirection, pos))
-            pointer->InitItem(*item);
-    }
-    return item;
-}
-
-const std::string& Helper::GetExpSprite(int value) {
-    static const std::string none;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    if (pooler == nullptr) return none;
-    if (value <= 5) return pooler->iconSmallExp;
-    if (value <= 10) return pooler->iconNormalExp;
-    if (value > 20) return pooler->iconHugeExp;
-    return pooler->iconLargeExp;
-}
-
-Game::ItemInGame* Helper::SpawnExp(Vector3 pos, int value) {
-    Game::ItemInGame* item = SpawnItemIngame(pos, value, EItemInGame::Exp);
-    if (item == nullptr) return nullptr;
-    Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
-    item->SetSprite(GetExpSprite(value), pooler.GetSortingOder(EItemInGame::Exp));
-    pooler.listExp.push_back(item);
-    return item;
-}
-
-Game::ChestInGame* Helper::SpawnChestIngame(Vector3 pos) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    if (pooler == nullptr) {
-        Engine::Log::Error("cannot place a chest: there is no object pooler");
-        return nullptr;
-    }
-    return Spawn<Game::ChestInGame>(pooler->chestInGamePrefabs, pos);
 }
 
 void Helper::Despawn(Pooling::PoolingObject* obj) {
@@ -386,52 +334,41 @@ std::vector<Engine::Collider2D*> Helper::OverlapBoxAll(Engine::World& world, Vec
     return WithHits(world, BoxQuery(pos, size, angle, layerCast), ToList);
 }
 
-int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, float damage, float force,
-                       const Engine::Transform* target, std::string_view _fxHit, float _fxScale, bool shocked,
-                       std::vector<Unit::Enemy*>* enemiesHit) {
+int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDamage& hit,
+                       std::vector<Engine::GameObject*>* enemiesHit) {
     if (enemiesHit) enemiesHit->clear();
     int count = 0;
     const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
-    const bool withFx = !_fxHit.empty() && pooler && pooler->Prefabs().Has(_fxHit);
+    const bool withFx = !hit.fxHit.empty() && pooler && pooler->Prefabs().Has(hit.fxHit);
     for (Engine::Collider2D* collider : hits) {
         Engine::GameObject& go = collider->GetGameObject();
         // A collider may have gone with an enemy or a chest the same cast already finished off.
         if (go.IsDestroyed() || !go.ActiveInHierarchy()) continue;
-        if (auto* enemy = go.GetComponent<Unit::Enemy>()) {
-            ++count;
-            if (enemiesHit) enemiesHit->push_back(enemy);
-            // The effect goes where the enemy was hit, before any push-back.
-            const Vector3 at = withFx ? enemy->GetTransform().Position() : Vector3{};
-            enemy->TakeDamage(damage, force, target, shocked, true);
-            if (withFx) {
-                if (Pooling::PoolingObject* fx = Spawn(_fxHit, at))
-                    fx->GetTransform().SetLocalScale({_fxScale, _fxScale, _fxScale});
-            }
-        } else if (auto* chest = go.GetComponent<Game::ChestInGame>()) {
-            chest->Hit();
+        auto* target = go.GetComponent<AreaDamageable>();
+        if (target == nullptr) continue;
+        // The effect goes where the enemy was hit, before any push-back.
+        const Vector3 at = withFx ? go.GetTransform().Position() : Vector3{};
+        if (!target->TakeAreaDamage(hit)) continue;
+        ++count;
+        if (enemiesHit) enemiesHit->push_back(&go);
+        if (withFx) {
+            if (Pooling::PoolingObject* fx = Spawn(hit.fxHit, at))
+                fx->GetTransform().SetLocalScale({hit.fxScale, hit.fxScale, hit.fxScale});
         }
     }
     return count;
 }
 
-int Helper::CastDamage(Engine::World& world, Vector3 pos, float radius, Engine::LayerMask layerCast,
-                       float damage, float force, const Engine::Transform* target, std::string_view _fxHit,
-                       float _fxScale, bool shocked, std::string_view /*_Sfx*/,
-                       std::vector<Unit::Enemy*>* enemiesHit) {
-    return WithHits(world, CircleQuery(pos, radius, layerCast),
-                    [&](std::span<Engine::Collider2D* const> hits) {
-                        return DamageHits(hits, damage, force, target, _fxHit, _fxScale, shocked, enemiesHit);
-                    });
+int Helper::CastDamage(Engine::World& world, Vector3 pos, float radius, const AreaDamage& hit,
+                       std::vector<Engine::GameObject*>* enemiesHit) {
+    return WithHits(world, CircleQuery(pos, radius, hit.layerCast),
+                    [&](std::span<Engine::Collider2D* const> hits) { return DamageHits(hits, hit, enemiesHit); });
 }
 
-int Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle,
-                       Engine::LayerMask layerCast, float damage, float force,
-                       const Engine::Transform* target, std::string_view _fxHit, float _fxScale, bool shocked,
-                       std::string_view /*_Sfx*/, std::vector<Unit::Enemy*>* enemiesHit) {
-    return WithHits(world, BoxQuery(pos, size, angle, layerCast),
-                    [&](std::span<Engine::Collider2D* const> hits) {
-                        return DamageHits(hits, damage, force, target, _fxHit, _fxScale, shocked, enemiesHit);
-                    });
+int Helper::CastDamage(Engine::World& world, Vector3 pos, Vector2 size, float angle, const AreaDamage& hit,
+                       std::vector<Engine::GameObject*>* enemiesHit) {
+    return WithHits(world, BoxQuery(pos, size, angle, hit.layerCast),
+                    [&](std::span<Engine::Collider2D* const> hits) { return DamageHits(hits, hit, enemiesHit); });
 }
 
 }  // namespace Support

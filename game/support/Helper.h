@@ -16,18 +16,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/player/OrderedMap.h"
-#include "game/run/Enums.h"
+#include "game/common/OrderedMap.h"
+#include "game/common/Enums.h"
+#include "game/support/AreaDamage.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/ScreenRect.h"
 
-namespace Game {
-class ChestInGame;
-class ItemInGame;
-}  // namespace Game
-namespace Unit {
-class Enemy;
-}
 namespace Engine {
 class Collider2D;
 class GameObject;
@@ -93,17 +87,6 @@ public:
         RejectWrongType(*obj);
         return nullptr;
     }
-    // A pickup of `_type` carrying `value` from the pooler's pickup template at `pos`: its sprite and
-    // sorting order by kind, on the pooler's ground list, its idle animation started; a boss chest also
-    // gets its off-screen pointer. Null when the pickup cannot be made (logged).
-    static Game::ItemInGame* SpawnItemIngame(Engine::Vector3 pos, int value, EItemInGame _type);
-    // An experience pickup: its sprite by value (up to 5 small, up to 10 normal, 11 to 20 large, above 20
-    // huge), on the pooler's experience list as well.
-    static Game::ItemInGame* SpawnExp(Engine::Vector3 pos, int value);
-    // The experience sprite for a value.
-    static const std::string& GetExpSprite(int value);
-    // A breakable chest from the pooler's chest template at `pos` (the spawners pass GetRandomSpawnPos).
-    static Game::ChestInGame* SpawnChestIngame(Engine::Vector3 pos);
     // Hands the object straight to the pooler.
     static void Despawn(Pooling::PoolingObject* obj);
     // A pooled object goes back through its own Despawn; any other object is destroyed.
@@ -223,26 +206,17 @@ public:
                                                           Engine::LayerMask layerCast);
 
     // Area damage in a circle of `radius` (or a box of width and height `size` turned by `angle`): every
-    // collider on `layerCast` overlapping it, in the physics' order. An enemy's takes
-    // TakeDamage(damage, force, target, shocked, true) and gets the hit effect `_fxHit` (pool key, none when
-    // empty) at scale `_fxScale`; a breakable chest's breaks. Returns how many enemies were hit, once per
-    // collider; `enemiesHit`, when given, receives them in that order (it is cleared first).
-    // `_Sfx` names the sound played once per cast (there is no sound manager in the scene yet).
-    static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
-                          Engine::LayerMask layerCast, float damage, float force,
-                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
-                          bool shocked, std::string_view _Sfx = {},
-                          std::vector<Unit::Enemy*>* enemiesHit = nullptr);
+    // collider on `hit.layerCast` overlapping it, in the physics' order, takes the hit (an enemy the
+    // damage, with the hit effect; a breakable chest breaks). Returns how many enemies were hit, once per
+    // collider; `enemiesHit`, when given, receives their objects in that order (it is cleared first).
+    static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius, const AreaDamage& hit,
+                          std::vector<Engine::GameObject*>* enemiesHit = nullptr);
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, Engine::Vector2 size, float angle,
-                          Engine::LayerMask layerCast, float damage, float force,
-                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
-                          bool shocked, std::string_view _Sfx = {},
-                          std::vector<Unit::Enemy*>* enemiesHit = nullptr);
+                          const AreaDamage& hit, std::vector<Engine::GameObject*>* enemiesHit = nullptr);
 
 private:
-    static int DamageHits(std::span<Engine::Collider2D* const> hits, float damage, float force,
-                          const Engine::Transform* target, std::string_view _fxHit, float _fxScale,
-                          bool shocked, std::vector<Unit::Enemy*>* enemiesHit);
+    static int DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDamage& hit,
+                          std::vector<Engine::GameObject*>* enemiesHit);
     // The draw of a WeightedRandomBag holding the table's entries in order (WeightedRandomBag::PickAt), made
     // on the table itself so that no copy of it is built: the key chosen, or null.
     template <class Map>

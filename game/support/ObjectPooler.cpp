@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/run/ItemInGame.h"
 
 namespace Pooling {
 
@@ -110,10 +109,7 @@ void ObjectPooler::PutAway(PoolingObject& obj) {
 
 void ObjectPooler::Despawn(PoolingObject* obj) {
     if (obj == nullptr || obj->inPool_) return;
-    if (auto* item = dynamic_cast<Game::ItemInGame*>(obj)) {
-        auto it = std::find(listItemInGames.begin(), listItemInGames.end(), item);
-        if (it != listItemInGames.end()) listItemInGames.erase(it);
-    }
+    obj->OnPutAway();
     obj->inPool_ = true;
     PutAway(*obj);
     Pool& pool = GetOrCreatePool(obj->poolingKey);
@@ -173,12 +169,6 @@ bool ObjectPooler::Prewarm(std::string_view key, int count) {
         pool.deactiveList.PushBack(obj);
     }
     return true;
-}
-
-void ObjectPooler::OnUpdate(float t) {
-    // By index: a pickup applied during the pass leaves the list at once (the one after it then waits for
-    // the next frame), and pickups dropped during the pass are advanced in it.
-    for (size_t i = 0; i < listItemInGames.size(); ++i) listItemInGames[i]->OnUpdate(t);
 }
 
 const std::string& ObjectPooler::GetSpriteItem(EItemInGame type) const {

@@ -12,7 +12,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/PrefabRegistry.h"
 #include "game/support/RingQueue.h"
@@ -57,10 +57,6 @@ public:
     // Makes copies until the key's pool holds `count` objects, all waiting in it. False when the key has
     // no template.
     bool Prewarm(std::string_view key, int count);
-
-    // Called every frame by the timer system with the frame's scaled step: advances every pickup on the
-    // ground, in list order.
-    void OnUpdate(float t);
 
     // The sprite of a pickup kind; empty for experience, whose sprite goes by its value.
     const std::string& GetSpriteItem(EItemInGame type) const;

@@ -21,6 +21,8 @@ public:
     // Gives the object back: stops the tweens on its own transform, disposes its timers and returns it to
     // its pool. Subclasses add their own clean-up and then call this.
     virtual void Despawn();
+    // Called by the pooler as the object goes back into its pool, whoever sent it there.
+    virtual void OnPutAway() {}
 
     // The timer set the object owns while it is out, created on first use; disposed when it is returned.
     Engine::TimerGroup& Disposable();

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "game/enemies/Enemy.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 void PlayerKillZone::OnTriggerEnter2D(Engine::Collider2D& other) {
     // The enemy's body sits on its own object; its contact zone on a child of it.

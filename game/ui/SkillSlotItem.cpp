@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"

@@ -12,8 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 
 namespace Engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/SoundManager.h"

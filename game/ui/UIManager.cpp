@@ -1,3 +1,4 @@
+#include "game/pickups/Pickups.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/GameObject.h"
@@ -9,7 +10,7 @@
 #include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
@@ -214,9 +215,9 @@ void UIManager::SpawnExp() {
     for (int i = 0; i < 1000; ++i) {
         // Where enemies come from, just off the screen; on it when there is no spawner.
         if (spawner)
-            Support::Helper::SpawnExp(spawner->GetRandomSpawnPos(), 1);
+            Game::Pickups::SpawnExp(spawner->GetRandomSpawnPos(), 1);
         else if (resolution)
-            Support::Helper::SpawnExp(
+            Game::Pickups::SpawnExp(
                 Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), resolution->Edges()), 1);
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Timers.h"
+#include "game/run/RunScreens.h"
 
 namespace Engine {
 class Image;
@@ -29,7 +30,7 @@ class UITextPopup;
 
 namespace Manager {
 
-class UIManager : public Engine::Component {
+class UIManager : public Engine::Component, public Game::RunScreens {
 public:
     static inline UIManager* Instance = nullptr;
 
@@ -77,19 +78,19 @@ public:
 
     // Start-up, after the profile has been loaded: the home screen (or the tutorial run) and the rating
     // timer.
-    void Init();
+    void Init() override;
     // A run starts: the in-run display replaces the home screen; an open in-run popup closes.
-    void StartGame();
+    void StartGame() override;
     // A run has ended: the open popup, the pause screen and the in-run display close, home returns.
-    void ReturnHome();
+    void ReturnHome() override;
     void PendingUI(UI::UIBase* ui) { pendingUI = ui; }
     UI::UIBase* PendingScreen() const { return pendingUI; }
 
-    void ShowPopupWin();
-    void ShowPopupLose();
+    void ShowPopupWin() override;
+    void ShowPopupLose() override;
     void ShowPopupDie();
-    void ShowPopupSelectSkill();
-    void ShowPopupOpenChestBoss();
+    void ShowPopupSelectSkill() override;
+    void ShowPopupOpenChestBoss() override;
     void PauseGame();
     void ShowUIIngame();
     void OpenHomeSetting();
@@ -102,10 +103,10 @@ public:
     void OpenPopUpRate();
 
     // The in-run display's boss warning for `t` seconds.
-    void Warning(float t);
+    void Warning(float t) override;
     void FlashScreen();
     // The flash as a routine of its own (the bomb pickup starts it directly).
-    Engine::RoutineId IEFlash();
+    Engine::RoutineId IEFlash() override;
     void ShowTextNotEnoughCoin();
     void ShowTextNoAds();
     void ShowTextNoInternet();

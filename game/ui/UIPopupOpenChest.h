@@ -9,9 +9,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "game/player/OrderedMap.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/OrderedMap.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 #include "game/skills/UpgradeResult.h"
 #include "game/ui/UIBase.h"
 

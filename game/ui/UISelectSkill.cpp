@@ -12,7 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/ui/UIBase.h"
 
 namespace Engine {

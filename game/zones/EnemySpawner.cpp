@@ -7,10 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/enemies/Enemy.h"
-#include "game/run/Constant.h"
-#include "game/run/DataManager.h"
-#include "game/run/GameplayManager.h"
-#include "game/run/ResolutionManager.h"
+#include "game/common/Constant.h"
+#include "game/common/Wiring.h"
+#include "game/zones/DataZone.h"
+#include "game/common/RunContext.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/MapSpawner.h"
@@ -45,11 +46,10 @@ void EnemySpawner::StartGame() {
     bus.StartListening(
         Utils::Constant::GAME_TICK_EVENT, [this] { Tick(); }, this);
 
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (!gm || gm->CurrentGameplayType() != GameType::Campaign) return;
-    const DataManager* data = DataManager::Instance;
-    const Data::MapSpawnerConfig* config =
-        data ? data->dataZoneMultiplier.GetMapSpawner(gm->CurrentMap()) : nullptr;
+    const Data::DataZone* zones = Utils::Wiring::Require(dataZone, "the zone table");
+    const Data::MapSpawnerConfig* config = zones ? zones->GetMapSpawner(gm->CurrentMap()) : nullptr;
     if (!config) {
         Engine::Log::Error("zone {} has no spawner template: the run has no waves", gm->CurrentMap());
         return;
@@ -61,7 +61,7 @@ void EnemySpawner::StartGame() {
 }
 
 void EnemySpawner::Tick() {
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (!gm || gm->CurrentGameplayType() != GameType::Campaign) return;
     if (currentMapSpawner) currentMapSpawner->OnTick();
     if (IsLastEnemy && listActiveEnemy.empty()) {
@@ -72,7 +72,7 @@ void EnemySpawner::Tick() {
 
 void EnemySpawner::Victory() {
     ++victoryCount;
-    if (GameplayManager::Instance) GameplayManager::Instance->ShowPopupEndGame(true);
+    if (Game::RunContext* run = Game::Run()) run->ShowPopupEndGame(true);
 }
 
 void EnemySpawner::OnUpdate() {
@@ -132,7 +132,7 @@ void EnemySpawner::DealDamageToAllEnemy(float value) {
 }
 
 float EnemySpawner::IngameMulti() const {
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (gm && gm->CurrentGameplayType() == GameType::Campaign && currentMapSpawner)
         return currentMapSpawner->InZoneMultiple();
     return 1.0f;
@@ -143,6 +143,7 @@ Unit::Enemy* EnemySpawner::SpawnEmptyEnemy(std::string_view key, Engine::Vector3
     if (!e) return nullptr;
     if (!e->inActiveList) {
         e->inActiveList = true;
+        e->host = this;
         listActiveEnemy.push_back(e);
     }
     return e;
@@ -150,7 +151,7 @@ Unit::Enemy* EnemySpawner::SpawnEmptyEnemy(std::string_view key, Engine::Vector3
 
 Unit::Enemy* EnemySpawner::SpawnEnemy(std::string_view key, Engine::Vector3 pos) {
     Unit::Enemy* e = SpawnEmptyEnemy(key, pos);
-    if (e) e->Init(false, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (e) e->Init();
     return e;
 }
 
@@ -165,6 +166,7 @@ void EnemySpawner::SpawnChestIngame() {
 void EnemySpawner::RemoveEnemy(Unit::Enemy& enemy) {
     if (!enemy.inActiveList) return;
     enemy.inActiveList = false;
+    enemy.host = nullptr;
     auto it = std::find(listActiveEnemy.begin(), listActiveEnemy.end(), &enemy);
     if (it != listActiveEnemy.end()) listActiveEnemy.erase(it);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Timers.h"
+#include "game/enemies/EnemyHost.h"
 
 namespace Engine {
 class Transform;
@@ -20,10 +21,13 @@ class Enemy;
 namespace Game {
 class MapSpawner;
 }
+namespace Data {
+struct DataZone;
+}
 
 namespace Manager {
 
-class EnemySpawner : public Engine::Component {
+class EnemySpawner : public Engine::Component, public Unit::EnemyHost {
 public:
     static EnemySpawner* Instance;
 
@@ -33,6 +37,8 @@ public:
     float ReSpawnOffset = 4.0f;
     // What the enemies walk at: the vehicle (set by the scene).
     Engine::Transform* target = nullptr;
+    // The zone table (the data manager's); set by the scene.
+    const Data::DataZone* dataZone = nullptr;
     Game::MapSpawner* currentMapSpawner = nullptr;
     // The campaign's last wave has been spawned and victory is awaited.
     bool IsLastEnemy = false;
@@ -66,11 +72,12 @@ public:
     // A point just off the screen's border on the vehicle's side (see Helper::GetRandomSpawnPos).
     Engine::Vector3 GetRandomSpawnPos();
     // Brings back an enemy farther off screen than ReSpawnOffset; true when it moved it.
-    bool CheckSpawn(Engine::Transform& obj);
+    bool CheckSpawn(Engine::Transform& obj) override;
     Engine::Vector2 VehiclePosition() const;
 
     // Called by an enemy going back to its pool.
-    void RemoveEnemy(Unit::Enemy& enemy);
+    void RemoveEnemy(Unit::Enemy& enemy) override;
+    Engine::Transform* Target() const override { return target; }
 
     // How many times this run asked for the victory screen.
     int VictoryCount() const { return victoryCount; }

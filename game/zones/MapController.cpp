@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/player/JoyStick.h"
-#include "game/run/Constant.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/Constant.h"
+#include "game/common/RunContext.h"
 #include "game/zones/MapLooper.h"
 
 namespace Manager {
@@ -24,7 +24,8 @@ void MapController::Start() {
 }
 
 int MapController::CurrentMap() const {
-    return GameplayManager::Instance ? GameplayManager::Instance->CurrentMap() : 1;
+    const Game::RunContext* run = Game::Run();
+    return run ? run->CurrentMap() : 1;
 }
 
 void MapController::Init() {
@@ -47,7 +48,7 @@ void MapController::LoadMap() {
 }
 
 void MapController::OnUpdate() {
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (!mapLooper) return;
     // In play the camera only moves while the vehicle is steered.
     const JoyStick* joy = JoyStick::Instance;

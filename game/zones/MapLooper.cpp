@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/GameplayManager.h"
-#include "game/run/ResolutionManager.h"
+#include "game/common/RunContext.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/zones/MapController.h"
 #include "game/zones/MapElement.h"
@@ -15,7 +15,7 @@
 namespace Game {
 
 void MapLooper::InitMap() {
-    const Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     if (Manager::MapController::Instance) sp = Manager::MapController::Instance->currentConfig.mapIcon;
     if (gm && gm->CurrentGameplayType() == GameType::Endless && gm->State() == GameState::Gameplay &&
         !currentEndlessBG.empty())

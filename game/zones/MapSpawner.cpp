@@ -7,14 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/enemies/Enemy.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/RunContext.h"
 #include "game/support/Helper.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace Game {
 
 using Manager::EnemySpawner;
-using Manager::GameplayManager;
 
 void MapSpawner::Init() {
     CalculateValue();
@@ -29,7 +28,7 @@ void MapSpawner::Init() {
 }
 
 void MapSpawner::CalculateValue() {
-    const GameplayManager* gm = GameplayManager::Instance;
+    const Game::RunContext* gm = Game::Run();
     const float t = std::clamp(gm ? gm->CurrentTimeEvaluate() : 0.0f, 0.0f, 1.0f);
     inZoneMultiple = 1.0f + t * (config.zoneEndTimeMultiple - 1.0f);
     currentMaxEnemyInMap =
@@ -69,11 +68,11 @@ void MapSpawner::SpawnBoss(const std::string& kind) {
     EnemySpawner* spawner = EnemySpawner::Instance;
     if (!spawner || kind.empty()) return;
     if (Unit::Enemy* boss = spawner->SpawnEmptyEnemy(kind))
-        boss->Init(true, config.hpMulti, config.dmgMulti, config.expMulti, config.weightMulti, 2.5f);
+        boss->Init({.isBoss = true, .hpMul = config.hpMulti, .dmgMul = config.dmgMulti, .expMul = config.expMulti, .weightMulti = config.weightMulti, .scaleEnemy = 2.5f});
 }
 
 void MapSpawner::Warning() {
-    if (GameplayManager::Instance) GameplayManager::Instance->StartWarning();
+    if (Game::RunContext* run = Game::Run()) run->StartWarning();
 }
 
 void MapSpawner::SpawnLastWave() {

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "game/autopilot/AutoplayRun.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/support/ObjectPooler.h"
 #include "tests/support/TestGame.h"

@@ -35,4 +35,15 @@ public:
 // The shipped content, loaded once per test binary and checked to be free of errors.
 const Game::GameContent& ShippedContent();
 
+// The zones' spawners made silent: no waves, bosses, warnings or chests unless a test places enemies.
+inline void QuietSpawners(Game::GameContent& c) {
+    for (Data::MapSpawnerConfig& s : c.zones.mapSpawners) {
+        s.startMaxEnemyInMap = 0.0f;
+        s.endMaxEnemyInMap = 0.0f;
+        s.bossInterval = 100000.0f;
+        s.startWarningTime = 100000;
+        s.chestDropInterval = 100000;
+    }
+}
+
 }  // namespace TestSupport

@@ -74,8 +74,13 @@ void BladeSawGunBullet::FlyTo(float progress) {
 }
 
 void BladeSawGunBullet::CastDamage() {
-    BulletHelper::CastDamage(GetWorld(), GetTransform().Position(), areaScale * 0.5f, layerCast,
-                             BulletDamage(), pushBackForce, nullptr, hitFx, fxScale, false, hitSfx);
+    BulletHelper::CastDamage(GetWorld(), GetTransform().Position(), areaScale * 0.5f,
+                             {.layerCast = layerCast,
+                              .damage = BulletDamage(),
+                              .force = pushBackForce,
+                              .fxHit = hitFx,
+                              .fxScale = fxScale},
+                             hitSfx);
 }
 
 void BladeSawGunBullet::Despawn() {

@@ -15,13 +15,9 @@ Unit::Enemy* BulletHelper::EnemyOf(const Engine::Collider2D& collider) {
 }
 
 int BulletHelper::CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
-                             Engine::LayerMask layerCast, float damage, float force,
-                             const Engine::Transform* target, const std::string& fxHit, float fxScale,
-                             bool shocked, const std::string& sfx) {
+                             const Support::AreaDamage& hit, const std::string& sfx) {
     PlaySfx(sfx);
-    // The game's area hit: enemies take the damage, breakable chests in the shape break.
-    return Support::Helper::CastDamage(world, pos, radius, layerCast, damage, force, target, fxHit, fxScale,
-                                       shocked, sfx);
+    return Support::Helper::CastDamage(world, pos, radius, hit);
 }
 
 void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {

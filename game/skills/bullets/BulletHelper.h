@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/AreaDamage.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -26,14 +27,11 @@ public:
     // The enemy a collider belongs to, or none.
     static Unit::Enemy* EnemyOf(const Engine::Collider2D& collider);
 
-    // Area hit in a circle: the sound once (hit or not), then every enemy collider on `layerCast` that
-    // overlaps takes TakeDamage(damage, force, target, shocked, true), with the effect `fxHit` on it at
-    // `fxScale` when one is named, and a breakable chest in the shape breaks (Support::Helper::CastDamage).
+    // Area hit in a circle: the sound `sfx` once (hit or not), then Support::Helper::CastDamage: every
+    // enemy in it takes the hit (with its effect, when one is named) and a breakable chest there breaks.
     // Returns how many enemies were hit.
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
-                          Engine::LayerMask layerCast, float damage, float force,
-                          const Engine::Transform* target, const std::string& fxHit, float fxScale,
-                          bool shocked, const std::string& sfx);
+                          const Support::AreaDamage& hit, const std::string& sfx = {});
 
     // The pooled effect `key` at `pos` (no parent) at `scale`; nothing when the key is empty or has no
     // template yet.

@@ -14,8 +14,10 @@ void CanonGunBullet::Hit(Unit::Enemy& e) {
 }
 
 void CanonGunBullet::CastDamage() {
-    BulletHelper::CastDamage(GetWorld(), GetTransform().Position(), areaScale * 0.5f, layerCast,
-                             BulletDamage() * ExploseDamageMulti, pushBackForce, nullptr, {}, 1.0f, false,
+    BulletHelper::CastDamage(GetWorld(), GetTransform().Position(), areaScale * 0.5f,
+                             {.layerCast = layerCast,
+                              .damage = BulletDamage() * ExploseDamageMulti,
+                              .force = pushBackForce},
                              hitSfx);
 }
 

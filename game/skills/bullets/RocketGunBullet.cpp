@@ -16,8 +16,8 @@ void RocketGunBullet::OnMaxDistance() {
 void RocketGunBullet::CastDamage() {
     const Engine::Vector3 pos = GetTransform().Position();
     PlayFx(pos);
-    BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f, layerCast, BulletDamage(), pushBackForce,
-                             nullptr, {}, 1.0f, false, {});
+    BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f,
+                             {.layerCast = layerCast, .damage = BulletDamage(), .force = pushBackForce});
     Despawn();
 }
 

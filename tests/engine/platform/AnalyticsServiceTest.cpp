@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformServices.h"
 

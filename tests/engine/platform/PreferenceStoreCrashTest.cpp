@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/platform/PreferenceStore.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using Engine::LoadResult;
 using Engine::PreferenceStore;

@@ -7,7 +7,7 @@
 #include <regex>
 #include <vector>
 
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using Engine::LoadResult;
 using Engine::PreferenceStore;

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ServiceSettings.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AdsTestGame.h"
+#include "tests/support/AdsTestGame.h"
 #include "game/ads/Analytics.h"
 #include "game/run/GameplayManager.h"
 

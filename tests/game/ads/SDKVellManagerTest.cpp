@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "AdsTestGame.h"
+#include "tests/support/AdsTestGame.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/AttributionManager.h"
 #include "game/ads/RemoteConfigLookup.h"
 #include "game/player/JoyStick.h"
-#include "game/run/Constant.h"
-#include "tests/engine/platform/TempDir.h"
+#include "game/common/Constant.h"
+#include "tests/support/TempDir.h"
 
 using AdsTest::AdsTestGame;
 using Orrin::SDK::SDKVellManager;

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "game/enemies/EnemyImpactZone.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 using PlayerTest::PlayerGame;
 

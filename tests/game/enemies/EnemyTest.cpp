@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/EnemyAttackSkill.h"
 #include "game/enemies/EnemyImpactZone.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 
 using EnemyTest::EnemyGame;
 using Engine::Vector3;
@@ -58,7 +58,7 @@ TEST(Enemy, StatsFollowTheMultipliersButContactDamageIgnoresTheDamageMultiplier)
     EnemyGame g;
     g.StartRun();
     Unit::Enemy& e = *g.Spawner().SpawnEmptyEnemy("enemy_walker", {4, 4, 0});
-    e.InitStats(2.0f, true, 1.5f, 10.0f, 50.0f, 20.0f, 2.5f);
+    e.InitStats(2.0f, {.isBoss = true, .hpMul = 1.5f, .dmgMul = 10.0f, .expMul = 50.0f, .weightMulti = 20.0f, .scaleEnemy = 2.5f});
     EXPECT_FLOAT_EQ(e.MaxHP(), 150.0f);        // Hp 50 x 2 x 1.5
     EXPECT_FLOAT_EQ(e.ImpactDamage(), 16.0f);  // Damage 8 x 2, whatever dmgMul is
     EXPECT_EQ(e.ExpDrop(), 50);
@@ -155,7 +155,7 @@ TEST(Enemy, SkillsStartOnlyWhenTheirCountMatchesTheStats) {
         auto& skill = e.GetGameObject().AddComponent<CountingSkill>();
         e.skills.push_back(&skill);
         e.enemyStats->Skills.assign(c.entries, {5.0f, 7.0f});
-        e.Init(false, 1.0f, 3.0f, 1.0f, 1.0f, 2.0f);
+        e.Init({.dmgMul = 3.0f, .scaleEnemy = 2.0f});
         EXPECT_EQ(skill.inits, c.inits) << c.entries << " entries";
         if (c.inits == 1) {
             EXPECT_EQ(skill.Owner, &e);
@@ -211,7 +211,7 @@ TEST(EnemyMover, KnockBackGoesAwayFromTheSourceOrTowardsItAndShrinksWithMass) {
         source.GetTransform().SetPosition({6, 0, 0});
         Unit::Enemy& e = *g.Spawner().SpawnEmptyEnemy("enemy_walker", {3, 0, 0});
         e.enemyStats->MoveSpeed = 0.0f;
-        e.Init(false, 1.0f, 1.0f, 1.0f, c.weightMulti, 1.0f);
+        e.Init({.weightMulti = c.weightMulti});
         e.TakeDamage(20.0f, c.push, c.fromObject ? &source.GetTransform() : nullptr);
         g.Frames(30);
         EXPECT_NEAR(e.GetTransform().Position().x, c.expectedX, 1e-3f)
@@ -299,7 +299,7 @@ TEST(EnemySpriteController, AnimatesOnGameTimeSortsByHeightAndFlashesOnHits) {
 
     // A boss's flash is over at once, whatever flashTime says.
     Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_golem", {-2, 2, 0});
-    boss.Init(true, 40, 10, 50, 20, 2.5f);
+    boss.Init({.isBoss = true, .hpMul = 40, .dmgMul = 10, .expMul = 50, .weightMulti = 20, .scaleEnemy = 2.5f});
     boss.TakeDamage(1.0f);
     EXPECT_TRUE(boss.enemySpriteController->IsFlashing());
     g.Frames(1);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 #include "game/player/DataPlayer.h"
 
 namespace {

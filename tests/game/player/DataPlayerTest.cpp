@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataPlayer.h"
 

@@ -8,7 +8,7 @@
 #include "game/player/CarVisualize.h"
 #include "game/player/StateAnimator.h"
 #include "game/player/TankRange.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 using Manager::CarController;
 using PlayerTest::PlayerGame;

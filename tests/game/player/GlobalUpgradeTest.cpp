@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataPlayer.h"
 #include "game/player/GlobalUpgradeRules.h"

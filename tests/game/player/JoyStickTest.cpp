@@ -2,7 +2,7 @@
 
 #include "game/player/JoyStick.h"
 #include "game/player/TankMovement.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 using Engine::Key;
 using Engine::Vector2;

@@ -3,8 +3,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/HpBarPlayer.h"
-#include "tests/engine/platform/TempDir.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/PlayerGame.h"
 
 using PlayerTest::PlayerGame;
 using Utils::Constant;

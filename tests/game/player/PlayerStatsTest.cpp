@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataPlayer.h"
 #include "game/player/GlobalUpgradeRules.h"

@@ -6,7 +6,7 @@
 #include "game/player/TankMovement.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 using PlayerTest::PlayerGame;
 using Utils::Constant;

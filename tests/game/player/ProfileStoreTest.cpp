@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/player/ProfileStore.h"
-#include "tests/engine/platform/TempDir.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/PlayerGame.h"
 
 using Engine::PreferenceStore;
 using PlayerTest::PlayerGame;

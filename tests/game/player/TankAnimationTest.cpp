@@ -3,7 +3,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/StateAnimator.h"
 #include "game/player/TankAnimation.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 using PlayerTest::PlayerGame;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/run/Constant.h"
-#include "tests/game/run/PickupGame.h"
+#include "game/common/Constant.h"
+#include "tests/support/PickupGame.h"
 
 using Engine::Vector3;
 using Game::ItemInGame;

@@ -5,10 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/ChestInGame.h"
-#include "game/run/Constant.h"
+#include "game/pickups/Pickups.h"
+#include "game/pickups/ChestInGame.h"
+#include "game/common/Constant.h"
 #include "game/run/DataManager.h"
-#include "tests/game/run/PickupGame.h"
+#include "tests/support/PickupGame.h"
 
 using Engine::Vector3;
 using Game::ItemInGame;
@@ -22,7 +23,7 @@ namespace {
 std::map<EItemInGame, int> BreakChests(PickupGame& g, int n) {
     std::map<EItemInGame, int> kinds;
     for (int i = 0; i < n; ++i) {
-        Game::ChestInGame* chest = Helper::SpawnChestIngame({200.0f, 200.0f, 0.0f});
+        Game::ChestInGame* chest = Game::Pickups::SpawnChestIngame({200.0f, 200.0f, 0.0f});
         EXPECT_NE(chest, nullptr);
         if (!chest) break;
         chest->Hit();
@@ -129,9 +130,9 @@ TEST(Drop, ChestBreaksWhenTheVehicleOrAPlayerBulletTouchesItButNotWhenAnEnemyWal
     const Vector3 v = g.Vehicle();
     const Vector3 byEnemy{v.x - 30.0f, v.y, 0.0f};
     const Vector3 byBullet{v.x + 30.0f, v.y, 0.0f};
-    Game::ChestInGame* walkedOver = Helper::SpawnChestIngame(byEnemy);
-    Game::ChestInGame* shot = Helper::SpawnChestIngame(byBullet);
-    Game::ChestInGame* touched = Helper::SpawnChestIngame({v.x + 0.8f, v.y, 0.0f});
+    Game::ChestInGame* walkedOver = Game::Pickups::SpawnChestIngame(byEnemy);
+    Game::ChestInGame* shot = Game::Pickups::SpawnChestIngame(byBullet);
+    Game::ChestInGame* touched = Game::Pickups::SpawnChestIngame({v.x + 0.8f, v.y, 0.0f});
     body(Constant::LAYER_ENEMY, byEnemy);
     body(Constant::LAYER_PlayerBullet, byBullet);
     g.Frames(2);
@@ -144,7 +145,7 @@ TEST(Drop, ChestBreaksWhenTheVehicleOrAPlayerBulletTouchesItButNotWhenAnEnemyWal
 
 TEST(Drop, ChestHitTwiceInOneFrameDropsOnce) {
     PickupGame g;
-    Game::ChestInGame* chest = Helper::SpawnChestIngame({200.0f, 0.0f, 0.0f});
+    Game::ChestInGame* chest = Game::Pickups::SpawnChestIngame({200.0f, 0.0f, 0.0f});
     chest->Hit();
     chest->Hit();
     EXPECT_EQ(g.Ground().size(), 1u);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"

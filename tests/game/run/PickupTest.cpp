@@ -11,11 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/run/BossChestDirection.h"
-#include "game/run/Constant.h"
+#include "game/pickups/Pickups.h"
+#include "game/pickups/BossChestDirection.h"
+#include "game/common/Constant.h"
 #include "game/run/RunExperience.h"
 #include "game/run/TimerSystem.h"
-#include "tests/game/run/PickupGame.h"
+#include "tests/support/PickupGame.h"
 
 using Engine::Vector3;
 using Game::ItemInGame;
@@ -64,8 +65,8 @@ TEST(Pickup, OnlyPickupsOnTheScreenAreDrawnIn) {
     PickupGame g([](Game::GameContent& c) { AbsorbRange(c, 30.0f); });
     const Support::ScreenRect s = g.Screen();
     const Vector3 v = g.Vehicle();
-    ItemInGame* near = Helper::SpawnExp({s.right - 0.5f, v.y, 0.0f}, 1);
-    ItemInGame* beyond = Helper::SpawnExp({s.right + 1.5f, v.y, 0.0f}, 1);
+    ItemInGame* near = Game::Pickups::SpawnExp({s.right - 0.5f, v.y, 0.0f}, 1);
+    ItemInGame* beyond = Game::Pickups::SpawnExp({s.right + 1.5f, v.y, 0.0f}, 1);
     ASSERT_NE(near, nullptr);
     ASSERT_NE(beyond, nullptr);
     g.Frames(1);
@@ -105,8 +106,8 @@ TEST(Pickup, TouchingTheVehicleCollectsAPickupThatOtherBodiesDoNot) {
     // No absorb range at all: only contact collects.
     PickupGame g([](Game::GameContent& c) { AbsorbRange(c, 0.0f); });
     const Vector3 v = g.Vehicle();
-    ItemInGame* touching = Helper::SpawnExp({v.x + 0.6f, v.y, 0.0f}, 1);
-    ItemInGame* byEnemy = Helper::SpawnExp({v.x - 3.0f, v.y, 0.0f}, 1);
+    ItemInGame* touching = Game::Pickups::SpawnExp({v.x + 0.6f, v.y, 0.0f}, 1);
+    ItemInGame* byEnemy = Game::Pickups::SpawnExp({v.x - 3.0f, v.y, 0.0f}, 1);
     Engine::GameObject& enemy = g.world.CreateObject("enemy body");
     enemy.SetLayer(Engine::PhysicsSystem::Of(g.world)->LayerFromName(Constant::LAYER_ENEMY));
     enemy.AddComponent<Engine::CircleCollider2D>(0.5f);
@@ -120,7 +121,7 @@ TEST(Pickup, MagnetCallsInEveryExperiencePickupWhereverItLiesAndNothingElse) {
     PickupGame g;
     const Vector3 v = g.Vehicle();
     std::vector<ItemInGame*> exps;
-    for (float dx : {30.0f, -40.0f, 3.0f}) exps.push_back(Helper::SpawnExp({v.x + dx, v.y + 25.0f, 0.0f}, 2));
+    for (float dx : {30.0f, -40.0f, 3.0f}) exps.push_back(Game::Pickups::SpawnExp({v.x + dx, v.y + 25.0f, 0.0f}, 2));
     ItemInGame* coin = g.Gameplay().DropItem({v.x + 30.0f, v.y, 0.0f}, EItemInGame::Big_Coin);
     ExpMeter meter(g.world);
     g.Gameplay().ReviceItem(EItemInGame::Magnetic, 0);
@@ -182,7 +183,7 @@ TEST(Pickup, ExperienceCarriesTheExperienceBonus) {
     ASSERT_FLOAT_EQ(g.Player().ExpBonus(), 25.0f);
     ExpMeter meter(g.world);
     const Vector3 v = g.Vehicle();
-    ItemInGame* exp = Helper::SpawnExp({v.x + 1.0f, v.y, 0.0f}, 10);
+    ItemInGame* exp = Game::Pickups::SpawnExp({v.x + 1.0f, v.y, 0.0f}, 10);
     ASSERT_TRUE(g.RunUntilApplied(exp));
     EXPECT_FLOAT_EQ(meter.total, 12.5f);
 }
@@ -198,7 +199,7 @@ TEST(Pickup, ExperienceSpriteGoesByValue) {
          {Case{1, pooler.iconSmallExp}, Case{5, pooler.iconSmallExp}, Case{6, pooler.iconNormalExp},
           Case{10, pooler.iconNormalExp}, Case{11, pooler.iconLargeExp}, Case{20, pooler.iconLargeExp},
           Case{21, pooler.iconHugeExp}, Case{150, pooler.iconHugeExp}}) {
-        ItemInGame* exp = Helper::SpawnExp({100.0f, 100.0f, 0.0f}, c.value);
+        ItemInGame* exp = Game::Pickups::SpawnExp({100.0f, 100.0f, 0.0f}, c.value);
         ASSERT_NE(exp, nullptr);
         EXPECT_EQ(exp->icon->Sprite(), c.sprite) << "value " << c.value;
         EXPECT_EQ(exp->icon->SortingOrder(), pooler.expSO);
@@ -208,8 +209,8 @@ TEST(Pickup, ExperienceSpriteGoesByValue) {
 
 TEST(Pickup, ItemsBobAndCoinsLieStill) {
     PickupGame g;
-    ItemInGame* bomb = Helper::SpawnItemIngame({100.0f, 100.0f, 0.0f}, 1, EItemInGame::Bomb);
-    ItemInGame* coin = Helper::SpawnItemIngame({110.0f, 100.0f, 0.0f}, 1, EItemInGame::Small_Coin);
+    ItemInGame* bomb = Game::Pickups::SpawnItemIngame({100.0f, 100.0f, 0.0f}, 1, EItemInGame::Bomb);
+    ItemInGame* coin = Game::Pickups::SpawnItemIngame({110.0f, 100.0f, 0.0f}, 1, EItemInGame::Small_Coin);
     EXPECT_EQ(bomb->icon->Sprite(), g.Pooler().iconBomb);
     EXPECT_EQ(bomb->icon->SortingOrder(), g.Pooler().itemSO);
     g.GameSeconds(0.3f);
@@ -228,7 +229,7 @@ TEST(Pickup, ItemsBobAndCoinsLieStill) {
     bomb->Despawn();
     ItemInGame* again = nullptr;
     for (int i = 0; i < 100 && again != bomb; ++i)
-        again = Helper::SpawnItemIngame({50.0f, 50.0f, 0.0f}, 1, EItemInGame::Small_Coin);
+        again = Game::Pickups::SpawnItemIngame({50.0f, 50.0f, 0.0f}, 1, EItemInGame::Small_Coin);
     ASSERT_EQ(again, bomb) << "the pool hands the returned pickup out again";
     EXPECT_EQ(again->icon->GetTransform().Position(), Vector3(50.0f, 50.0f, 0.0f));
     EXPECT_FALSE(again->Reviced());
@@ -261,7 +262,7 @@ TEST(Pickup, PickupsAppliedInOneFrameAreEachAppliedOnce) {
     PickupGame g;
     const Vector3 v = g.Vehicle();
     ExpMeter meter(g.world);
-    for (int i = 0; i < 6; ++i) Helper::SpawnExp({v.x + 0.01f * static_cast<float>(i), v.y, 0.0f}, 1);
+    for (int i = 0; i < 6; ++i) Game::Pickups::SpawnExp({v.x + 0.01f * static_cast<float>(i), v.y, 0.0f}, 1);
     EXPECT_TRUE(g.RunUntil([&] { return g.Ground().empty(); }, 120));
     EXPECT_FLOAT_EQ(meter.total, 6.0f);
 }
@@ -327,9 +328,9 @@ TEST(Pickup, BossChestPointerShowsTheWayWhileTheChestIsOutOfSight) {
 
 TEST(Pickup, EndOfARunClearsEveryPickupChestAndPointer) {
     PickupGame g;
-    Helper::SpawnExp({100.0f, 0.0f, 0.0f}, 3);
+    Game::Pickups::SpawnExp({100.0f, 0.0f, 0.0f}, 3);
     g.Gameplay().DropItem({0.0f, 100.0f, 0.0f}, EItemInGame::Boss_Chest);
-    Helper::SpawnChestIngame({-100.0f, 0.0f, 0.0f});
+    Game::Pickups::SpawnChestIngame({-100.0f, 0.0f, 0.0f});
     g.Gameplay().EndGame(false);
     EXPECT_TRUE(g.RunUntil([&] { return g.Pooler().PoolCount() == 0; }, 120));
     EXPECT_TRUE(g.Ground().empty());

@@ -5,7 +5,7 @@
 #include "game/run/TimerSystem.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/support/Helper.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using SkillTest::CountingSkill;
 using SkillTest::SkillGame;

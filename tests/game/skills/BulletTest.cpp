@@ -6,7 +6,7 @@
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/support/Helper.h"
 #include "game/zones/EnemySpawner.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using SkillTest::SkillGame;
 
@@ -15,7 +15,7 @@ namespace {
 // The zones send nobody; the vehicle's own gun is silenced, so only the test's bullets fly.
 class BulletGame : public SkillGame {
 public:
-    BulletGame() : SkillGame(1, SkillTest::QuietSpawners) {
+    BulletGame() : SkillGame(1, TestSupport::QuietSpawners) {
         Player().Stats().Crit_Rate_Increase.Value(0);
         Player().Stats().Luck_Increase.Value(0);
         StartRun();
@@ -27,7 +27,7 @@ public:
         Unit::Enemy* e = Manager::EnemySpawner::Instance->SpawnEmptyEnemy("enemy_walker", pos);
         e->enemyStats->MoveSpeed = 0.0f;
         e->enemyStats->Hp = 10000.0f;
-        e->Init(false, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        e->Init();
         return *e;
     }
     // A bullet of `key` fired straight up from `from`: 10 damage, no push-back, 12 units a second.

@@ -7,7 +7,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using SkillTest::SkillGame;
 

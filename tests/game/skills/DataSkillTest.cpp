@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentReader.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/skills/SkillContent.h"
 
 namespace {

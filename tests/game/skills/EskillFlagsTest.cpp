@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/skills/DroneType.h"
 
 namespace {

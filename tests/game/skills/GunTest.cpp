@@ -9,7 +9,7 @@
 #include "game/skills/ShortGunActiveSkill.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/support/Helper.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using SkillTest::SkillGame;
 

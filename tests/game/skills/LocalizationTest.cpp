@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentReader.h"
-#include "game/run/Constant.h"
-#include "game/run/Enums.h"
+#include "game/common/Constant.h"
+#include "game/common/Enums.h"
 
 namespace {
 

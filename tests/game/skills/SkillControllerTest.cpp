@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/TimerSystem.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using Manager::UpgradeResult;
 using SkillTest::SkillGame;

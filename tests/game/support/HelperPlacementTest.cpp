@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/player/OrderedMap.h"
+#include "game/common/OrderedMap.h"
 #include "game/support/Helper.h"
 
 using Engine::Random;

@@ -10,13 +10,13 @@
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/ui/SkillSlotItem.h"
 #include "game/ui/UIChest.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupOpenChest.h"
 #include "game/ui/UITextPopup.h"
-#include "tests/game/skills/SkillGame.h"
+#include "tests/support/SkillGame.h"
 
 using UI::UIPopupOpenChest;
 using Utils::Constant;
@@ -28,7 +28,7 @@ class ChestGame : public SkillTest::SkillGame {
 public:
     explicit ChestGame(TypeChest grade, uint64_t seed = 1)
         : SkillTest::SkillGame(seed, [grade](Game::GameContent& c) {
-              SkillTest::QuietSpawners(c);
+              TestSupport::QuietSpawners(c);
               for (TypeChest t : {TypeChest::Wooden, TypeChest::Silver, TypeChest::Golden})
                   c.drops.RateChestBoss.Set(t, t == grade ? 1.0f : 0.0f);
           }) {}

@@ -15,7 +15,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupLose.h"
 #include "game/ui/UIPopupWin.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
-#include "tests/game/ui/ScreenTestKit.h"
+#include "tests/support/ScreenTestKit.h"
 
 using namespace ScreenTest;
 using TestSupport::TestGame;

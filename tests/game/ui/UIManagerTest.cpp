@@ -11,7 +11,7 @@
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
-#include "tests/game/ui/ScreenTestKit.h"
+#include "tests/support/ScreenTestKit.h"
 
 using namespace ScreenTest;
 using TestSupport::TestGame;

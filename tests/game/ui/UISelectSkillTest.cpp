@@ -10,7 +10,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/RunExperience.h"
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
@@ -21,7 +21,7 @@
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UIText.h"
 #include "game/ui/UITextPopup.h"
-#include "tests/game/ui/ScreenTestKit.h"
+#include "tests/support/ScreenTestKit.h"
 
 using namespace ScreenTest;
 using TestSupport::TestGame;

@@ -6,7 +6,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "game/zones/EnemyRespawnZone.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 
 using EnemyTest::EnemyGame;
 using Utils::Constant;
@@ -30,7 +30,7 @@ TEST(EnemySpawner, TheBombKillsOrdinaryEnemiesAndOnlyHurtsBosses) {
     std::vector<Unit::Enemy*> ordinary;
     for (int i = 0; i < 3; ++i) ordinary.push_back(&g.SpawnStill("enemy_brute", {-3.0f + 3.0f * i, 6, 0}));
     Unit::Enemy& boss = *g.Spawner().SpawnEmptyEnemy("boss_golem", {0, -6, 0});
-    boss.Init(true, 40, 10, 50, 20, 2.5f);
+    boss.Init({.isBoss = true, .hpMul = 40, .dmgMul = 10, .expMul = 50, .weightMulti = 20, .scaleEnemy = 2.5f});
     int shown = 0;
     boss.OnReviceDamage.Add([&](Engine::Vector3, float damage, bool) {
         EXPECT_FLOAT_EQ(damage, 2000.0f);

@@ -9,7 +9,7 @@
 #include "game/zones/MapController.h"
 #include "game/zones/MapElement.h"
 #include "game/zones/MapLooper.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 
 using EnemyTest::EnemyGame;
 

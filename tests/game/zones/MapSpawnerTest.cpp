@@ -5,7 +5,7 @@
 
 #include "game/support/Helper.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 
 using EnemyTest::EnemyGame;
 

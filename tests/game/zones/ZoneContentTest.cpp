@@ -8,7 +8,7 @@
 #include "game/enemies/EnemyData.h"
 #include "game/zones/DataZone.h"
 #include "game/zones/MapController.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 #include "tests/support/TestGame.h"
 
 using EnemyTest::EnemyGame;

@@ -1,10 +1,10 @@
-#include "game/run/BossChestDirection.h"
+#include "game/pickups/BossChestDirection.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/player/Player.h"
-#include "game/run/ItemInGame.h"
-#include "game/run/ResolutionManager.h"
+#include "game/pickups/ItemInGame.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 
 namespace Game {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/content/ContentReader.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 namespace Utils {
 

@@ -1,8 +1,8 @@
-#include "game/run/ChestInGame.h"
+#include "game/pickups/ChestInGame.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/RunContext.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -17,7 +17,7 @@ void ChestInGame::Hit() {
         if (Pooling::PoolingObject* fx = Support::Helper::Spawn(fxChestExplose, pos))
             fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     }
-    if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->NormalChestDie(pos);
+    if (Game::RunContext* run = Game::Run()) run->NormalChestDie(pos);
     Despawn();
 }
 

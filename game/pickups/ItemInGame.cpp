@@ -1,4 +1,4 @@
-#include "game/run/ItemInGame.h"
+#include "game/pickups/ItemInGame.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/Player.h"
-#include "game/run/GameplayManager.h"
+#include "game/common/RunContext.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -132,7 +132,7 @@ void ItemInGame::OnUpdate(float t) {
         // A destroyed vehicle keeps its pickups waiting on it until it is revived.
         transform.SetPosition({vehicle.x, vehicle.y, pos.z});
         if (!player->IsAlive()) return;
-        if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->ReviceItem(type, value);
+        if (Game::RunContext* run = Game::Run()) run->ReviceItem(type, value);
         Despawn();
     }
 }
@@ -151,6 +151,10 @@ void ItemInGame::Despawn() {
 
 void ItemInGame::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (other.GetGameObject().GetComponent<Unit::Player>() != nullptr) Recevied(false);
+}
+
+void ItemInGame::OnPutAway() {
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) Erase(pooler->listItemInGames, this);
 }
 
 void ItemInGame::OnDestroy() {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/player/Player.h"
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 #include "game/run/GameplayManager.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/SkillController.h"
@@ -15,17 +15,6 @@
 #include "tests/support/TestGame.h"
 
 namespace SkillTest {
-
-// The zones' spawners made silent: no waves, bosses, warnings or chests unless a test places enemies.
-inline void QuietSpawners(Game::GameContent& c) {
-    for (Data::MapSpawnerConfig& s : c.zones.mapSpawners) {
-        s.startMaxEnemyInMap = 0.0f;
-        s.endMaxEnemyInMap = 0.0f;
-        s.bossInterval = 100000.0f;
-        s.startWarningTime = 100000;
-        s.chestDropInterval = 100000;
-    }
-}
 
 // A skill that only notes the game time of each activation: a stand-in weapon for skills whose own
 // component the game does not have.

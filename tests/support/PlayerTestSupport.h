@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/player/DataVehicle.h"
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 
 namespace PlayerTest {
 

@@ -10,31 +10,20 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyMover.h"
 #include "game/enemies/EnemySpriteController.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
 #include "game/zones/MapSpawner.h"
-#include "tests/game/player/PlayerGame.h"
+#include "tests/support/PlayerGame.h"
 
 namespace EnemyTest {
-
-// Every spawner template made silent; tests switch on what they look at.
-inline void QuietSpawners(Game::GameContent& c) {
-    for (Data::MapSpawnerConfig& s : c.zones.mapSpawners) {
-        s.startMaxEnemyInMap = 0.0f;
-        s.endMaxEnemyInMap = 0.0f;
-        s.bossInterval = 100000.0f;
-        s.startWarningTime = 100000;
-        s.chestDropInterval = 100000;
-    }
-}
 
 class EnemyGame : public PlayerTest::PlayerGame {
 public:
     explicit EnemyGame(const std::function<void(Game::GameContent&)>& tweak = {})
         : PlayerTest::PlayerGame([&](Game::GameContent& c) {
-              QuietSpawners(c);
+              TestSupport::QuietSpawners(c);
               // No weapons on the vehicle: the tests count the enemies they place and the waves send.
               c.weapons = {};
               if (tweak) tweak(c);
@@ -51,7 +40,7 @@ public:
                        const std::function<void(Unit::Enemy&)>& setup = {}) {
         Unit::Enemy* e = Spawner().SpawnEmptyEnemy(kind, pos);
         if (setup) setup(*e);
-        e->Init(false, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        e->Init();
         return *e;
     }
     // The same, standing still.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Tween.h"
-#include "game/player/Signal.h"
-#include "game/run/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Enums.h"
 #include "game/support/PoolingObject.h"
 
 namespace Engine {
@@ -53,6 +53,8 @@ public:
 
 protected:
     void OnDestroy() override;
+    // Leaves the pooler's ground list.
+    void OnPutAway() override;
 
 private:
     void StopIdle();

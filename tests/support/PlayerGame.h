@@ -8,15 +8,15 @@
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/player/DataPlayer.h"
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 #include "game/player/Player.h"
 #include "game/player/ProfileStore.h"
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
-#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 #include "tests/support/TestGame.h"
 
 namespace PlayerTest {

@@ -1,8 +1,8 @@
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include <gtest/gtest.h>
 
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTestSupport.h"
 
 namespace {
 

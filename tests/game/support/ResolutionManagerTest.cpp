@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 
 using namespace Engine;
 using Manager::ResolutionManager;

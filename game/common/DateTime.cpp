@@ -1,4 +1,4 @@
-#include "game/player/DateTime.h"
+#include "game/common/DateTime.h"
 
 #include <cmath>
 #include <ctime>

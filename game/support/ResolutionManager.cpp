@@ -1,4 +1,4 @@
-#include "game/run/ResolutionManager.h"
+#include "game/support/ResolutionManager.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // The pointer to a boss chest lying off screen: an icon with an arrow, kept on an ellipse around the
 // vehicle just inside the screen edges, in the chest's direction. Hidden while the chest is in sight; gone
 // with the chest.
-#include "game/player/Signal.h"
+#include "game/common/Signal.h"
 #include "game/support/PoolingObject.h"
 
 namespace Engine {

@@ -1,4 +1,4 @@
-#include "game/run/Constant.h"
+#include "game/common/Constant.h"
 
 #include <gtest/gtest.h>
 

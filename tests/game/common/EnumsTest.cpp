@@ -1,4 +1,4 @@
-#include "game/run/Enums.h"
+#include "game/common/Enums.h"
 
 #include <gtest/gtest.h>
 

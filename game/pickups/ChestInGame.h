@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "game/support/AreaDamage.h"
 #include "game/support/PoolingObject.h"
 
 namespace Game {
 
-class ChestInGame : public Pooling::PoolingObject {
+class ChestInGame : public Pooling::PoolingObject, public Support::AreaDamageable {
 public:
     // Pool key of the effect played where it breaks.
     std::string fxChestExplose;
@@ -18,6 +19,11 @@ public:
     // Breaks: the effect, the drop (NormalChestDie) and back to its pool. A chest already broken this
     // frame does not break twice.
     void Hit();
+    // An area hit breaks it; it is not counted as an enemy hit.
+    bool TakeAreaDamage(const Support::AreaDamage&) override {
+        Hit();
+        return false;
+    }
 
     void OnTriggerEnter2D(Engine::Collider2D& other) override;
 };

@@ -10,7 +10,7 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/ItemInGame.h"
+#include "game/pickups/ItemInGame.h"
 #include "game/run/TimerSystem.h"
 #include "game/support/ObjectPooler.h"
 #include "game/ui/UIBase.h"

@@ -11,12 +11,12 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/ItemInGame.h"
-#include "game/run/ResolutionManager.h"
+#include "game/pickups/ItemInGame.h"
+#include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
-#include "tests/game/enemies/EnemyGame.h"
+#include "tests/support/EnemyGame.h"
 #include "tests/support/TestGame.h"
 
 namespace PickupTest {
@@ -26,7 +26,7 @@ public:
     explicit PickupGame(const std::function<void(Game::GameContent&)>& tweak = {}, uint64_t seed = 1,
                         GameType run = GameType::Campaign)
         : TestGame(seed, [&](Game::GameContent& c) {
-              EnemyTest::QuietSpawners(c);
+              TestSupport::QuietSpawners(c);
               if (tweak) tweak(c);
           }) {
         Player().Stats().Crit_Rate_Increase.Value(0);
@@ -50,9 +50,9 @@ public:
         e->enemyStats->MoveSpeed = 0.0f;
         if (setup) setup(*e);
         if (boss)
-            e->Init(true, 40.0f, 10.0f, 50.0f, 20.0f, 2.5f);
+            e->Init({.isBoss = true, .hpMul = 40.0f, .dmgMul = 10.0f, .expMul = 50.0f, .weightMulti = 20.0f, .scaleEnemy = 2.5f});
         else
-            e->Init(false, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+            e->Init();
         return *e;
     }
     int CountOnGround(EItemInGame type) {

@@ -1,0 +1,33 @@
+#pragma once
+// The spawner that keeps an enemy in its list of active enemies, as the enemy sees it: what to walk at,
+// where the map wraps it round, and leaving the list.
+namespace Engine {
+class Transform;
+}
+
+namespace Unit {
+
+class Enemy;
+
+class EnemyHost {
+public:
+    virtual ~EnemyHost() = default;
+    // What its enemies walk at (the vehicle); null leaves them to the player.
+    virtual Engine::Transform* Target() const = 0;
+    // Moves `obj` back in front of the vehicle when it has fallen too far behind; true when it moved.
+    virtual bool CheckSpawn(Engine::Transform& obj) = 0;
+    virtual void RemoveEnemy(Enemy& enemy) = 0;
+};
+
+// How a spawner starts an enemy it has placed: boss or not, and its multipliers on top of the run's
+// difficulty.
+struct EnemyInit {
+    bool isBoss = false;
+    float hpMul = 1.0f;
+    float dmgMul = 1.0f;
+    float expMul = 1.0f;
+    float weightMulti = 1.0f;
+    float scaleEnemy = 1.0f;
+};
+
+}  // namespace Unit
