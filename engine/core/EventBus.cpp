@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 EventBus::Channel* EventBus::Find(std::string_view name) {
@@ -15,11 +17,25 @@ const EventBus::Channel* EventBus::Find(std::string_view name) const {
 }
 
 EventBus::ListenerId EventBus::StartListening(std::string_view name, Handler handler, const void* owner) {
+    return Add(name, owner, [handler = std::move(handler)](Channel&, const EventPayload&) { handler(); });
+}
+
+EventBus::ListenerId EventBus::Add(std::string_view name, const void* owner, Call call) {
     auto it = channels_.find(name);
-    if (it == channels_.end()) it = channels_.emplace(std::string(name), Channel{}).first;
+    if (it == channels_.end()) {
+        it = channels_.emplace(std::string(name), Channel{}).first;
+        it->second.name = it->first;
+    }
     ListenerId id = nextId_++;
-    it->second.entries.push_back({id, owner, std::move(handler), true});
+    it->second.entries.push_back({id, owner, std::move(call), true});
     return id;
+}
+
+void EventBus::WrongPayload(Channel& c, const char* expected) {
+    if (c.wrongPayloadReported) return;
+    c.wrongPayloadReported = true;
+    Log::Error("event \"{}\" was emitted without the payload a handler of it takes ({}); that handler is skipped",
+               c.name, expected);
 }
 
 void EventBus::Compact(Channel& c) {
@@ -71,44 +87,16 @@ void EventBus::Emit(std::string_view name) {
 void EventBus::Emit(std::string_view name, EventPayload payload) {
     Channel* c = Find(name);
     if (!c) return;
-    EventPayload saved = c->payload;
-    c->payload = payload;
     c->depth++;
     // Handlers added during this emission wait for the next one.
     const size_t count = c->entries.size();
     for (size_t i = 0; i < count; ++i) {
         if (!c->entries[i].alive) continue;
         // Entries are only erased once no emission of this event runs, so the handler stays valid.
-        c->entries[i].handler();
+        c->entries[i].call(*c, payload);
     }
     c->depth--;
-    c->payload = saved;
     Compact(*c);
-}
-
-EventPayload EventBus::Payload(std::string_view name) const {
-    const Channel* c = Find(name);
-    return c ? c->payload : EventPayload{};
-}
-
-float EventBus::PayloadFloat(std::string_view name) const {
-    EventPayload p = Payload(name);
-    if (auto* f = std::get_if<float>(&p)) return *f;
-    if (auto* i = std::get_if<int>(&p)) return static_cast<float>(*i);
-    return 0.0f;
-}
-
-int EventBus::PayloadInt(std::string_view name) const {
-    EventPayload p = Payload(name);
-    if (auto* i = std::get_if<int>(&p)) return *i;
-    if (auto* f = std::get_if<float>(&p)) return static_cast<int>(*f);
-    return 0;
-}
-
-Vector3 EventBus::PayloadVector3(std::string_view name) const {
-    EventPayload p = Payload(name);
-    if (auto* v = std::get_if<Vector3>(&p)) return *v;
-    return {};
 }
 
 size_t EventBus::ListenerCount(std::string_view name) const {

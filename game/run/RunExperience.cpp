@@ -22,9 +22,8 @@ void RunExperience::OnDestroy() {
 
 void RunExperience::OnEnable() {
     auto& bus = GetWorld().Bus();
-    expListener = bus.StartListening(
-        Utils::Constant::ON_RECEVICE_EXP,
-        [this] { OnReceiveExp(GetWorld().Bus().PayloadFloat(Utils::Constant::ON_RECEVICE_EXP)); }, this);
+    expListener = bus.Listen<float>(
+        Utils::Constant::ON_RECEVICE_EXP, [this](float val) { OnReceiveExp(val); }, this);
     updateListener = bus.StartListening(
         Utils::Constant::TIMER_UPDATE_EVENT, [this] { OnFrame(); }, this);
 }
@@ -50,6 +49,12 @@ void RunExperience::ResetForRun() {
     waitingForResume = false;
     int level = Manager::GameplayManager::Instance ? Manager::GameplayManager::Instance->CurrentLevel() : 1;
     threshold = NextThreshold(0.0f, level);
+    Announce();
+}
+
+void RunExperience::Announce() {
+    const Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    OnBarChange.Invoke(gm ? gm->CurrentLevel() : 1, Fill());
 }
 
 void RunExperience::OnReceiveExp(float val) {
@@ -59,6 +64,7 @@ void RunExperience::OnReceiveExp(float val) {
     }
     exp += val;
     CheckLevel();
+    Announce();
 }
 
 void RunExperience::CheckLevel() {
@@ -80,6 +86,7 @@ void RunExperience::OnFrame() {
     held -= feed;
     exp += feed;
     CheckLevel();
+    Announce();
 }
 
 }  // namespace Game

@@ -2,9 +2,10 @@
 // The run's experience bar: gained experience fills it, a full bar raises the run level (which opens the
 // skill choice). From a level-up until the next frame in which the run plays again, further experience is
 // held back; it is then fed in no further than the next threshold, so each choice screen gives at most one
-// level and no experience is lost. The in-run display draws what this holds.
+// level and no experience is lost. The in-run display draws what this announces.
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
+#include "game/common/Signal.h"
 
 namespace Game {
 
@@ -20,6 +21,9 @@ public:
     // A new run: level 1, empty bar, the first threshold.
     void ResetForRun();
 
+    // The bar as it now stands, after every change: the run level and the fill, 0..1.
+    Utils::Signal<int, float> OnBarChange;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -30,6 +34,7 @@ private:
     void OnReceiveExp(float val);
     void OnFrame();
     void CheckLevel();
+    void Announce();
     float NextThreshold(float current, int level) const;
 
     float exp = 0.0f;

@@ -212,7 +212,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
         Game::Pickups::SpawnExp(position, value);
     };
 
-    managers.AddComponent<RunExperience>();
+    auto& experience = managers.AddComponent<RunExperience>();
 
     auto& garage = managers.AddComponent<Manager::CarController>();
     garage.dataVehicle = content.vehicles;
@@ -256,6 +256,10 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     // The run opens the screens, and the screens follow the run.
     gameplay.screens = scene.ui;
     timers.screens = scene.ui;
+    // The experience bar shows what the run's experience holds.
+    experience.OnBarChange.Add([display = scene.ui->uIInGame](int level, float fill) {
+        display->ShowExp(level, fill);
+    });
     skills.OnGameInit.Add([ui = scene.ui] {
         if (ui->uIInGame) ui->uIInGame->InitSkillBar();
     });

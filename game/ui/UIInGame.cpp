@@ -10,7 +10,6 @@
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
-#include "game/run/RunExperience.h"
 #include "game/run/SoundManager.h"
 #include "game/support/Helper.h"
 #include "game/ui/CurrentSkillBar.h"
@@ -29,7 +28,6 @@ constexpr const char* LevelPrefix = "等级.";
 
 void UIInGame::InitUI() {
     ListenToRun();
-    auto* gm = Manager::GameplayManager::Instance;
     if (expBar) {
         GetWorld().Tweens().Kill(&expBar->GetTransform());
         expBar->GetTransform().SetLocalScale({0.0f, 1.0f, 1.0f});
@@ -38,8 +36,8 @@ void UIInGame::InitUI() {
         GetWorld().Tweens().Kill(expBarFlash);
         expBarFlash->SetAlpha(0.0f);
     }
-    drawnLevel = gm ? gm->CurrentLevel() : 1;
-    drawnExp = Game::RunExperience::Instance ? Game::RunExperience::Instance->Exp() : 0.0f;
+    drawnLevel = shownLevel;
+    drawnFill = shownFill;
     if (textLevel) textLevel->SetText("LV.1");
     if (textCount) textCount->SetText("00:00");
     if (textCoin) textCoin->SetText("0");
@@ -62,8 +60,6 @@ void UIInGame::ListenToRun() {
         Constant::GAME_TICK_EVENT, [this] { OnTick(); }, this);
     bus.StartListening(
         Constant::ON_ENEMY_DIE, [this] { OnEnemyKill(); }, this);
-    bus.StartListening(
-        Constant::ON_RECEVICE_EXP, [this] { OnReceiveExp(); }, this);
     bus.StartListening(
         Constant::ON_SKILL_CHANGE, [this] { InitSkillBar(); }, this);
 }
@@ -98,9 +94,10 @@ void UIInGame::OnCoinChange() {
     if (textCoin && gm) textCoin->SetText(Engine::ToText(gm->CurrentCoinCount()));
 }
 
-void UIInGame::OnReceiveExp() {
-    // The bar is drawn once the frame's experience has been counted (RefreshExp), whichever of the
-    // experience listeners runs first.
+void UIInGame::ShowExp(int level, float fill) {
+    // Drawn once the frame's experience has all been counted (RefreshExp).
+    shownLevel = level;
+    shownFill = fill;
 }
 
 void UIInGame::LateUpdate() {
@@ -109,12 +106,10 @@ void UIInGame::LateUpdate() {
 }
 
 void UIInGame::RefreshExp() {
-    auto* gm = Manager::GameplayManager::Instance;
-    auto* xp = Game::RunExperience::Instance;
-    if (!gm || !xp || !expBar) return;
-    const int level = gm->CurrentLevel();
-    const float exp = xp->Exp();
-    if (level == drawnLevel && exp == drawnExp) return;
+    if (!expBar) return;
+    const int level = shownLevel;
+    const float fill = shownFill;
+    if (level == drawnLevel && fill == drawnFill) return;
     auto& tweens = GetWorld().Tweens();
     Engine::Transform& bar = expBar->GetTransform();
     tweens.Kill(&bar);
@@ -123,10 +118,7 @@ void UIInGame::RefreshExp() {
         bar.SetLocalScale({0.0f, 1.0f, 1.0f});
     }
     drawnLevel = level;
-    drawnExp = exp;
-    const float threshold = xp->Threshold();
-    float fill = threshold > 0.0f ? exp / threshold : 0.0f;
-    fill = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
+    drawnFill = fill;
     tweens.Scale(bar, Engine::Vector3{fill, 1.0f, 1.0f}, BarTweenTime);
     if (expBarFlash) {
         tweens.Kill(expBarFlash);

@@ -54,7 +54,8 @@ public:
     void OnTick();
     void OnEnemyKill();
     void OnCoinChange();
-    void OnReceiveExp();
+    // The run's experience bar as the run's experience announces it; drawn once a frame.
+    void ShowExp(int level, float fill);
     // Shows the boss warning for `timer` seconds of game time.
     void Warning(float timer);
     bool IsWarning() const;
@@ -90,7 +91,10 @@ private:
     Engine::RoutineId coroutineWarning = 0;
     Engine::TimerId spawnTimer = 0;
     int drawnLevel = 1;
-    float drawnExp = 0.0f;
+    float drawnFill = 0.0f;
+    // The newest announcement, drawn in LateUpdate.
+    int shownLevel = 1;
+    float shownFill = 0.0f;
 };
 
 }  // namespace UI

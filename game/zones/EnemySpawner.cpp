@@ -41,8 +41,8 @@ void EnemySpawner::StartGame() {
 
     Engine::EventBus& bus = GetWorld().Bus();
     bus.StopListeningAll(this);
-    bus.StartListening(
-        Utils::Constant::TIMER_UPDATE_EVENT, [this] { OnUpdate(); }, this);
+    bus.Listen<float>(
+        Utils::Constant::TIMER_UPDATE_EVENT, [this](float step) { OnUpdate(step); }, this);
     bus.StartListening(
         Utils::Constant::GAME_TICK_EVENT, [this] { Tick(); }, this);
 
@@ -75,8 +75,7 @@ void EnemySpawner::Victory() {
     if (Game::RunContext* run = Game::Run()) run->ShowPopupEndGame(true);
 }
 
-void EnemySpawner::OnUpdate() {
-    const float step = GetWorld().Bus().PayloadFloat(Utils::Constant::TIMER_UPDATE_EVENT);
+void EnemySpawner::OnUpdate(float step) {
     // The enemies active when the pass begins; those added or removed meanwhile wait for the next frame.
     // A pass started inside another one (it never is today) would find the list taken and make its own.
     std::vector<std::pair<Unit::Enemy*, unsigned>> pass = std::move(updatePass);

@@ -46,7 +46,7 @@ public:
     // ---- A run ----
     void StartGame();
     void Tick();
-    void OnUpdate();
+    void OnUpdate(float step);
     void SpawnLastWave();
     void EndGame();
     // Returns every active enemy to its pool.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/EventBus.h"
 
 using namespace Engine;
@@ -8,8 +10,8 @@ TEST(EventBus, HandlersRunInsideEmitWithPayload) {
     EventBus bus;
     float got = -1;
     int calls = 0;
-    bus.StartListening("TIMER_UPDATE_EVENT", [&] {
-        got = bus.PayloadFloat("TIMER_UPDATE_EVENT");
+    bus.Listen<float>("TIMER_UPDATE_EVENT", [&](float step) {
+        got = step;
         calls++;
     });
     bus.Emit("TIMER_UPDATE_EVENT", 0.25f);
@@ -17,6 +19,19 @@ TEST(EventBus, HandlersRunInsideEmitWithPayload) {
     EXPECT_FLOAT_EQ(got, 0.25f);
     bus.Emit("OTHER");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(EventBus, AHandlerOfAnotherPayloadKindIsSkippedNotHandedZero) {
+    EventBus bus;
+    std::vector<float> floats;
+    int plain = 0;
+    bus.Listen<float>("ON_RECEVICE_EXP", [&](float v) { floats.push_back(v); });
+    bus.StartListening("ON_RECEVICE_EXP", [&] { plain++; });
+    bus.Emit("ON_RECEVICE_EXP", 3);  // an int where a float is taken: logged, that handler skipped
+    bus.Emit("ON_RECEVICE_EXP");
+    bus.Emit("ON_RECEVICE_EXP", 1.5f);
+    EXPECT_EQ(floats, (std::vector<float>{1.5f}));
+    EXPECT_EQ(plain, 3) << "a handler without a payload hears every emission";
 }
 
 TEST(EventBus, StoppingUnknownOrSelfRemovingHandlersIsSafe) {
@@ -40,12 +55,11 @@ TEST(EventBus, NestedEmissionsKeepTheirOwnPayloads) {
     EventBus bus;
     std::vector<int> seen;
     int owner = 0;
-    bus.StartListening(
+    bus.Listen<int>(
         "N",
-        [&] {
-            int v = bus.PayloadInt("N");
+        [&](int v) {
             if (v == 1) bus.Emit("N", 2);
-            seen.push_back(bus.PayloadInt("N"));
+            seen.push_back(v);
         },
         &owner);
     bus.Emit("N", 1);

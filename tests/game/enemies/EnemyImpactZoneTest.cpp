@@ -19,10 +19,8 @@ Unit::EnemyImpactZone& ImpactZone(PlayerGame& g, Engine::Vector3 at, float damag
     collider.SetTrigger(true);
     auto& zone = go.AddComponent<Unit::EnemyImpactZone>();
     zone.SetOwner(nullptr, damage, interval);
-    g.world.Bus().StartListening(
-        Utils::Constant::TIMER_UPDATE_EVENT,
-        [&zone, &g] { zone.OnUpdate(g.world.Bus().PayloadFloat(Utils::Constant::TIMER_UPDATE_EVENT)); },
-        &zone);
+    g.world.Bus().Listen<float>(
+        Utils::Constant::TIMER_UPDATE_EVENT, [&zone](float step) { zone.OnUpdate(step); }, &zone);
     return zone;
 }
 

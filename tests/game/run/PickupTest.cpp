@@ -29,9 +29,7 @@ namespace {
 // Sums the experience handed to the run.
 struct ExpMeter {
     explicit ExpMeter(Engine::World& world) {
-        world.Bus().StartListening(Constant::ON_RECEVICE_EXP, [this, &world] {
-            total += world.Bus().PayloadFloat(Constant::ON_RECEVICE_EXP);
-        });
+        world.Bus().Listen<float>(Constant::ON_RECEVICE_EXP, [this](float exp) { total += exp; });
     }
     float total = 0.0f;
 };

@@ -28,9 +28,7 @@ TEST(TimerSystem, NothingTicksWhileStoppedAndUpdatesCarryZero) {
     int ticks = 0;
     std::vector<float> steps;
     g.world.Bus().StartListening(Constant::TIMER_TICK_EVENT, [&] { ticks++; });
-    g.world.Bus().StartListening(Constant::TIMER_UPDATE_EVENT, [&] {
-        steps.push_back(g.world.Bus().PayloadFloat(Constant::TIMER_UPDATE_EVENT));
-    });
+    g.world.Bus().Listen<float>(Constant::TIMER_UPDATE_EVENT, [&](float step) { steps.push_back(step); });
     TimerSystem::Instance->StopTimeScale();
     g.Frames(180);
     EXPECT_EQ(ticks, 0);
