@@ -85,7 +85,13 @@ void Player::StartGame() {
 
 void Player::LevelEnd(bool win) {
     if (Manager::CarController::Instance) Manager::CarController::Instance->ResetVisual();
-    if (win) playerData.Winlevel();
+    if (win) {
+        if (!sessionZone) {
+            playerData.Winlevel();
+        } else if (*sessionZone == playerData.maxMapUnlock) {
+            playerData.UnlockLevel();
+        }
+    }
     if (tankMovement) tankMovement->Stop();
     SaveData();
     GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
@@ -306,8 +312,9 @@ void Player::AddEnemyKill(int val) {
 
 int Player::CurrentMap() const {
     const Manager::GameplayManager* gm = Gameplay();
-    if (!gm) return playerData.currentMap;
-    return playerData.CurrentMap(gm->CurrentGameplayType(), gm->State());
+    const int selected = sessionZone.value_or(playerData.currentMap);
+    if (!gm) return selected;
+    return DataPlayer::ZoneShown(selected, gm->CurrentGameplayType(), gm->State());
 }
 
 bool Player::CanPreviousLevel() const {
@@ -319,12 +326,14 @@ bool Player::CanNextLevel() const {
 }
 
 void Player::PreviousLevel() {
+    sessionZone.reset();  // the player picks a zone of the profile again
     playerData.PreviousLevel();
     GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
     SaveIfChanged();
 }
 
 void Player::NextLevel() {
+    sessionZone.reset();
     playerData.NextLevel();
     GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
     SaveIfChanged();
@@ -349,7 +358,10 @@ void Player::ToggleMusicSetting() {
 }
 
 void Player::AddRecord(int sec) {
-    playerData.AddRecord(sec, CurrentMap());
+    const int zone = CurrentMap();
+    // A zone played beyond the unlocked ones leaves no record behind.
+    if (sessionZone && zone > playerData.maxMapUnlock) return;
+    playerData.AddRecord(sec, zone);
 }
 
 void Player::AddEndlessRecord(int timer, int killCount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -45,6 +46,11 @@ public:
     Engine::GameObject* graveStone = nullptr;
     Engine::GameObject* cachedShieldObj = nullptr;
     ProfileStore* profileStore = nullptr;
+    // A zone played instead of the profile's selected one, for as long as this player lives (a zone chosen
+    // on the command line). It is never stored: the profile keeps its own selection and unlocks, a win
+    // counts towards unlocking only when this zone is the profile's highest unlocked one, and a record is
+    // kept only for an unlocked zone.
+    std::optional<int> sessionZone;
     // Where the hit-point bar sits on the vehicle while it is attached.
     Engine::Vector3 hpBarOffset{0.0f, -0.9f, 0.0f};
 

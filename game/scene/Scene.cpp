@@ -215,6 +215,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     garage.layout = content.player.visual;
 
     scene.player = &BuildPlayer(world, content, garage, profile);
+    scene.player->sessionZone = services.zone;
     scene.joystick = &BuildJoystick(world, content.joystick);
 
     managers.AddComponent<Manager::TimerSystem>();
