@@ -85,7 +85,10 @@ void Player::StartGame() {
 
 void Player::LevelEnd(bool win) {
     if (Manager::CarController::Instance) Manager::CarController::Instance->ResetVisual();
-    if (win) {
+    // The content's last zone ends the campaign: nothing lies beyond it to unlock.
+    const Manager::DataManager* data = Manager::DataManager::Instance;
+    const bool beyondTheLast = data && playerData.maxMapUnlock >= data->dataZoneMultiplier.MapSpawnerCount;
+    if (win && !beyondTheLast) {
         if (!sessionZone) {
             playerData.Winlevel();
         } else if (*sessionZone == playerData.maxMapUnlock) {

@@ -67,8 +67,8 @@ public:
     // shown, hit points full.
     void Init();
     void StartGame();
-    // The run is over: unlocks the next zone after a win on the highest unlocked one, saves, puts the
-    // vehicle back at the origin and initialises it again.
+    // The run is over: unlocks the next zone after a win on the highest unlocked one (none after the
+    // content's last zone), saves, puts the vehicle back at the origin and initialises it again.
     void LevelEnd(bool win);
 
     // ---- Hit points ----

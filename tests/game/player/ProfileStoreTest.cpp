@@ -371,3 +371,19 @@ TEST(SessionZone, ItIsPlayedButNeverUnlockedSelectedOrRecordedInTheProfile) {
     EXPECT_EQ(after["maxMapUnlock"], 2);
     EXPECT_EQ(after["dataZoneRecord"], nlohmann::json({{"1", 200}, {"2", 0}}));
 }
+
+// The content's zones are all there is: a win on the last one unlocks nothing, so a profile never holds a
+// zone that --zone or an import would refuse.
+TEST(SessionZone, AWinOnTheLastZoneUnlocksNothingBeyondTheContent) {
+    PlayerGame g;
+    const int last = g.content.zones.MapSpawnerCount;
+    g.Player().ChangeProfile([](Unit::DataPlayer& d) {
+        while (d.maxMapUnlock < 4) d.UnlockLevel();
+    });
+    ASSERT_EQ(last, 5);
+    g.Player().LevelEnd(true);
+    EXPECT_EQ(g.Player().PLayerData().maxMapUnlock, 5);
+    g.Player().LevelEnd(true);
+    EXPECT_EQ(g.Player().PLayerData().maxMapUnlock, 5);
+    EXPECT_EQ(g.Player().PLayerData().currentMap, 5);
+}
