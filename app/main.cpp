@@ -55,8 +55,7 @@ enum class StoreUse {
 constexpr std::chrono::milliseconds CommandLockWait{2000};
 
 const char* ResetHint() {
-    return "use the key it was saved with, or start a new profile with 'holdout profile reset' (the old file "
-           "is kept)";
+    return "To start a new profile instead, run 'holdout profile reset' (the old file is kept)";
 }
 
 // The preference store of the user data folder (--data-dir, else the platform's folder); nothing (explained

@@ -528,8 +528,8 @@ void PreferenceStore::Load(bool keepAsideUnreadable) {
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(body.data()), raw + SealedOffset,
                                    bytes.size() - SealedOffset, raw + NonceOffset, key.data()) != 0) {
         // The usual cause is the wrong key, and the right one would read it: it stays where it is.
-        const std::string why = "does not authenticate under the key from " + keySource +
-                                " (sealed with another key, or altered)";
+        const std::string why = "does not open with the key from " + keySource +
+                                ": it is damaged, or sealed with another key";
         if (keepAsideUnreadable && !readOnly) {
             KeepAside(why);
         } else {

@@ -215,7 +215,7 @@ TEST(CommandLine, AStoreThatDoesNotOpenWithTheKeyIsReportedAndLeftInPlace) {
         full.insert(full.end(), {"--data-dir", h.Data().string()});
         const Outcome o = h.Run(full);
         EXPECT_EQ(o.exit, 1) << args[0];
-        EXPECT_TRUE(Has(o.err, "does not authenticate under the key from HOLDOUT_PREFS_KEY")) << o.err;
+        EXPECT_TRUE(Has(o.err, "does not open with the key from HOLDOUT_PREFS_KEY: it is damaged, or sealed with another key")) << o.err;
         EXPECT_TRUE(Has(o.err, (h.Data() / "prefs.bin").string())) << o.err;
         EXPECT_FALSE(Has(o.err + o.out, "no profile is stored")) << o.err;
         EXPECT_EQ(Contents(h.Data()), before);
