@@ -138,12 +138,13 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
 // Temporary files left by a save that was cut off (the process killed mid-write). Only the holder of the
 // folder's lock calls this, so no save of anyone else is under way.
 void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp-";
+    // The store's own ("prefs.bin.tmp-...") and its backups' ("prefs.bin.reset-....tmp-...").
+    const std::string prefix = target.filename().string() + ".";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.starts_with(prefix) && it->is_regular_file(ec)) {
+        if (name.starts_with(prefix) && name.find(".tmp-") != std::string::npos && it->is_regular_file(ec)) {
             std::filesystem::remove(it->path(), ec);
             if (!ec) spdlog::info("Removed '{}', left by a save that was cut off", it->path().string());
         }
@@ -528,8 +529,8 @@ void PreferenceStore::Load(bool keepAsideUnreadable) {
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(body.data()), raw + SealedOffset,
                                    bytes.size() - SealedOffset, raw + NonceOffset, key.data()) != 0) {
         // The usual cause is the wrong key, and the right one would read it: it stays where it is.
-        const std::string why = "does not open with the key from " + keySource +
-                                ": it is damaged, or sealed with another key";
+        const std::string why =
+            "does not open with the key from " + keySource + ": it is damaged, or sealed with another key";
         if (keepAsideUnreadable && !readOnly) {
             KeepAside(why);
         } else {

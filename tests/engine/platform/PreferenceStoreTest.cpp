@@ -446,13 +446,17 @@ TEST(PreferenceStoreFullDisk, FailedSaveReportsWhyAndKeepsThePreviousFileAndTheE
 
 TEST_F(PreferenceStoreTest, TemporariesLeftByACutOffSaveAreRemovedByTheNextWriter) {
     WriteProfile("kept");
-    const std::filesystem::path leftover = Dir() / "prefs.bin.tmp-4242-0123456789ab";
-    TempDir::WriteBytes(leftover, "half a sa");
+    const std::filesystem::path leftovers[] = {
+        Dir() / "prefs.bin.tmp-4242-0123456789ab",
+        Dir() / "prefs.bin.reset-20261225T000000Z.tmp-4242-0123456789ab"};
+    for (const auto& leftover : leftovers) TempDir::WriteBytes(leftover, "half a sa");
     PreferenceStore::Open(Dir(), ReadOnly());
-    EXPECT_TRUE(std::filesystem::exists(leftover));  // a reader leaves the folder as it is
+    for (const auto& leftover : leftovers)
+        EXPECT_TRUE(std::filesystem::exists(leftover));  // a reader leaves them
     auto store = PreferenceStore::Open(Dir());
     EXPECT_EQ(store->GetString(ProfileKey), "kept");
-    EXPECT_FALSE(std::filesystem::exists(leftover));
+    for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"holdout.lock", "prefs.bin", "prefs.key"}));
 }
 
 TEST_F(PreferenceStoreTest, StoreThatIsAFolderIsUnavailableNotCrashed) {
