@@ -1,4 +1,5 @@
 // holdout: the game, and its command-line tools.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserDataDir.h"
@@ -41,33 +43,83 @@ Utils::DateTime UtcNow() {
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
+// Why a store is opened: what it may do, and how long it waits for another process on the same folder.
+enum class StoreUse {
+    Read,   // profile export: reads only, never waits, never writes or moves anything
+    Edit,   // profile import, headless runs: waits briefly for the folder, then refuses
+    Reset,  // profile reset: as Edit, and a file that does not open is kept aside for a new profile
+    Play,   // the window: a second one on the same folder stops at once
+};
+
+// How long a command waits for a game or another command that holds the data folder.
+constexpr std::chrono::milliseconds CommandLockWait{2000};
+
+const char* ResetHint() {
+    return "To start a new profile instead, run 'holdout profile reset' (the old file is kept)";
+}
+
 // The preference store of the user data folder (--data-dir, else the platform's folder); nothing (explained
 // on standard error) when there is no usable folder or store.
-std::unique_ptr<Engine::PreferenceStore> OpenStore(const std::filesystem::path& dataDir) {
+std::unique_ptr<Engine::PreferenceStore> OpenStore(const std::filesystem::path& dataDir, StoreUse use,
+                                                   const Engine::DataFolderLock* heldLock = nullptr) {
     const std::optional<std::filesystem::path> dir = Engine::UserDataDir::Resolve(dataDir);
-    if (!dir || !Engine::UserDataDir::Ensure(*dir)) {
+    if (!dir || (use != StoreUse::Read && !Engine::UserDataDir::Ensure(*dir))) {
         std::cerr << "holdout: no usable data folder"
                   << (dataDir.empty() ? std::string() : " at " + dataDir.string())
                   << "; give one with --data-dir DIR\n";
         return nullptr;
     }
-    auto store = Engine::PreferenceStore::Open(*dir);
-    if (store->GetLoadResult() == Engine::LoadResult::Unavailable) {
-        std::cerr << "holdout: the profile store in " << dir->string()
-                  << " cannot be used (its key or file is unreadable); it was left as it is\n";
-        return nullptr;
+    Engine::PreferenceStore::Options options;
+    options.readOnly = use == StoreUse::Read;
+    options.lockWait = use == StoreUse::Play ? std::chrono::milliseconds(0) : CommandLockWait;
+    options.keepAsideUnreadable = use == StoreUse::Reset;
+    options.heldLock = heldLock;
+    auto store = Engine::PreferenceStore::Open(*dir, options);
+    switch (store->GetLoadResult()) {
+        case Engine::LoadResult::Busy:
+            if (use == StoreUse::Play) {
+                Engine::Log::Error("Another game holds the data folder '{}'; this one stops", dir->string());
+                std::cerr << "holdout: " << store->Problem()
+                          << ". Only one game can use a data folder at a time; this one stops.\n";
+            } else {
+                std::cerr << "holdout: " << store->Problem() << " (waited "
+                          << std::chrono::duration_cast<std::chrono::seconds>(CommandLockWait).count()
+                          << " s); nothing was changed. Try again once it has closed.\n";
+            }
+            return nullptr;
+        case Engine::LoadResult::Unreadable:
+            std::cerr << "holdout: the stored profile cannot be read: " << store->Problem() << ". "
+                      << ResetHint() << ".\n";
+            return nullptr;
+        case Engine::LoadResult::Unavailable:
+            std::cerr << "holdout: the profile store in " << dir->string()
+                      << " cannot be used: " << store->Problem() << "\n";
+            return nullptr;
+        case Engine::LoadResult::RecoveredFromCorrupt:
+        case Engine::LoadResult::Fresh:
+        case Engine::LoadResult::Loaded:
+            break;
     }
     return store;
 }
 
-std::unique_ptr<Unit::ProfileStore> OpenProfile(const std::filesystem::path& dataDir) {
-    auto store = OpenStore(dataDir);
+std::unique_ptr<Unit::ProfileStore> OpenProfile(const std::filesystem::path& dataDir, StoreUse use) {
+    auto store = OpenStore(dataDir, use);
     if (!store) return nullptr;
     return std::make_unique<Unit::ProfileStore>(std::move(store), UtcNow);
 }
 
+// Reports a save that did not reach the disk (the result is only in memory now): false when one is pending
+// and a last try fails too.
+bool ProfileSaved(Unit::ProfileStore& profile, const std::string& what) {
+    if (!profile.SavePending() || profile.Retry()) return true;
+    std::cerr << "holdout: " << what << " could not be saved to " << profile.Store().FilePath().string()
+              << " (" << profile.LastSaveError() << "); the profile on disk does not have it\n";
+    return false;
+}
+
 int ProfileExport(const std::filesystem::path& dataDir, const std::string& file) {
-    auto profile = OpenProfile(dataDir);
+    auto profile = OpenProfile(dataDir, StoreUse::Read);
     if (!profile) return 1;
     const std::optional<std::string> text = profile->Export();
     if (!text) {
@@ -81,6 +133,11 @@ int ProfileExport(const std::filesystem::path& dataDir, const std::string& file)
                   << "); the game will keep it aside and start a new one\n";
     if (file.empty()) {
         std::cout << *text << "\n";
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "holdout: cannot write the profile to standard output\n";
+            return 1;
+        }
         return 0;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -93,7 +150,8 @@ int ProfileExport(const std::filesystem::path& dataDir, const std::string& file)
     return 0;
 }
 
-int ProfileImport(const std::filesystem::path& dataDir, const std::string& file) {
+int ProfileImport(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                  const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         std::cerr << "holdout: " << file << " is not a readable file; the stored profile was left as it is\n";
@@ -112,20 +170,38 @@ int ProfileImport(const std::filesystem::path& dataDir, const std::string& file)
         std::cerr << "holdout: cannot read " << file << "; the stored profile was left as it is\n";
         return 1;
     }
-    auto profile = OpenProfile(dataDir);
-    if (!profile) return 1;
-    std::string why;
-    if (!profile->Import(text.str(), &why)) {
-        std::cerr << "holdout: " << file << " is not a profile the game can read: " << why
-                  << "; the stored profile was left as it is\n";
+    // The zones a profile may have unlocked are the content's.
+    Engine::ContentErrors errors;
+    const Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
         return 1;
     }
-    std::cout << "profile imported from " << file << "\n";
+    auto profile = OpenProfile(dataDir, StoreUse::Edit);
+    if (!profile) return 1;
+    const Unit::ProfileStore::ImportResult result =
+        profile->Import(text.str(), content.zones.MapSpawnerCount);
+    switch (result.status) {
+        case Unit::ProfileStore::ImportResult::Status::Imported:
+            break;
+        case Unit::ProfileStore::ImportResult::Status::Refused:
+            std::cerr << "holdout: " << file << " is not a profile the game can read: " << result.error
+                      << "; the stored profile was left as it is\n";
+            return 1;
+        case Unit::ProfileStore::ImportResult::Status::NotBackedUp:
+        case Unit::ProfileStore::ImportResult::Status::NotSaved:
+            std::cerr << "holdout: " << file << " was not imported: " << result.error
+                      << "; the stored profile was left as it is\n";
+            return 1;
+    }
+    std::cout << "profile imported from " << file;
+    if (result.backup) std::cout << "; the old one was kept as " << result.backup->string();
+    std::cout << "\n";
     return 0;
 }
 
 int ProfileReset(const std::filesystem::path& dataDir) {
-    auto profile = OpenProfile(dataDir);
+    auto profile = OpenProfile(dataDir, StoreUse::Reset);
     if (!profile) return 1;
     std::optional<std::filesystem::path> backup;
     std::string why;
@@ -171,13 +247,13 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
     Engine::HeadlessLoop loop(world);
     Game::SceneServices services;
     if (!dataDir.empty()) {
-        services.store = OpenStore(dataDir);
+        services.store = OpenStore(dataDir, StoreUse::Edit);
         if (!services.store) return 1;
         services.clock = UtcNow;
         platform.dataDir = *Engine::UserDataDir::Resolve(dataDir);  // made by OpenStore
     }
     Engine::PlatformServices::Install(world, platform);
-    Game::BuildScene(world, content, std::move(services));
+    const Game::Scene scene = Game::BuildScene(world, content, std::move(services));
     loop.RunFrames(1);
     auto& gm = *Manager::GameplayManager::Instance;
     gm.StartGame(GameType::Campaign);
@@ -195,7 +271,7 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
     std::cout << "after " << seconds << " s: clock " << gm.CurrentTimePlay() << " s, level "
               << gm.CurrentLevel() << ", kills " << gm.CurrentKillCount() << ", coins "
               << gm.CurrentCoinCount() << "\n";
-    return 0;
+    return ProfileSaved(*scene.profile, "the profile") ? 0 : 1;
 }
 
 struct AutoplayFlags {
@@ -221,6 +297,28 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
         std::cerr << errors.Report();
         return 1;
     }
+    if (flags.zone > content.zones.MapSpawnerCount) {
+        std::cerr << "holdout: --zone " << flags.zone << ": there is no such zone; the content in "
+                  << contentDir.string() << " has zones 1 to " << content.zones.MapSpawnerCount << "\n"
+                  << "Run 'holdout --help' for the commands and flags.\n";
+        return ExitUsage;
+    }
+    // One lock for every run of this process: no other game or command writes the folder in between.
+    std::unique_ptr<Engine::DataFolderLock> lock;
+    if (!dataDir.empty()) {
+        const std::optional<std::filesystem::path> dir = Engine::UserDataDir::Resolve(dataDir);
+        if (!dir || !Engine::UserDataDir::Ensure(*dir)) {
+            std::cerr << "holdout: no usable data folder at " << dataDir.string() << "\n";
+            return 1;
+        }
+        Engine::DataFolderLock::Result locked = Engine::DataFolderLock::Acquire(*dir, CommandLockWait);
+        if (!locked.lock) {
+            std::cerr << "holdout: " << locked.problem
+                      << "; no run was played. Try again once it has closed.\n";
+            return 1;
+        }
+        lock = std::move(locked.lock);
+    }
     Game::AutoplayRun::Settings settings;
     settings.zone = flags.zone;
     settings.platform = platform;
@@ -232,13 +330,18 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
         std::unique_ptr<Engine::PreferenceStore> store;
         Unit::ProfileStore::Clock clock;
         if (!dataDir.empty()) {
-            store = OpenStore(dataDir);
+            store = OpenStore(dataDir, StoreUse::Edit, lock.get());
             if (!store) return 1;
             clock = UtcNow;
             settings.platform.dataDir = *Engine::UserDataDir::Resolve(dataDir);  // made by OpenStore
         }
-        const Game::RunReport report = Game::AutoplayRun::Play(content, settings, std::move(store), clock);
+        Game::AutoplayRun session(content, settings, std::move(store), clock);
+        const Game::RunReport report = session.PlayOne();
         std::cout << (flags.json ? report.ToJson() : report.ToText()) << std::endl;
+        // The next run would read the profile from disk, without this run's result.
+        if (!ProfileSaved(session.Profile(),
+                          "the result of the run (seed " + std::to_string(settings.seed) + ")"))
+            return 1;
     }
     return 0;
 }
@@ -300,12 +403,12 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     }
     Engine::World world(seed);
     Game::SceneServices services;
-    services.store = OpenStore(dataDir);
+    services.store = OpenStore(dataDir, StoreUse::Play);
     if (!services.store) return 1;
     services.clock = UtcNow;
     if (auto dir = Engine::UserDataDir::Resolve(dataDir)) platform.dataDir = *dir;
     Engine::PlatformServices::Install(world, platform);
-    Game::BuildScene(world, content, std::move(services));
+    const Game::Scene scene = Game::BuildScene(world, content, std::move(services));
 
     if (flags.autoplay) {
         // The autopilot starts every run itself.
@@ -339,7 +442,10 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     options.fixedStep = flags.fixedStep || flags.frames > 0;
     options.softwareRenderer = flags.software;
     options.audio = !flags.mute;
-    return Engine::RunWindow(world, options);
+    const int rc = Engine::RunWindow(world, options);
+    // The player saw the notice of a failed save; this is the last chance to write what it kept.
+    if (!ProfileSaved(*scene.profile, "the profile")) return 1;
+    return rc;
 }
 
 }  // namespace
@@ -354,12 +460,17 @@ int main(int argc, char** argv) {
     int seconds = 310;
     app.add_option("--content", contentDir, "Content folder to read")->check(CLI::ExistingDirectory);
     app.add_flag("--headless", headless, "Run without a window (a simulated run)");
-    // A negative seed would wrap around to a huge one without a word: it is refused instead.
+    // A negative seed would wrap around to a huge one, and one past the largest would be cut to it, without
+    // a word: both are refused instead.
     app.add_option("--seed", seed,
                    "Seed of the random generator (with --runs K: runs use S, S+1, ..., S+K-1)")
         ->check(CLI::Validator(
             [](const std::string& text) {
-                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                uint64_t value = 0;
+                const char* end = text.data() + text.size();
+                const auto [stop, ec] = std::from_chars(text.data(), end, value);
+                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+                               ec == std::errc() && stop == end
                            ? std::string()
                            : "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
             },
@@ -408,7 +519,7 @@ int main(int argc, char** argv) {
     for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, careerOption, maxRunsOption})
         o->needs("--headless");
     std::filesystem::path dataDir;
-    app.add_option(
+    CLI::Option* dataDirOption = app.add_option(
         "--data-dir", dataDir,
         "Folder of the profile, analytics.jsonl and remote_config.json (default: $XDG_DATA_HOME/holdout or "
         "~/.local/share/holdout)");
@@ -425,10 +536,11 @@ int main(int argc, char** argv) {
     app.add_flag("--ads-no-fill", platform.failAdLoads, "Every advertisement load fails");
 
     WindowFlags window;
-    app.add_option("--frames", window.frames, "Run this many frames in the window, then quit")
-        ->check(CLI::Range(1, 100000000));
-    app.add_option("--screenshot", window.screenshot,
-                   "After the last frame, save what the window shows (PNG)");
+    CLI::Option* framesOption =
+        app.add_option("--frames", window.frames, "Run this many frames in the window, then quit")
+            ->check(CLI::Range(1, 100000000));
+    CLI::Option* screenshotOption = app.add_option("--screenshot", window.screenshot,
+                                                   "After the last frame, save what the window shows (PNG)");
     app.add_flag("--fixed-step", window.fixedStep, "Every frame advances 1/60 s of game time");
     app.add_flag("--software", window.software, "Draw with the software renderer");
     app.add_flag("--mute", window.mute, "No sound");
@@ -467,9 +579,26 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
 
+    // An empty folder name would quietly mean the player's real profile folder.
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        std::cerr
+            << "holdout: --data-dir: expected a folder, got an empty name (leave --data-dir out for the "
+               "usual profile folder)\n"
+            << "Run 'holdout --help' for the commands and flags.\n";
+        return ExitUsage;
+    }
+    // Nothing is drawn headless, so these would be ignored without a word.
+    for (CLI::Option* windowOnly : {framesOption, screenshotOption}) {
+        if (headless && windowOnly->count() > 0) {
+            std::cerr << "holdout: " << windowOnly->get_name() << " needs the window; it cannot be used with "
+                      << "--headless (use --seconds for the length of a headless run)\n"
+                      << "Run 'holdout --help' for the commands and flags.\n";
+            return ExitUsage;
+        }
+    }
     if (check->parsed()) return ContentCheck(checkDir);
     if (exportCmd->parsed()) return ProfileExport(dataDir, exportFile);
-    if (importCmd->parsed()) return ProfileImport(dataDir, importFile);
+    if (importCmd->parsed()) return ProfileImport(contentDir, dataDir, importFile);
     if (resetCmd->parsed()) return ProfileReset(dataDir);
     platform.networkReachable = !offline;
     if (!adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy(adPolicy);

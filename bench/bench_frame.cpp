@@ -81,10 +81,9 @@ public:
         // The pickups stay on the ground as laid out.
         content.player.baseAbsorbRange = 0.0f;
 
-        auto store = Engine::PreferenceStore::InMemory();
-        Game::AutoplayRun::PrepareProfile(*store, 1, Game::AutoplayRun::SceneClockStart());
         Game::SceneServices services;
-        services.store = std::move(store);
+        services.store = Engine::PreferenceStore::InMemory();
+        services.zone = 1;
         scene = Game::BuildScene(world, content, std::move(services));
         world.Step(Step);
         Manager::GameplayManager::Instance->StartGame(GameType::Campaign);

@@ -84,22 +84,36 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-// Writes bytes to a temporary file beside target, flushes it, renames it over target and flushes the folder.
-bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes) {
+// A name for a temporary file beside target that no other writer picks: the process id and random digits.
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+    unsigned char noise[6];
+    randombytes_buf(noise, sizeof noise);
+    char hex[2 * sizeof noise + 1];
+    sodium_bin2hex(hex, sizeof hex, noise, sizeof noise);
     std::filesystem::path tmp = target;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + hex;
+    return tmp;
+}
+
+// Writes bytes to a temporary file of its own beside target, flushes it, renames it over target and flushes
+// the folder. On failure `error` says which step failed and why, and target is as it was.
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
+    const std::filesystem::path tmp = TemporaryName(target);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        spdlog::error("Cannot create '{}': {}", tmp.string(), ErrnoText(errno));
+        error = "cannot create '" + tmp.string() + "': " + ErrnoText(errno);
+        spdlog::error("Cannot save '{}': {}", target.string(), error);
         return false;
     }
     const char* step = nullptr;
+    int err = 0;
     if (!WriteAll(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
         step = "write";
+        err = errno;
     } else if (::fsync(fd) != 0) {
         step = "flush";
+        err = errno;
     }
-    int err = errno;
     if (::close(fd) != 0 && !step) {
         step = "close";
         err = errno;
@@ -109,11 +123,32 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
         err = errno;
     }
     if (step) {
-        spdlog::error("Cannot save '{}' ({} failed): {}", target.string(), step, ErrnoText(err));
+        error = std::string(step) + " failed: " + ErrnoText(err);
+        spdlog::error("Cannot save '{}' ({})", target.string(), error);
         ::unlink(tmp.c_str());
         return false;
     }
-    return FsyncFolder(target.parent_path());
+    if (!FsyncFolder(target.parent_path())) {
+        error = "the folder '" + target.parent_path().string() + "' could not be flushed";
+        return false;
+    }
+    return true;
+}
+
+// Temporary files left by a save that was cut off (the process killed mid-write). Only the holder of the
+// folder's lock calls this, so no save of anyone else is under way.
+void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
+    // The store's own ("prefs.bin.tmp-...") and its backups' ("prefs.bin.reset-....tmp-...").
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && name.find(".tmp-") != std::string::npos && it->is_regular_file(ec)) {
+            std::filesystem::remove(it->path(), ec);
+            if (!ec) spdlog::info("Removed '{}', left by a save that was cut off", it->path().string());
+        }
+    }
 }
 
 enum class ReadStatus { Ok, Missing, TooLarge, Error };
@@ -337,6 +372,10 @@ const char* ToString(LoadResult result) {
             return "Loaded";
         case LoadResult::RecoveredFromCorrupt:
             return "RecoveredFromCorrupt";
+        case LoadResult::Unreadable:
+            return "Unreadable";
+        case LoadResult::Busy:
+            return "Busy";
         case LoadResult::Unavailable:
             return "Unavailable";
     }
@@ -347,35 +386,94 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
                                                        const Options& options) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->filePath = dataDir / options.fileName;
+    store->readOnly = options.readOnly;
     store->loadResult = LoadResult::Unavailable;
     if (sodium_init() < 0) {
-        spdlog::error("The cipher library failed to start; preferences will not be read or saved");
+        store->Refuse(LoadResult::Unavailable, "the cipher library failed to start");
         return store;
     }
-    if (!UserDataDir::Ensure(dataDir)) {
-        spdlog::error("Preferences will not be read or saved: no usable data folder '{}'", dataDir.string());
+    if (options.readOnly) {
+        struct stat st {};
+        if (::stat(dataDir.c_str(), &st) != 0 && errno == ENOENT) {
+            store->loadResult = LoadResult::Fresh;  // nothing stored, and nothing to make
+            return store;
+        }
+    } else if (!UserDataDir::Ensure(dataDir)) {
+        store->Refuse(LoadResult::Unavailable, "no usable data folder '" + dataDir.string() + "'");
         return store;
+    }
+    if (!options.readOnly && options.heldLock) {
+        store->holdsFolder = true;
+        RemoveLeftoverTemporaries(store->filePath);
+    } else if (!options.readOnly) {
+        DataFolderLock::Result locked = DataFolderLock::Acquire(dataDir, options.lockWait);
+        if (locked.status != DataFolderLock::Status::Acquired) {
+            store->Refuse(
+                locked.status == DataFolderLock::Status::Busy ? LoadResult::Busy : LoadResult::Unavailable,
+                locked.problem);
+            return store;
+        }
+        store->lock = std::move(locked.lock);
+        store->holdsFolder = true;
+        RemoveLeftoverTemporaries(store->filePath);
     }
     std::optional<std::string> setting = options.keySetting;
+    bool fromEnvironment = false;
     if (!setting && options.readKeySettingFromEnvironment) {
-        if (const char* env = std::getenv(KeySettingName)) setting = std::string(env);
+        if (const char* env = std::getenv(KeySettingName)) {
+            setting = std::string(env);
+            fromEnvironment = true;
+        }
     }
     if (setting) {
+        store->keySource =
+            fromEnvironment ? std::string(KeySettingName) : std::string("the key setting given");
         bool parsed = ParseKeySetting(*setting, store->key);
         sodium_memzero(setting->data(), setting->size());
         if (!parsed) {
-            spdlog::error(
-                "{} is set but is not a key (64 hex digits or base64 of 32 bytes); preferences in '{}' "
-                "will not be read or saved until it is corrected or unset",
-                KeySettingName, store->filePath.string());
+            store->Refuse(
+                LoadResult::Unavailable,
+                store->keySource + " is set but is not a key (64 hex digits or base64 of 32 bytes); '" +
+                    store->filePath.string() + "' will not be read or saved until it is corrected or unset");
             return store;
         }
-    } else if (!LoadOrCreateKeyFile(dataDir / options.keyFileName, store->key)) {
-        spdlog::error("Preferences in '{}' will not be read or saved: no usable key",
-                      store->filePath.string());
-        return store;
+    } else {
+        const std::filesystem::path keyFile = dataDir / options.keyFileName;
+        store->keySource = "key file '" + keyFile.string() + "'";
+        struct stat st {};
+        const bool keyMissing = ::lstat(keyFile.c_str(), &st) != 0 && errno == ENOENT;
+        const bool fileStored = ::stat(store->filePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (keyMissing && fileStored) {
+            // A new key would orphan the stored profile for good: it can only be opened with the lost one.
+            if (!options.keepAsideUnreadable || options.readOnly) {
+                store->Refuse(LoadResult::Unreadable,
+                              "the key file '" + keyFile.string() + "' is missing, but '" +
+                                  store->filePath.string() +
+                                  "' holds a profile sealed with it; it was left as it is (put the key file "
+                                  "back, or give its key in " +
+                                  KeySettingName + ")");
+                return store;
+            }
+            store->KeepAside("its key file '" + keyFile.string() + "' is missing");
+            if (store->loadResult != LoadResult::RecoveredFromCorrupt) return store;
+        } else if (keyMissing && options.readOnly) {
+            store->loadResult = LoadResult::Fresh;  // no key and no file: nothing is stored yet
+            return store;
+        }
+        const bool keyRead =
+            options.readOnly ? ReadKeyFile(keyFile, store->key) : LoadOrCreateKeyFile(keyFile, store->key);
+        if (!keyRead) {
+            store->Refuse(LoadResult::Unavailable, "the key file '" + keyFile.string() +
+                                                       "' cannot be used, so '" + store->filePath.string() +
+                                                       "' will not be read or saved");
+            return store;
+        }
+        if (store->loadResult == LoadResult::RecoveredFromCorrupt) {
+            store->canWrite = true;  // the old file is aside and the new key is made: a new store starts
+            return store;
+        }
     }
-    store->Load();
+    store->Load(options.keepAsideUnreadable);
     return store;
 }
 
@@ -389,16 +487,24 @@ PreferenceStore::~PreferenceStore() {
     sodium_memzero(key.data(), key.size());
 }
 
-void PreferenceStore::Load() {
+void PreferenceStore::Refuse(LoadResult result, std::string why) {
+    entries.clear();
+    canWrite = false;
+    loadResult = result;
+    problem = std::move(why);
+    spdlog::error("Preferences: {}", problem);
+}
+
+void PreferenceStore::Load(bool keepAsideUnreadable) {
     std::string bytes;
     switch (ReadWholeFile(filePath, bytes)) {
         case ReadStatus::Missing:
             loadResult = LoadResult::Fresh;
-            canWrite = true;
+            canWrite = !readOnly;
             return;
         case ReadStatus::Error:
-            spdlog::error("Preferences in '{}' will not be read or saved", filePath.string());
-            loadResult = LoadResult::Unavailable;
+            Refuse(LoadResult::Unavailable,
+                   "'" + filePath.string() + "' cannot be read; it was left as it is");
             return;
         case ReadStatus::TooLarge:
             KeepAside("far too large to be a preference file");
@@ -422,7 +528,14 @@ void PreferenceStore::Load() {
     std::string body(bytes.size() - MinFileBytes, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(body.data()), raw + SealedOffset,
                                    bytes.size() - SealedOffset, raw + NonceOffset, key.data()) != 0) {
-        KeepAside("does not authenticate (altered, cut short, or sealed with another key)");
+        // The usual cause is the wrong key, and the right one would read it: it stays where it is.
+        const std::string why =
+            "does not open with the key from " + keySource + ": it is damaged, or sealed with another key";
+        if (keepAsideUnreadable && !readOnly) {
+            KeepAside(why);
+        } else {
+            Refuse(LoadResult::Unreadable, "'" + filePath.string() + "' " + why + "; it was left as it is");
+        }
         return;
     }
     if (!ParseEntries(body, entries)) {
@@ -430,20 +543,23 @@ void PreferenceStore::Load() {
         return;
     }
     loadResult = LoadResult::Loaded;
-    canWrite = true;
+    canWrite = !readOnly;
 }
 
 void PreferenceStore::KeepAside(const std::string& reason) {
     entries.clear();
+    if (readOnly) {
+        Refuse(LoadResult::Unreadable,
+               "'" + filePath.string() + "' is damaged (" + reason + "); it was left as it is");
+        return;
+    }
     std::filesystem::path aside = filePath;
     aside += ".corrupt-" + UtcStamp();
     aside = FreeName(aside);
     if (::rename(filePath.c_str(), aside.c_str()) != 0) {
-        spdlog::error(
-            "Preference file '{}' is unreadable ({}) and could not be moved aside: {}; it will not "
-            "be overwritten",
-            filePath.string(), reason, ErrnoText(errno));
-        loadResult = LoadResult::Unavailable;
+        Refuse(LoadResult::Unavailable, "'" + filePath.string() + "' is unreadable (" + reason +
+                                            ") and could not be moved aside: " + ErrnoText(errno) +
+                                            "; it will not be overwritten");
         return;
     }
     FsyncFolder(filePath.parent_path());
@@ -485,16 +601,19 @@ void PreferenceStore::Clear() {
 bool PreferenceStore::Save() {
     if (IsInMemory()) return true;
     if (!canWrite) {
+        lastSaveError =
+            readOnly ? "the store was opened read-only"
+                     : (problem.empty() ? std::string("the store could not be opened safely") : problem);
         // Said once: the profile saves at every change and the reason was logged when the store opened.
         if (!reportedWriteRefusal) {
-            spdlog::error("Not saving preferences to '{}': the store could not be opened safely",
-                          filePath.string());
+            spdlog::error("Not saving preferences to '{}': {}", filePath.string(), lastSaveError);
             reportedWriteRefusal = true;
         }
         return false;
     }
     std::string body;
     if (!SerializeEntries(entries, body)) {
+        lastSaveError = "the preferences are too large to save";
         spdlog::error("Preferences too large to save to '{}'", filePath.string());
         return false;
     }
@@ -506,7 +625,13 @@ bool PreferenceStore::Save() {
     crypto_secretbox_easy(out + SealedOffset, reinterpret_cast<const unsigned char*>(body.data()),
                           body.size(), out + NonceOffset, key.data());
     sodium_memzero(body.data(), body.size());
-    return WriteFileAtomically(filePath, file);
+    std::string error;
+    if (!WriteFileAtomically(filePath, file, error)) {
+        lastSaveError = std::move(error);
+        return false;
+    }
+    lastSaveError.clear();
+    return true;
 }
 
 std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view label) const {
@@ -516,6 +641,10 @@ std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view la
     }
     if (IsInMemory()) {
         spdlog::info("The preference store has no file; nothing to back up");
+        return std::nullopt;
+    }
+    if (readOnly || !holdsFolder) {
+        spdlog::error("Not backing up '{}': the store may not write", filePath.string());
         return std::nullopt;
     }
     std::string bytes;
@@ -533,7 +662,8 @@ std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view la
     std::filesystem::path target = filePath;
     target += "." + std::string(label) + "-" + UtcStamp();
     target = FreeName(target);
-    if (!WriteFileAtomically(target, bytes)) return std::nullopt;
+    std::string error;
+    if (!WriteFileAtomically(target, bytes, error)) return std::nullopt;
     spdlog::info("Backed up '{}' to '{}'", filePath.string(), target.string());
     return target;
 }

@@ -2,15 +2,25 @@
 // The encrypted key-value store that keeps the player's profile between launches.
 //
 // Values are strings (any bytes). Changes stay in memory until Save(), which writes the whole store as one
-// file: to a temporary file in the same folder, flushed to disk, then renamed over the old one, so a crash
-// leaves either the previous file or the new one, never half of one. The profile saves at every change,
-// so the usual path is SetString followed by Save.
+// file: to a temporary file of its own (a unique name) in the same folder, flushed to disk, then renamed over
+// the old one, so a crash leaves either the previous file or the new one, never half of one, and a reader
+// never sees a file being written. The profile saves at every change, so the usual path is SetString
+// followed by Save.
+//
+// A store that may write holds the data folder's lock (DataFolderLock) from Open until it is destroyed, so
+// what it read is still what is on disk when it writes back: a second writer on the same folder, in this
+// process or another, waits up to Options::lockWait and is then refused (LoadResult::Busy) without reading
+// or writing anything. A read-only store takes no lock: every file it can see is a whole one.
 //
 // The file is sealed with libsodium's secretbox (XSalsa20-Poly1305) under a 32-byte key taken from the
 // HOLDOUT_PREFS_KEY setting (64 hex digits or base64), or else from a key file made in the data folder on
-// first run (owner-only). A file that cannot be read back (cut short, altered, sealed with another key) is
-// renamed aside with a UTC time in its name and the store starts empty, so a new profile starts and the
-// old bytes are kept for whoever wants to look at them.
+// first run (owner-only). A file that does not authenticate under the key in use (sealed with another key,
+// or altered) is left exactly where it is and the store refuses to write (LoadResult::Unreadable), because
+// the usual cause is the wrong key and the right one brings it back; so is a profile whose key file has gone
+// missing. Only when the opener asks for it (Options::keepAsideUnreadable, a reset) is such a file renamed
+// aside with a UTC time in its name. A file that no key can explain (cut below its header, not a preference
+// file at all, entries malformed although authenticated) is renamed aside the same way by a store that may
+// write, and the store starts empty; a read-only store leaves it and reports it.
 //
 // File layout (prefs.bin):
 //   0  4   magic "HDPF"
@@ -21,6 +31,7 @@
 // Body: u32 entry count, then per entry u32 key length, key bytes, u32 value length, value bytes
 // (little-endian), in key order.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,12 +40,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/DataFolderLock.h"
+
 namespace Engine {
 
 enum class LoadResult {
     Fresh,                 // nothing was stored yet: a new profile starts
     Loaded,                // the stored file was read and authenticated
     RecoveredFromCorrupt,  // the stored file could not be read back; it was kept aside and the store is empty
+    Unreadable,            // the stored file does not open with the key in use (or its key file is missing);
+                           // it was left in place, the store is empty and never writes
+    Busy,                  // another store holds the data folder; nothing was read and nothing is written
     Unavailable,           // the key or the file could not be used; the store works in memory and never
                            // writes, so the file on disk is left exactly as it was
 };
@@ -53,6 +69,16 @@ public:
         // from the environment; when that is unset too, the install's key file is used (made on first run).
         std::optional<std::string> keySetting;
         bool readKeySettingFromEnvironment = true;
+        // Reads what is stored and nothing more: no lock, no key file made, nothing moved aside or written.
+        bool readOnly = false;
+        // How long a store that may write waits for the data folder's lock before it gives up (Busy).
+        std::chrono::milliseconds lockWait{0};
+        // The data folder's lock, when the caller holds it for longer than this store lives (a process
+        // that opens one store after another): the store then takes none of its own.
+        const DataFolderLock* heldLock = nullptr;
+        // A file that does not authenticate, or whose key file is missing, is renamed aside and the store
+        // starts empty (with a new key file when the old one is gone). Only on the player's request.
+        bool keepAsideUnreadable = false;
     };
 
     // Opens (making it if missing) the store in dataDir and reads what it holds. Never fails: the result
@@ -75,9 +101,12 @@ public:
     void DeleteKey(std::string_view key);
     void Clear();
 
-    // Writes every entry to the file at once. False (logged) when the write failed or the store is
-    // Unavailable; the previous file is then still in place.
+    // Writes every entry to the file at once. False (logged, and said in LastSaveError()) when the write
+    // failed or the store may not write; the previous file is then still in place, and the entries stay in
+    // memory for the next Save.
     bool Save();
+    // Why the last Save() failed; empty after a Save() that succeeded.
+    const std::string& LastSaveError() const { return lastSaveError; }
 
     // Copies the stored file to "<file>.<label>-<UTC time>" next to it (written the same safe way) and
     // returns the copy's path; used to keep the old profile before a reset. The label is letters, digits,
@@ -89,18 +118,31 @@ public:
     const std::optional<std::filesystem::path>& KeptAsidePath() const { return keptAsidePath; }
     const std::filesystem::path& FilePath() const { return filePath; }
     bool IsInMemory() const { return filePath.empty(); }
+    bool IsReadOnly() const { return readOnly; }
+    // Where the key in use came from: "HOLDOUT_PREFS_KEY", "the key setting given", or "key file '<path>'".
+    const std::string& KeySource() const { return keySource; }
+    // For a store that is Unreadable, Busy or Unavailable: what is wrong, in a sentence that names the
+    // file or folder (and the key's source when the key is the question).
+    const std::string& Problem() const { return problem; }
 
 private:
     PreferenceStore() = default;
 
-    void Load();
+    void Load(bool keepAsideUnreadable);
     void KeepAside(const std::string& reason);
+    void Refuse(LoadResult result, std::string why);
 
     std::filesystem::path filePath;
+    std::unique_ptr<DataFolderLock> lock;
     std::map<std::string, std::string, std::less<>> entries;
     std::array<unsigned char, KeyBytes> key{};
     bool canWrite = false;
+    bool readOnly = false;
+    bool holdsFolder = false;
     bool reportedWriteRefusal = false;
+    std::string keySource;
+    std::string problem;
+    std::string lastSaveError;
     LoadResult loadResult = LoadResult::Fresh;
     std::optional<std::filesystem::path> keptAsidePath;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Simulated runs in a fresh world: the shipped scene built headless with a seeded random generator and a
-// fixed frame step, the autopilot at the controls, the chosen zone unlocked and selected in the profile.
+// fixed frame step, the autopilot at the controls, the chosen zone played for the session without being
+// unlocked or selected in the stored profile (Player::sessionZone).
 // Every manager's Instance is new for the world and gone with it.
 //
 //   RunReport r = AutoplayRun::Play(content, settings);   // one run, start to end
@@ -54,15 +55,12 @@ public:
     Engine::World& World() { return world; }
     Autopilot& Pilot() { return *pilot; }
     const Scene& GetScene() const { return scene; }
+    Unit::ProfileStore& Profile() { return *scene.profile; }
 
     // Plays one run in a fresh world.
     static RunReport Play(const GameContent& content, const Settings& settings,
                           std::unique_ptr<Engine::PreferenceStore> store = nullptr,
                           Unit::ProfileStore::Clock clock = {});
-
-    // Makes the profile in `store` ready for a run of `zone`: read (or a new one made at `now`), zones up to
-    // `zone` unlocked, `zone` selected and the tutorial marked as played, then written back.
-    static void PrepareProfile(Engine::PreferenceStore& store, int zone, Utils::DateTime now);
 
     // Where the scene's own clock starts when no clock is given.
     static Utils::DateTime SceneClockStart();

@@ -139,7 +139,96 @@ public:
     }
 };
 
+// The first text (value or key) holding a NUL byte, as a document path; empty when there is none.
+std::string FirstTextWithNul(const Json& v, const std::string& path) {
+    if (v.is_string()) {
+        return v.get_ref<const std::string&>().find('\0') != std::string::npos ? path : std::string();
+    }
+    if (v.is_object()) {
+        for (const auto& [key, value] : v.items()) {
+            std::string inner = path + ".";
+            for (char c : key) inner += c == '\0' ? std::string("\\u0000") : std::string(1, c);
+            if (key.find('\0') != std::string::npos) return inner;
+            if (std::string found = FirstTextWithNul(value, inner); !found.empty()) return found;
+        }
+    } else if (v.is_array()) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (std::string found = FirstTextWithNul(v[i], path + "[" + std::to_string(i) + "]");
+                !found.empty())
+                return found;
+        }
+    }
+    return {};
+}
+
+// The values a game could have written itself; the first one that is not, as "$.key: expected ...".
+std::string FirstImpossibleValue(const DataPlayer& d, int zoneCount) {
+    const auto got = [](long long v) { return ", got " + std::to_string(v); };
+    if (d.maxMapUnlock < 1 || d.maxMapUnlock > zoneCount)
+        return "$.maxMapUnlock: expected a zone from 1 to " + std::to_string(zoneCount) + got(d.maxMapUnlock);
+    if (d.currentMap < 1 || d.currentMap > d.maxMapUnlock)
+        return "$.currentMap: expected a zone from 1 to maxMapUnlock (" + std::to_string(d.maxMapUnlock) +
+               ")" + got(d.currentMap);
+    const std::pair<const char*, int> counts[] = {
+        {"GlobalAttackIncreaseLevel", d.GlobalAttackIncreaseLevel},
+        {"GlobalHpIncreaseLevel", d.GlobalHpIncreaseLevel},
+        {"GlobalRewardIncreaseLevel", d.GlobalRewardIncreaseLevel},
+        {"currentCoin", d.currentCoin},
+        {"totalEnemyKill", d.totalEnemyKill},
+        {"totalCoinSpend", d.totalCoinSpend},
+        {"endlesskey", d.endlesskey},
+        {"endlessRecordTime", d.endlessRecordTime},
+        {"endlessRecordKill", d.endlessRecordKill},
+        {"coinPackAdsToday", d.coinPackAdsToday},
+    };
+    for (const auto& [key, value] : counts)
+        if (value < 0) return "$." + std::string(key) + ": expected a whole number from 0" + got(value);
+    if (!d.vehicleUpgrades) return "$.vehicleUpgrades: expected an object of the owned vehicles, got null";
+    for (const auto& [type, level] : *d.vehicleUpgrades)
+        if (level < 1)
+            return "$.vehicleUpgrades." + std::string(Utils::EnumName(type)) + ": expected a level from 1" +
+                   got(level);
+    if (!d.vehicleUpgrades->Contains(d.currentVehicle))
+        return "$.currentVehicle: expected a vehicle the profile owns (a key of vehicleUpgrades), got " +
+               std::to_string(static_cast<int>(d.currentVehicle)) + " (" +
+               std::string(Utils::EnumName(d.currentVehicle)) + ")";
+    if (d.vehicleAds)
+        for (const auto& [type, count] : *d.vehicleAds)
+            if (count < 0)
+                return "$.vehicleAds." + std::string(Utils::EnumName(type)) +
+                       ": expected a whole number from 0" + got(count);
+    if (!d.dataZoneRecord) return "$.dataZoneRecord: expected an object of zone records, got null";
+    for (const auto& [zone, seconds] : *d.dataZoneRecord) {
+        const std::string path = "$.dataZoneRecord." + std::to_string(zone);
+        if (zone < 1 || zone > d.maxMapUnlock)
+            return path + ": expected a zone from 1 to maxMapUnlock (" + std::to_string(d.maxMapUnlock) +
+                   ") as the key";
+        if (seconds < 0) return path + ": expected a whole number of seconds from 0" + got(seconds);
+    }
+    // 0 is a calendar not started yet, which the first day rollover sets to 1.
+    if (d.dailyLoginToDay < 0 || d.dailyLoginToDay > static_cast<int>(d.dailyLoginReceived.size()))
+        return "$.dailyLoginToDay: expected a day from 1 to 7" + got(d.dailyLoginToDay);
+    return {};
+}
+
 }  // namespace
+
+std::optional<DataPlayer> DataPlayer::FromImport(std::string_view json, int zoneCount, std::string* error) {
+    const Json document = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (!document.is_discarded()) {
+        if (const std::string path = FirstTextWithNul(document, "$"); !path.empty()) {
+            if (error) *error = path + ": expected a text without NUL bytes";
+            return std::nullopt;
+        }
+    }
+    std::optional<DataPlayer> read = FromJson(json, error);
+    if (!read) return std::nullopt;
+    if (const std::string why = FirstImpossibleValue(*read, zoneCount); !why.empty()) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return read;
+}
 
 DataPlayer DataPlayer::NewProfile(DateTime now) {
     DataPlayer data;
@@ -271,9 +360,9 @@ void DataPlayer::SelectMap(int id) {
     MarkChanged();
 }
 
-int DataPlayer::CurrentMap(GameType type, GameState state) const {
+int DataPlayer::ZoneShown(int selected, GameType type, GameState state) {
     const bool specialRun = type == GameType::Tutorial || type == GameType::Endless;
-    return specialRun && state != GameState::MainUi ? 0 : currentMap;
+    return specialRun && state != GameState::MainUi ? 0 : selected;
 }
 
 void DataPlayer::PreviousLevel() {

@@ -66,6 +66,14 @@ public:
     // explanation ("$.vehicleUpgrades.Tank: expected a vehicle name") in `error`. The caller then runs
     // CheckNewDay(now), as every load does.
     static std::optional<DataPlayer> FromJson(std::string_view json, std::string* error = nullptr);
+    // Reads a document handed in from outside the game (an import): FromJson, and then the record must be
+    // one the game itself could have written, with `zoneCount` zones in its content. Refused, with the key
+    // and the value expected in `error`: a text holding a NUL byte anywhere; a negative count, level or
+    // time; a zone unlocked, selected or recorded beyond the content or beyond the zones unlocked; the
+    // current vehicle not among the owned ones; a login day beyond 7; null where the game always writes an
+    // object (the owned vehicles, the zone records). Missing keys keep their initial values, as in FromJson.
+    static std::optional<DataPlayer> FromImport(std::string_view json, int zoneCount,
+                                                std::string* error = nullptr);
 
     // ---- Saving ----
     bool NeedsSave() const { return needsSave; }
@@ -78,7 +86,9 @@ public:
     void Winlevel();
     void SelectMap(int id);
     // The zone shown to the screens: 0 while a tutorial or endless run is under way, else currentMap.
-    int CurrentMap(GameType type, GameState state) const;
+    int CurrentMap(GameType type, GameState state) const { return ZoneShown(currentMap, type, state); }
+    // The same rule for a zone `selected` elsewhere (a zone played for one session only).
+    static int ZoneShown(int selected, GameType type, GameState state);
     bool CanPreviousLevel(GameType type, GameState state) const { return CurrentMap(type, state) > 1; }
     bool CanNextLevel(GameType type, GameState state) const { return CurrentMap(type, state) < maxMapUnlock; }
     void PreviousLevel();

@@ -84,7 +84,16 @@ void Player::StartGame() {
 
 void Player::LevelEnd(bool win) {
     if (Manager::CarController::Instance) Manager::CarController::Instance->ResetVisual();
-    if (win) playerData.Winlevel();
+    // The content's last zone ends the campaign: nothing lies beyond it to unlock.
+    if (lastZone <= 0) Utils::Wiring::Missing("the content's zone count");
+    const bool beyondTheLast = lastZone > 0 && playerData.maxMapUnlock >= lastZone;
+    if (win && !beyondTheLast) {
+        if (!sessionZone) {
+            playerData.Winlevel();
+        } else if (*sessionZone == playerData.maxMapUnlock) {
+            playerData.UnlockLevel();
+        }
+    }
     if (tankMovement) tankMovement->Stop();
     SaveData();
     GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
@@ -301,8 +310,9 @@ void Player::AddEnemyKill(int val) {
 
 int Player::CurrentMap() const {
     const Game::RunContext* gm = Gameplay();
-    if (!gm) return playerData.currentMap;
-    return playerData.CurrentMap(gm->CurrentGameplayType(), gm->State());
+    const int selected = sessionZone.value_or(playerData.currentMap);
+    if (!gm) return selected;
+    return DataPlayer::ZoneShown(selected, gm->CurrentGameplayType(), gm->State());
 }
 
 bool Player::CanPreviousLevel() const {
@@ -314,12 +324,14 @@ bool Player::CanNextLevel() const {
 }
 
 void Player::PreviousLevel() {
+    sessionZone.reset();  // the player picks a zone of the profile again
     playerData.PreviousLevel();
     GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
     SaveIfChanged();
 }
 
 void Player::NextLevel() {
+    sessionZone.reset();
     playerData.NextLevel();
     GetWorld().Bus().Emit(Utils::Constant::ON_CHANGE_ZONE);
     SaveIfChanged();
@@ -344,7 +356,10 @@ void Player::ToggleMusicSetting() {
 }
 
 void Player::AddRecord(int sec) {
-    playerData.AddRecord(sec, CurrentMap());
+    const int zone = CurrentMap();
+    // A zone played beyond the unlocked ones leaves no record behind.
+    if (sessionZone && zone > playerData.maxMapUnlock) return;
+    playerData.AddRecord(sec, zone);
 }
 
 void Player::AddEndlessRecord(int timer, int killCount) {

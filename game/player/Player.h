@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -47,6 +48,13 @@ public:
     ProfileStore* profileStore = nullptr;
     // The upgrade prices and steps (the data manager's); set by the scene.
     const Data::DataGlobalUpgrade* dataGlobalUpgrade = nullptr;
+    // How many zones the content has: a win on the last unlocks nothing beyond it. Set by the scene.
+    int lastZone = 0;
+    // A zone played instead of the profile's selected one, for as long as this player lives (a zone chosen
+    // on the command line). It is never stored: the profile keeps its own selection and unlocks, a win
+    // counts towards unlocking only when this zone is the profile's highest unlocked one, and a record is
+    // kept only for an unlocked zone.
+    std::optional<int> sessionZone;
     // Where the hit-point bar sits on the vehicle while it is attached.
     Engine::Vector3 hpBarOffset{0.0f, -0.9f, 0.0f};
 
@@ -68,8 +76,8 @@ public:
     // shown, hit points full.
     void Init();
     void StartGame();
-    // The run is over: unlocks the next zone after a win on the highest unlocked one, saves, puts the
-    // vehicle back at the origin and initialises it again.
+    // The run is over: unlocks the next zone after a win on the highest unlocked one (none after the
+    // content's last zone), saves, puts the vehicle back at the origin and initialises it again.
     void LevelEnd(bool win);
 
     // ---- Hit points ----

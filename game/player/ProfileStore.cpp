@@ -58,33 +58,67 @@ ProfileStore::Loaded ProfileStore::Load() {
 bool ProfileStore::Save(DataPlayer& profile) {
     store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
     profile.ClearNeedsSave();
-    return store->Save();
+    return Retry();
+}
+
+bool ProfileStore::Retry() {
+    if (store->Save()) {
+        if (savePending) Engine::Log::Info("The profile is saved again to '{}'", store->FilePath().string());
+        savePending = false;
+        lastSaveError.clear();
+        return true;
+    }
+    savePending = true;
+    lastSaveError = store->LastSaveError();
+    Engine::Log::Error(
+        "The profile could not be saved to '{}' ({}); it is kept in memory and saved again "
+        "with the next change",
+        store->FilePath().string(), lastSaveError);
+    if (onSaveFailed) onSaveFailed(lastSaveError);
+    return false;
 }
 
 std::optional<std::string> ProfileStore::Export() const {
     return store->GetString(Utils::Constant::PLAYER_DATA);
 }
 
-bool ProfileStore::Import(std::string_view json, std::string* error) {
+ProfileStore::ImportResult ProfileStore::Import(std::string_view json, int zoneCount) {
+    ImportResult result;
     if (json.size() > MaxDocumentBytes) {
-        if (error) *error = "$: expected a profile document of at most 1 MiB";
-        return false;
+        result.error = "$: expected a profile document of at most 1 MiB";
+        return result;
     }
-    std::string why;
-    std::optional<DataPlayer> profile = DataPlayer::FromJson(json, &why);
-    if (!profile) {
-        if (error) *error = why;
-        return false;
+    std::optional<DataPlayer> profile = DataPlayer::FromImport(json, zoneCount, &result.error);
+    if (!profile) return result;
+    if (store->HasKey(Utils::Constant::PLAYER_DATA) && !store->IsInMemory()) {
+        result.backup = store->Backup("before-import");
+        // Without its copy the profile replaced would be lost for good.
+        if (!result.backup) {
+            result.status = ImportResult::Status::NotBackedUp;
+            result.error = "the stored profile '" + store->FilePath().string() + "' could not be backed up";
+            return result;
+        }
     }
-    if (!Save(*profile)) {
-        if (error) *error = "the profile store could not be written";
-        return false;
+    const std::optional<std::string> before = store->GetString(Utils::Constant::PLAYER_DATA);
+    store->SetString(Utils::Constant::PLAYER_DATA, profile->ToJson());
+    if (!store->Save()) {
+        // The profile in memory stays the stored one: a later save must not write the refused import.
+        if (before) {
+            store->SetString(Utils::Constant::PLAYER_DATA, *before);
+        } else {
+            store->DeleteKey(Utils::Constant::PLAYER_DATA);
+        }
+        result.status = ImportResult::Status::NotSaved;
+        result.error = "'" + store->FilePath().string() + "' could not be written: " + store->LastSaveError();
+        return result;
     }
-    return true;
+    result.status = ImportResult::Status::Imported;
+    return result;
 }
 
 bool ProfileStore::Reset(std::optional<std::filesystem::path>* backup, std::string* error) {
-    std::optional<std::filesystem::path> copy;
+    // A file the store could not read was put aside when it opened; that is the old profile's copy.
+    std::optional<std::filesystem::path> copy = store->KeptAsidePath();
     if (store->HasKey(Utils::Constant::PLAYER_DATA) && !store->IsInMemory()) {
         copy = store->Backup("before-reset");
         // Without its copy the old profile would be lost for good.
@@ -96,7 +130,7 @@ bool ProfileStore::Reset(std::optional<std::filesystem::path>* backup, std::stri
     if (backup) *backup = copy;
     DataPlayer fresh = DataPlayer::NewProfile(Now());
     if (!Save(fresh)) {
-        if (error) *error = "the profile store could not be written";
+        if (error) *error = "'" + store->FilePath().string() + "' could not be written: " + lastSaveError;
         return false;
     }
     return true;

@@ -46,18 +46,43 @@ public:
     // (saved at once). A stored document that is not a profile is kept aside with a log line and a new
     // profile is saved in its place. The day rollover has been applied (and saved when it changed anything).
     Loaded Load();
-    // Writes the whole document and saves the store; clears the profile's NeedsSave. False (logged) when
-    // the store could not write.
+    // Writes the whole document and saves the store; clears the profile's NeedsSave. False (logged, and
+    // passed to onSaveFailed) when the store could not write: the document then stays in the store's memory,
+    // so the next save, or Retry(), writes it with whatever came after.
     bool Save(DataPlayer& profile);
+    // Saves again what a failed save left in memory; true when nothing is left unsaved.
+    bool Retry();
+    // A save failed and no later one has succeeded: the file is behind the profile in memory.
+    bool SavePending() const { return savePending; }
+    // What the last failed save said ("write failed: No space left on device").
+    const std::string& LastSaveError() const { return lastSaveError; }
+    // Told of every failed save, with its reason, so the player can be told (the screens' notice).
+    std::function<void(const std::string&)> onSaveFailed;
 
     // The stored document exactly as the game reads it, or nothing when no profile is stored yet.
     std::optional<std::string> Export() const;
-    // Stores `json` as the profile once it reads as one (written back in the game's own form); otherwise
-    // nothing changes and `error` says what is wrong ("$.currentCoin: expected a whole number").
-    bool Import(std::string_view json, std::string* error);
+    struct ImportResult {
+        enum class Status {
+            Imported,
+            Refused,      // the document is not a profile the game could have written; nothing changed
+            NotBackedUp,  // the stored profile could not be copied aside, so it was left as it was
+            NotSaved,     // the store could not be written; the stored file is as it was
+        };
+        Status status = Status::Refused;
+        // For Refused, the key and what was expected ("$.currentCoin: expected a whole number from 0,
+        // got -5"); otherwise what failed.
+        std::string error;
+        // The copy of the profile that was stored before, when there was one.
+        std::optional<std::filesystem::path> backup;
+        bool Ok() const { return status == Status::Imported; }
+    };
+    // Stores `json` as the profile once it reads as one the game could have written for a content of
+    // `zoneCount` zones (written back in the game's own form), after keeping a copy of the stored file
+    // aside as a reset does. Otherwise nothing changes.
+    ImportResult Import(std::string_view json, int zoneCount);
     // Keeps a copy of the stored file aside (when there is one) and starts a new profile. `backup` receives
-    // the copy's path when one was made. Refused (nothing changes, `error` says why) when the stored file
-    // cannot be copied.
+    // the copy's path when one was made (or where the store put an unreadable file aside when it opened).
+    // Refused (nothing changes, `error` says why) when the stored file cannot be copied.
     bool Reset(std::optional<std::filesystem::path>* backup = nullptr, std::string* error = nullptr);
 
     // Where the text of a rejected document is kept when no copy of the store's file can be made (a store
@@ -70,6 +95,8 @@ public:
 private:
     std::unique_ptr<Engine::PreferenceStore> store;
     Clock clock;
+    bool savePending = false;
+    std::string lastSaveError;
 };
 
 }  // namespace Unit

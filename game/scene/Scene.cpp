@@ -221,6 +221,8 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
 
     scene.player = &BuildPlayer(world, content, garage, profile);
     scene.player->dataGlobalUpgrade = &data.dataGlobalUpgrade;
+    scene.player->lastZone = data.dataZoneMultiplier.MapSpawnerCount;
+    scene.player->sessionZone = services.zone;
     scene.joystick = &BuildJoystick(world, content.joystick);
 
     auto& timers = managers.AddComponent<Manager::TimerSystem>();

@@ -2,6 +2,7 @@
 // The composition root: builds the scene from content — the managers, the player and the screens — and
 // wires the references a scene editor would set.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ struct SceneServices {
     Unit::ProfileStore::Clock clock;
     // The language of the screens ("en", "zh"); empty: the system's.
     std::string language;
+    // A zone played instead of the profile's selected one, never stored (Player::sessionZone).
+    std::optional<int> zone;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.

@@ -98,6 +98,12 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.textNotEnoughtCoin = &Notice(world, root, "TextNotEnoughCoin", "Not enough coins");
     ui.textNoAds = &Notice(world, root, "TextNoAds", "No ads available");
     ui.textNoInternet = &Notice(world, root, "TextNoInternet", "No internet connection");
+    ui.textSaveFailed = &Notice(world, root, "TextSaveFailed", "Progress could not be saved");
+    // The player hears of a save that failed; the profile stays in memory and is saved with the next change.
+    if (scene.profile)
+        scene.profile->onSaveFailed = [](const std::string&) {
+            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowTextSaveFailed();
+        };
 
     Engine::UIElement& flash = UI::Kit::Fill(world, "Flash", &root);
     ui.flashImage = &UI::Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f});

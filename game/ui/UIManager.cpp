@@ -166,6 +166,10 @@ void UIManager::ShowTextNoAds() {
 void UIManager::ShowTextNoInternet() {
     if (textNoInternet) textNoInternet->Show(NoticeTime);
 }
+void UIManager::ShowTextSaveFailed() {
+    // Longer than the other notices: it is about the player's progress, not a button that did nothing.
+    if (textSaveFailed) textSaveFailed->Show(2.0f * NoticeTime);
+}
 
 void UIManager::ShowTextAds(int id) {
     if (id == 1) {

@@ -2,8 +2,8 @@
 // Holds every screen of the scene and is the one way to open them: it switches between the home screen and
 // the in-run display, keeps the one-at-a-time queue of in-run popups, handles the back key, and offers what
 // several screens share: the white screen flash, the burst of coin icons flying to the coin counter, the
-// three fading notices (not enough coins, no advertisement available, no internet), the rating-prompt timer
-// and the hidden tester mode.
+// fading notices (not enough coins, no advertisement available, no internet, progress not saved), the
+// rating-prompt timer and the hidden tester mode.
 //
 // A screen is a UI::UIBase built by the scene, which sets the reference below. Open it through Show() (or
 // the operation named after it here); an in-run popup (IsGameplayUI) asked for while another one is open
@@ -66,6 +66,7 @@ public:
     UITextPopup* textNotEnoughtCoin = nullptr;
     UITextPopup* textNoInternet = nullptr;
     UITextPopup* textNoAds = nullptr;
+    UITextPopup* textSaveFailed = nullptr;
     // Pool key of the coin icon of the coin burst, and the counter its icons fly to.
     std::string coinPrfs;
     Engine::UIElement* coinIconTransform = nullptr;
@@ -110,6 +111,8 @@ public:
     void ShowTextNotEnoughCoin();
     void ShowTextNoAds();
     void ShowTextNoInternet();
+    // The profile could not be saved (a full disk): it is kept in memory and saved with the next change.
+    void ShowTextSaveFailed();
     // 1: no advertisement available; 0: no internet; anything else shows nothing.
     void ShowTextAds(int id);
     // 30 coin icons fly from `startRect` to the coin counter.

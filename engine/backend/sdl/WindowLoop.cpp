@@ -1,7 +1,14 @@
 #include "engine/backend/sdl/WindowLoop.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -282,6 +289,80 @@ Screenshot WindowLoop::Capture() {
     return shot;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a byte vector, so the PNG is made in memory and written to
+// its file by code that checks every step (SDL_image's own file writing does not report a failed write).
+SDL_RWops* OpenBytesStream(std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->hidden.unknown.data2 = nullptr;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size =
+            static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+        // Only asking where the end is: the stream always writes there.
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+        return SDL_SetError("the screenshot stream cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto& out = *static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        out.insert(out.end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes bytes to path (made or emptied), checking every write, the flush and the close. On failure the
+// reason is in `error`, and a regular file left half-written is removed.
+bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::string("cannot create it: ") + std::strerror(errno);
+        return false;
+    }
+    const char* step = nullptr;
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && !step;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            step = "write";
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // A device or a pipe has nothing to flush; a disk may only now find it has no room.
+    if (!step && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
+        step = "flush";
+        err = errno;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step) return true;
+    error = std::string(step) + " failed: " + std::strerror(err);
+    if (regular) ::unlink(path.c_str());
+    return false;
+}
+
+}  // namespace
+
 bool WindowLoop::SaveScreenshot(const std::string& path) {
     Screenshot shot = Capture();
     if (shot.Empty()) return false;
@@ -291,10 +372,17 @@ bool WindowLoop::SaveScreenshot(const std::string& path) {
         Log::Error("window: cannot make the screenshot: {}", SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::vector<unsigned char> png;
+    SDL_RWops* stream = OpenBytesStream(png);
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
     SDL_FreeSurface(surface);
-    if (!ok) {
-        Log::Error("window: cannot save the screenshot {}: {}", path, IMG_GetError());
+    if (!encoded || png.empty()) {
+        Log::Error("window: cannot encode the screenshot {}: {}", path, IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!WriteWholeFile(path, png, error)) {
+        Log::Error("window: cannot save the screenshot {}: {}", path, error);
         return false;
     }
     Log::Info("window: screenshot saved to {}", path);

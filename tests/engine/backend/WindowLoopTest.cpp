@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/Window.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Component.h"
+#include "tests/support/SmallDisk.h"
 
 using namespace BackendTest;
 
@@ -103,6 +104,20 @@ TEST_F(WindowRun, ScreenshotToAnUnwritablePathFails) {
     options.frames = 1;
     options.screenshotPath = (TempPng("x") / "missing" / "shot.png").string();
     EXPECT_NE(Engine::RunWindow(world, options), 0);
+}
+
+TEST_F(WindowRun, AScreenshotThatDoesNotFitOnTheDiskFailsAndLeavesNoTruncatedFile) {
+    options.frames = 1;
+    if (std::filesystem::exists("/dev/full")) {
+        options.screenshotPath = "/dev/full";  // every write fails with "no space left"
+        EXPECT_NE(Engine::RunWindow(world, options), 0);
+    }
+    SmallDisk disk;
+    SKIP_UNLESS_MOUNTED(disk);
+    disk.Fill();
+    options.screenshotPath = (disk.Path() / "shot.png").string();
+    EXPECT_NE(Engine::RunWindow(world, options), 0);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
 }
 
 // Asks the window to close on the given frame.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <vector>
 
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 using Engine::LoadResult;
@@ -36,6 +39,11 @@ std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
 PreferenceStore::Options WithKey(const char* key) {
     PreferenceStore::Options o;
     o.keySetting = key;
+    return o;
+}
+
+PreferenceStore::Options ReadOnly(PreferenceStore::Options o = {}) {
+    o.readOnly = true;
     return o;
 }
 
@@ -110,8 +118,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveIntoASecondStore) {
         }
     }
     EXPECT_EQ(ModeOf(File()), 0600u);
-    // Only the store and its key: no temporary left behind.
-    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.bin", "prefs.key"}));
+    // Only the store, its key and the folder's lock: no temporary left behind.
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"holdout.lock", "prefs.bin", "prefs.key"}));
 }
 
 TEST_F(PreferenceStoreTest, FirstRunMakesAnOwnerOnlyKeyFileAndReusesIt) {
@@ -182,7 +190,8 @@ TEST_F(PreferenceStoreTest, MalformedKeySettingIsRefusedAndTheFileIsLeftAlone) {
         EXPECT_FALSE(store->Save());
     }
     EXPECT_EQ(TempDir::ReadBytes(File()), before);
-    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.bin"}));  // no key file, nothing kept aside
+    // No key file, nothing kept aside.
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"holdout.lock", "prefs.bin"}));
     keySetting.Set(KeyHex);
     EXPECT_EQ(PreferenceStore::Open(Dir())->GetString(ProfileKey), "precious");
 }
@@ -200,64 +209,61 @@ TEST_F(PreferenceStoreTest, DamagedKeyFileIsRefusedNotReplaced) {
     EXPECT_EQ(TempDir::ReadBytes(File()), before);
 
     TempDir::WriteBytes(KeyFile(), goodKey);
-    EXPECT_EQ(PreferenceStore::Open(Dir())->GetString(ProfileKey), "precious");
+    EXPECT_EQ(PreferenceStore::Open(Dir(), ReadOnly())->GetString(ProfileKey), "precious");
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsKeptAsideAndANewProfileStarts) {
-    struct Case {
-        const char* name;
-        std::string (*damage)(std::string);
-        PreferenceStore::Options reopen;
-    };
-    const Case cases[] = {
-        {"empty", [](std::string) { return std::string(); }, WithKey(KeyHex)},
-        {"header only", [](std::string b) { return b.substr(0, 32); }, WithKey(KeyHex)},
-        {"last byte cut", [](std::string b) { return b.substr(0, b.size() - 1); }, WithKey(KeyHex)},
-        {"half cut", [](std::string b) { return b.substr(0, b.size() / 2); }, WithKey(KeyHex)},
-        {"byte flipped in the body",
-         [](std::string b) {
-             b[b.size() - 3] ^= 0x20;
-             return b;
-         },
-         WithKey(KeyHex)},
-        {"byte flipped in the tag",
-         [](std::string b) {
-             b[35] ^= 0x01;
-             return b;
-         },
-         WithKey(KeyHex)},
-        {"byte flipped in the nonce",
-         [](std::string b) {
-             b[10] ^= 0x01;
-             return b;
-         },
-         WithKey(KeyHex)},
-        {"bad magic",
-         [](std::string b) {
-             b[0] = 'X';
-             return b;
-         },
-         WithKey(KeyHex)},
-        {"unknown version",
-         [](std::string b) {
-             b[4] = 9;
-             return b;
-         },
-         WithKey(KeyHex)},
-        {"byte appended", [](std::string b) { return b + "!"; }, WithKey(KeyHex)},
-        {"wrong key", [](std::string b) { return b; }, WithKey(OtherKeyHex)},
-        {"plain json", [](std::string) { return std::string(R"({"currentCoin":999999999})"); },
-         WithKey(KeyHex)},
-    };
+using Damage = std::string (*)(std::string);
+
+// Damage no key explains: the file is not a preference file any more, whatever key reads it.
+const std::pair<const char*, Damage> NotAPreferenceFile[] = {
+    {"empty", [](std::string) { return std::string(); }},
+    {"header only", [](std::string b) { return b.substr(0, 32); }},
+    {"cut inside its tag", [](std::string b) { return b.substr(0, 40); }},
+    {"bad magic",
+     [](std::string b) {
+         b[0] = 'X';
+         return b;
+     }},
+    {"unknown version",
+     [](std::string b) {
+         b[4] = 9;
+         return b;
+     }},
+    {"plain json", [](std::string) { return std::string(R"({"currentCoin":999999999})"); }},
+};
+
+// Damage that looks exactly like a file sealed with another key: it fails to authenticate.
+const std::pair<const char*, Damage> FailsToAuthenticate[] = {
+    {"last byte cut", [](std::string b) { return b.substr(0, b.size() - 1); }},
+    {"byte flipped in the body",
+     [](std::string b) {
+         b[b.size() - 3] ^= 0x20;
+         return b;
+     }},
+    {"byte flipped in the tag",
+     [](std::string b) {
+         b[35] ^= 0x01;
+         return b;
+     }},
+    {"byte flipped in the nonce",
+     [](std::string b) {
+         b[10] ^= 0x01;
+         return b;
+     }},
+    {"byte appended", [](std::string b) { return b + "!"; }},
+    {"cut to its tag", [](std::string b) { return b.substr(0, 48); }},
+};
+
+TEST_F(PreferenceStoreTest, AFileThatIsNotAPreferenceFileIsKeptAsideAndANewProfileStarts) {
     const std::regex asideName(R"(prefs\.bin\.corrupt-\d{8}T\d{6}Z)");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [name, damage] : NotAPreferenceFile) {
+        SCOPED_TRACE(name);
         std::filesystem::remove_all(Dir());
         WriteProfile(R"({"currentCoin":5})", WithKey(KeyHex));
-        const std::string damaged = c.damage(TempDir::ReadBytes(File()));
+        const std::string damaged = damage(TempDir::ReadBytes(File()));
         TempDir::WriteBytes(File(), damaged);
 
-        auto store = PreferenceStore::Open(Dir(), c.reopen);
+        auto store = PreferenceStore::Open(Dir(), WithKey(KeyHex));
         EXPECT_EQ(store->GetLoadResult(), LoadResult::RecoveredFromCorrupt);
         EXPECT_FALSE(store->HasKey(ProfileKey));
         ASSERT_TRUE(store->KeptAsidePath().has_value());
@@ -270,16 +276,136 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsKeptAsideAndANewProfileStarts) {
         // The new profile saves and reads back normally.
         store->SetString(ProfileKey, "new profile");
         ASSERT_TRUE(store->Save());
-        auto again = PreferenceStore::Open(Dir(), c.reopen);
+        store.reset();
+        auto again = PreferenceStore::Open(Dir(), WithKey(KeyHex));
         EXPECT_EQ(again->GetLoadResult(), LoadResult::Loaded);
         EXPECT_EQ(again->GetString(ProfileKey), "new profile");
         EXPECT_EQ(TempDir::ReadBytes(aside), damaged);
     }
 }
 
+TEST_F(PreferenceStoreTest, AFileThatDoesNotAuthenticateIsLeftInPlaceAndNeverOverwritten) {
+    std::vector<std::pair<std::string, Damage>> cases(std::begin(FailsToAuthenticate),
+                                                      std::end(FailsToAuthenticate));
+    cases.emplace_back("sealed with another key", [](std::string b) { return b; });
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(Dir());
+        WriteProfile(R"({"currentCoin":5})",
+                     WithKey(name == "sealed with another key" ? OtherKeyHex : KeyHex));
+        const std::string damaged = damage(TempDir::ReadBytes(File()));
+        TempDir::WriteBytes(File(), damaged);
+        const std::vector<std::string> namesBefore = NamesIn(Dir());
+
+        for (const bool readOnly : {false, true}) {
+            PreferenceStore::Options o = WithKey(KeyHex);
+            o.readOnly = readOnly;
+            auto store = PreferenceStore::Open(Dir(), o);
+            EXPECT_EQ(store->GetLoadResult(), LoadResult::Unreadable) << "read-only " << readOnly;
+            EXPECT_FALSE(store->KeptAsidePath().has_value());
+            // The report names the file and where the key came from.
+            EXPECT_NE(store->Problem().find(File().string()), std::string::npos) << store->Problem();
+            EXPECT_NE(store->Problem().find("the key setting given"), std::string::npos) << store->Problem();
+            store->SetString(ProfileKey, "would replace the profile");
+            EXPECT_FALSE(store->Save());
+            EXPECT_EQ(TempDir::ReadBytes(File()), damaged);
+            EXPECT_EQ(NamesIn(Dir()), namesBefore);
+        }
+
+        // When the player asks to start over, the file is kept aside and a new store starts.
+        PreferenceStore::Options reset = WithKey(KeyHex);
+        reset.keepAsideUnreadable = true;
+        auto store = PreferenceStore::Open(Dir(), reset);
+        EXPECT_EQ(store->GetLoadResult(), LoadResult::RecoveredFromCorrupt);
+        ASSERT_TRUE(store->KeptAsidePath().has_value());
+        EXPECT_EQ(TempDir::ReadBytes(*store->KeptAsidePath()), damaged);
+        store->SetString(ProfileKey, "new profile");
+        EXPECT_TRUE(store->Save());
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheKeyFromTheEnvironmentIsNamedWhenTheFileDoesNotOpenWithIt) {
+    WriteProfile("precious", WithKey(KeyHex));
+    keySetting.Set(OtherKeyHex);
+    auto store = PreferenceStore::Open(Dir());
+    EXPECT_EQ(store->GetLoadResult(), LoadResult::Unreadable);
+    EXPECT_NE(store->Problem().find("HOLDOUT_PREFS_KEY"), std::string::npos) << store->Problem();
+    store.reset();
+    keySetting.Set(KeyHex);
+    EXPECT_EQ(PreferenceStore::Open(Dir())->GetString(ProfileKey), "precious");
+}
+
+TEST_F(PreferenceStoreTest, AMissingKeyFileBesideAStoredProfileIsAnErrorNotANewKey) {
+    WriteProfile("precious");
+    const std::string key = TempDir::ReadBytes(KeyFile());
+    const std::string sealed = TempDir::ReadBytes(File());
+    std::filesystem::remove(KeyFile());
+
+    for (const bool readOnly : {false, true}) {
+        PreferenceStore::Options o;
+        o.readOnly = readOnly;
+        auto store = PreferenceStore::Open(Dir(), o);
+        EXPECT_EQ(store->GetLoadResult(), LoadResult::Unreadable) << "read-only " << readOnly;
+        EXPECT_NE(store->Problem().find(KeyFile().string()), std::string::npos) << store->Problem();
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(std::filesystem::exists(KeyFile()));
+        EXPECT_EQ(TempDir::ReadBytes(File()), sealed);
+    }
+
+    // The key file put back opens the profile again.
+    TempDir::WriteBytes(KeyFile(), key);
+    std::filesystem::permissions(KeyFile(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(PreferenceStore::Open(Dir(), ReadOnly())->GetString(ProfileKey), "precious");
+
+    // Or the player starts over: the old file is kept and a new key is made for the new store.
+    std::filesystem::remove(KeyFile());
+    PreferenceStore::Options reset;
+    reset.keepAsideUnreadable = true;
+    auto store = PreferenceStore::Open(Dir(), reset);
+    EXPECT_EQ(store->GetLoadResult(), LoadResult::RecoveredFromCorrupt);
+    ASSERT_TRUE(store->KeptAsidePath().has_value());
+    EXPECT_EQ(TempDir::ReadBytes(*store->KeptAsidePath()), sealed);
+    EXPECT_TRUE(std::filesystem::exists(KeyFile()));
+    EXPECT_NE(TempDir::ReadBytes(KeyFile()), key);
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyStoreNeverMakesMovesOrWritesAnything) {
+    // Nothing there at all: no folder, no key file made.
+    {
+        auto store = PreferenceStore::Open(Dir(), ReadOnly());
+        EXPECT_EQ(store->GetLoadResult(), LoadResult::Fresh);
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(std::filesystem::exists(Dir()));
+    }
+    std::vector<std::pair<std::string, Damage>> cases(std::begin(NotAPreferenceFile),
+                                                      std::end(NotAPreferenceFile));
+    cases.insert(cases.end(), std::begin(FailsToAuthenticate), std::end(FailsToAuthenticate));
+    cases.emplace_back("intact", [](std::string b) { return b; });
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(Dir());
+        WriteProfile("precious");
+        const std::string bytes = damage(TempDir::ReadBytes(File()));
+        TempDir::WriteBytes(File(), bytes);
+        const std::vector<std::string> namesBefore = NamesIn(Dir());
+
+        auto store = PreferenceStore::Open(Dir(), ReadOnly());
+        EXPECT_EQ(store->GetLoadResult(), name == "intact" ? LoadResult::Loaded : LoadResult::Unreadable);
+        if (name != "intact") {
+            EXPECT_NE(store->Problem().find(File().string()), std::string::npos);
+        }
+        store->SetString(ProfileKey, "changed");
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->Backup("copy"), std::nullopt);
+        EXPECT_EQ(TempDir::ReadBytes(File()), bytes);
+        EXPECT_EQ(NamesIn(Dir()), namesBefore);
+    }
+}
+
 TEST_F(PreferenceStoreTest, FilesKeptAsideNeverReplaceEachOther) {
     std::vector<std::filesystem::path> kept;
-    std::filesystem::create_directories(Dir());
+    PreferenceStore::Open(Dir());  // the key file
     for (int i = 0; i < 3; ++i) {
         TempDir::WriteBytes(File(), "garbage " + std::to_string(i));
         auto store = PreferenceStore::Open(Dir());
@@ -289,19 +415,48 @@ TEST_F(PreferenceStoreTest, FilesKeptAsideNeverReplaceEachOther) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(TempDir::ReadBytes(kept[i]), "garbage " + std::to_string(i));
 }
 
-TEST_F(PreferenceStoreTest, FailedSaveReportsFalseAndKeepsThePreviousFile) {
-    WriteProfile("previous");
-    auto store = PreferenceStore::Open(Dir());
-    // The temporary file's place is taken by a folder, so the write cannot start (this holds even for root).
-    std::filesystem::create_directory(Dir() / "prefs.bin.tmp");
-    store->SetString(ProfileKey, "next");
-    EXPECT_FALSE(store->Save());
-    EXPECT_EQ(store->GetString(ProfileKey), "next");
-    EXPECT_EQ(PreferenceStore::Open(Dir())->GetString(ProfileKey), "previous");
+TEST(PreferenceStoreFullDisk, FailedSaveReportsWhyAndKeepsThePreviousFileAndTheEntries) {
+    SmallDisk disk;
+    SKIP_UNLESS_MOUNTED(disk);
+    KeySettingGuard keySetting;
+    const std::filesystem::path dir = disk.Path() / "data";
+    auto store = PreferenceStore::Open(dir);
+    store->SetString(ProfileKey, "previous");
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(store->LastSaveError().empty());
 
-    std::filesystem::remove(Dir() / "prefs.bin.tmp");
+    disk.Fill();
+    store->SetString(ProfileKey, "next " + std::string(8192, 'x'));
+    EXPECT_FALSE(store->Save());
+    EXPECT_NE(store->LastSaveError().find(std::strerror(ENOSPC)), std::string::npos)
+        << store->LastSaveError();
+    EXPECT_EQ(store->GetString(ProfileKey), "next " + std::string(8192, 'x'));
+    PreferenceStore::Options readOnly;
+    readOnly.readOnly = true;
+    EXPECT_EQ(PreferenceStore::Open(dir, readOnly)->GetString(ProfileKey), "previous");
+    // The cut-off temporary is gone with the failure.
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"holdout.lock", "prefs.bin", "prefs.key"}));
+
+    // Space again: the entries kept in memory reach the disk with the next save.
+    disk.Free();
     EXPECT_TRUE(store->Save());
-    EXPECT_EQ(PreferenceStore::Open(Dir())->GetString(ProfileKey), "next");
+    EXPECT_TRUE(store->LastSaveError().empty());
+    EXPECT_EQ(PreferenceStore::Open(dir, readOnly)->GetString(ProfileKey), "next " + std::string(8192, 'x'));
+}
+
+TEST_F(PreferenceStoreTest, TemporariesLeftByACutOffSaveAreRemovedByTheNextWriter) {
+    WriteProfile("kept");
+    const std::filesystem::path leftovers[] = {
+        Dir() / "prefs.bin.tmp-4242-0123456789ab",
+        Dir() / "prefs.bin.reset-20261225T000000Z.tmp-4242-0123456789ab"};
+    for (const auto& leftover : leftovers) TempDir::WriteBytes(leftover, "half a sa");
+    PreferenceStore::Open(Dir(), ReadOnly());
+    for (const auto& leftover : leftovers)
+        EXPECT_TRUE(std::filesystem::exists(leftover));  // a reader leaves them
+    auto store = PreferenceStore::Open(Dir());
+    EXPECT_EQ(store->GetString(ProfileKey), "kept");
+    for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"holdout.lock", "prefs.bin", "prefs.key"}));
 }
 
 TEST_F(PreferenceStoreTest, StoreThatIsAFolderIsUnavailableNotCrashed) {
@@ -328,9 +483,9 @@ TEST_F(PreferenceStoreTest, BackupKeepsACopyThatOpensOnItsOwn) {
 
     store->Clear();
     ASSERT_TRUE(store->Save());
-    EXPECT_FALSE(PreferenceStore::Open(Dir())->HasKey(ProfileKey));
+    EXPECT_FALSE(PreferenceStore::Open(Dir(), ReadOnly())->HasKey(ProfileKey));
 
-    PreferenceStore::Options fromCopy;
+    PreferenceStore::Options fromCopy = ReadOnly();
     fromCopy.fileName = copy->filename();
     auto restored = PreferenceStore::Open(Dir(), fromCopy);
     EXPECT_EQ(restored->GetLoadResult(), LoadResult::Loaded);
@@ -343,7 +498,7 @@ TEST_F(PreferenceStoreTest, BackupLabelCannotLeaveTheDataFolder) {
     for (const char* label : {"", "../../escape", "a/b", "with space", ".hidden"}) {
         EXPECT_EQ(store->Backup(label), std::nullopt) << "'" << label << "'";
     }
-    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"prefs.bin", "prefs.key"}));
+    EXPECT_EQ(NamesIn(Dir()), (std::vector<std::string>{"holdout.lock", "prefs.bin", "prefs.key"}));
     EXPECT_EQ(NamesIn(tmp.Path()), (std::vector<std::string>{"data"}));
 }
 

@@ -4,10 +4,13 @@
 
 #include "game/autopilot/AutoplayRun.h"
 #include "game/autopilot/Career.h"
+#include "game/player/DataPlayer.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
+#include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
 #include "game/zones/EnemySpawner.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
 using Game::AutoplayRun;
@@ -150,24 +153,30 @@ TEST(AutoplayRun, EveryManagerIsGoneAfterTheRun) {
     EXPECT_EQ(JoyStick::Instance, nullptr);
 }
 
-TEST(AutoplayRun, TheProfileUnlocksAndSelectsTheZoneAndSkipsTheTutorial) {
-    auto store = Engine::PreferenceStore::InMemory();
-    AutoplayRun::PrepareProfile(*store, 4, AutoplayRun::SceneClockStart());
-    auto profile = Unit::DataPlayer::FromJson(*store->GetString(Utils::Constant::PLAYER_DATA));
-    ASSERT_TRUE(profile);
-    EXPECT_EQ(profile->maxMapUnlock, 4);
-    EXPECT_EQ(profile->currentMap, 4);
-    EXPECT_TRUE(profile->IsPlayTut);
-    for (int zone = 1; zone <= 4; ++zone) EXPECT_TRUE(profile->dataZoneRecord->Contains(zone)) << zone;
+TEST(AutoplayRun, TheZoneChosenForTheRunIsPlayedWithoutChangingTheStoredZones) {
+    TempDir dir;
+    Engine::PreferenceStore::Options key;
+    key.keySetting = std::string(64, 'c');
+    key.readKeySettingFromEnvironment = false;
+    Unit::DataPlayer stored = Unit::DataPlayer::NewProfile(AutoplayRun::SceneClockStart());
+    stored.currentCoin = 77;
+    {
+        auto store = Engine::PreferenceStore::Open(dir.Path(), key);
+        store->SetString(Utils::Constant::PLAYER_DATA, stored.ToJson());
+        ASSERT_TRUE(store->Save());
+    }
+    const RunReport r =
+        AutoplayRun::Play(ShortZones(20), Seeded(5, 2), Engine::PreferenceStore::Open(dir.Path(), key));
+    EXPECT_EQ(r.zone, 2);
+    ASSERT_NE(r.endReason, "time_limit") << r.ToText();
 
-    // A stored profile keeps what it has: coins stay, a higher unlock is not lowered.
-    profile->currentCoin = 77;
-    profile->UnlockLevel();
-    store->SetString(Utils::Constant::PLAYER_DATA, profile->ToJson());
-    AutoplayRun::PrepareProfile(*store, 2, AutoplayRun::SceneClockStart());
-    auto again = Unit::DataPlayer::FromJson(*store->GetString(Utils::Constant::PLAYER_DATA));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->currentCoin, 77);
-    EXPECT_EQ(again->maxMapUnlock, 5);
-    EXPECT_EQ(again->currentMap, 2);
+    key.readOnly = true;
+    const auto after = Unit::DataPlayer::FromJson(
+        *Engine::PreferenceStore::Open(dir.Path(), key)->GetString(Utils::Constant::PLAYER_DATA));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->maxMapUnlock, 1);
+    EXPECT_EQ(after->currentMap, 1);
+    EXPECT_FALSE(after->dataZoneRecord->Contains(2));
+    // The run's own result is the profile's: its coins are added to what was there.
+    EXPECT_EQ(after->currentCoin, 77 + r.coins) << r.ToText() << "\n" << after->ToJson();
 }
