@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/platform/PreferenceStore.h"
@@ -16,6 +17,10 @@ struct GunVehicle {
     // What its starting weapon becomes at its top level with the partner skill held.
     const char* evolution;
 };
+
+void PrintTo(const GunVehicle& gun, std::ostream* os) {
+    *os << Utils::EnumName(gun.vehicle);
+}
 
 // Plays zone 1 with `vehicle` from a new profile, the autopilot driving: it keeps away from the crowd,
 // takes a card at every level-up, opens the boss chests and ends the run on its end screen.
