@@ -65,9 +65,9 @@ protected:
     virtual void InitUI() = 0;
 
     // Asks the advertising gateway for a rewarded advertisement for `placement`; `reward` runs when it has
-    // been watched to the end. When it shows, HoldCountdowns(true) is called at once and HoldCountdowns(false)
-    // once it is over (watched, closed early or failed); when it cannot be shown (the gateway's notice)
-    // nothing stops.
+    // been watched to the end. When it shows, HoldCountdowns(true) is called at once and
+    // HoldCountdowns(false) once it is over (watched to the end or closed early); when it cannot be shown
+    // (the gateway's notice) nothing stops.
     void ShowRewardedAd(std::function<void()> reward, const char* placement);
     // Stops (true) or resumes (false) the real-time countdowns and delays of the screen.
     virtual void HoldCountdowns(bool /*hold*/) {}

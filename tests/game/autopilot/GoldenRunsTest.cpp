@@ -75,11 +75,12 @@ TEST_P(GoldenRuns, PlaysTheRecordedLine) {
         << GoldenFile << " holds " << lines.size() << " lines for " << Runs().size()
         << " runs; write it anew with tools/update-golden";
     if (lines[index] != actual)
-        ADD_FAILURE() << "The seeded run of zone " << run.zone << " with seed " << run.seed << " (line " << index + 1
-        << " of " << GoldenFile << ") played differently.\n"
-        << "  expected: " << lines[index] << "\n"
-        << "  actual:   " << actual << "\n"
-        << "If the change is meant to alter what seeded runs do, run tools/update-golden and commit the file.";
+        ADD_FAILURE() << "The seeded run of zone " << run.zone << " with seed " << run.seed << " (line "
+                      << index + 1 << " of " << GoldenFile << ") played differently.\n"
+                      << "  expected: " << lines[index] << "\n"
+                      << "  actual:   " << actual << "\n"
+                      << "If the change is meant to alter what seeded runs do, run tools/update-golden and "
+                         "commit the file.";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, GoldenRuns, testing::Range<size_t>(0, Runs().size()),

@@ -6,8 +6,8 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/player/DataPlayer.h"
-#include "game/run/Enums.h"
 #include "game/run/Constant.h"
+#include "game/run/Enums.h"
 #include "tests/support/TestGame.h"
 
 namespace {
