@@ -64,6 +64,17 @@ bool Routines::IsRunning(RoutineId id) const {
     return false;
 }
 
+void Routines::SetPaused(RoutineId id, bool paused) {
+    for (Running* r : running_)
+        if (r->id == id) r->paused = paused;
+}
+
+bool Routines::IsPaused(RoutineId id) const {
+    for (const Running* r : running_)
+        if (r->id == id) return r->alive && r->paused;
+    return false;
+}
+
 size_t Routines::RunningCount() const {
     return static_cast<size_t>(
         std::count_if(running_.begin(), running_.end(), [](const Running* r) { return r->alive; }));
@@ -134,7 +145,7 @@ void Routines::Advance(float gameDelta, float realDelta) {
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
         Running* r = running_[i];
-        if (!r->alive) continue;
+        if (!r->alive || r->paused) continue;
         const auto& steps = r->routine.Steps();
         if (r->next < steps.size() && steps[r->next].kind == Routine::StepKind::EndOfFrame) continue;
         if (!Run(*r, gameDelta, realDelta, false)) r->alive = false;
@@ -148,7 +159,7 @@ void Routines::EndOfFrame() {
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
         Running* r = running_[i];
-        if (!r->alive) continue;
+        if (!r->alive || r->paused) continue;
         const auto& steps = r->routine.Steps();
         if (r->next >= steps.size() || steps[r->next].kind != Routine::StepKind::EndOfFrame) continue;
         if (!Run(*r, 0.0f, 0.0f, true)) r->alive = false;

@@ -48,6 +48,10 @@ public:
     void Stop(RoutineId id);
     void StopAll(const void* owner);
     bool IsRunning(RoutineId id) const;
+    // A paused routine stands where it is: its waits take no time (game or real) and its conditions are
+    // not looked at until it is resumed. Unknown or finished ids are ignored.
+    void SetPaused(RoutineId id, bool paused);
+    bool IsPaused(RoutineId id) const;
     size_t RunningCount() const;
 
     // Resumes routines waiting on time, frames or conditions (called in the update phase).
@@ -65,6 +69,7 @@ private:
         float waited = 0.0f;
         bool waiting = false;
         bool alive = true;
+        bool paused = false;
         bool justStarted = true;
     };
     // Runs steps from the current one until a wait that is not over; returns false once finished.

@@ -97,6 +97,10 @@ bool AdsManager::IsLoadRewardedAd() const {
     return Service().IsRewardedAdReady(RewardedAdUnitId);
 }
 
+bool AdsManager::IsShowingRewardedAd() const {
+    return Service().IsShowing();
+}
+
 void AdsManager::LoadRewardedAd() {
     if (!rewardedSetUp || IsLoadRewardedAd()) return;
     // Without the network nothing would load and nothing would ask again, so look again shortly.

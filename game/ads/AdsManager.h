@@ -53,6 +53,8 @@ public:
     void ShowRewardedAd(std::function<void()> actionReward, const std::string& placement,
                         std::function<void(int)> actionError = {});
     bool IsLoadRewardedAd() const;
+    // A rewarded advertisement is on screen now (from its showing until the service reports it hidden).
+    bool IsShowingRewardedAd() const;
     void LoadRewardedAd();
     void InitInfo();
     void RetryInit();

@@ -5,6 +5,8 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UISystem.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/JoyStick.h"
@@ -129,6 +131,10 @@ bool Autopilot::Tap(const std::string& path) {
 bool Autopilot::HandleScreens() {
     const Manager::UIManager* ui = Manager::UIManager::Instance;
     if (!ui) return false;
+    // An advertisement covers every screen and is watched to its end: a press now would only land on it
+    // (and a decline pressed behind it would be taken for the player's answer).
+    const auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    if (sdk && sdk->AdsManager() && sdk->AdsManager()->IsShowingRewardedAd()) return true;
     if (ui->uISelectSkill && ui->uISelectSkill->IsOpen()) {
         PickCard();
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the game through the inputs a person has: it drags the joystick (pointer events on the canvas) to
 // keep away from the crowd and to pick things up, taps a card when the skill choice screen opens, opens boss
-// chests, presses or declines the advertisement buttons as told and takes the reward on the end screens.
+// chests, presses or declines the advertisement buttons as told (and sits through an advertisement it asked
+// for) and takes the reward on the end screens.
 // It starts a run whenever the game waits on the home screen, so one world can play run after run.
 //
 // Until a screen exists in the scene, the autopilot does what that screen's button would call: it picks

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIStateAnimator.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SDKVellManager.h"
 #include "game/run/TimerSystem.h"
 #include "game/ui/UIManager.h"
 
@@ -60,6 +62,8 @@ void UIBase::IEShow() {
 }
 
 void UIBase::Hide() {
+    GetWorld().GetRoutines().Stop(adRoutine);
+    adRoutine = 0;
     if (!GetGameObject().ActiveInHierarchy()) return;
     // Already closing (two clicks in one frame): the screen closes once.
     if (IsHiding()) return;
@@ -91,6 +95,32 @@ void UIBase::FinishHide() {
         Manager::TimerSystem::Instance->ReturnTimeScale();
     AfterHideAction();
     GetGameObject().SetActive(false);
+}
+
+namespace {
+Orrin::SDK::AdsManager* Gateway() {
+    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    return sdk ? sdk->AdsManager() : nullptr;
+}
+}  // namespace
+
+void UIBase::ShowRewardedAd(std::function<void()> reward, const char* placement) {
+    Orrin::SDK::AdsManager* ads = Gateway();
+    if (!ads) return;
+    ads->ShowRewardedAd(std::move(reward), placement);
+    if (!ads->IsShowingRewardedAd()) return;
+    auto& routines = GetWorld().GetRoutines();
+    routines.Stop(adRoutine);
+    HoldCountdowns(true);
+    adRoutine = GetWorld().StartRoutine(this, Engine::Routine()
+                                                  .WaitUntil([] {
+                                                      Orrin::SDK::AdsManager* gateway = Gateway();
+                                                      return !gateway || !gateway->IsShowingRewardedAd();
+                                                  })
+                                                  .Do([this] {
+                                                      adRoutine = 0;
+                                                      HoldCountdowns(false);
+                                                  }));
 }
 
 void UIBase::OnDestroy() {

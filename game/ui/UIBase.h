@@ -11,6 +11,12 @@
 // Closing: the blocker comes back, "Close" plays (0.25 s; none without an animator), then the screen stops
 // being the open in-run popup, a time-controlling screen returns time, AfterHideAction() runs and the
 // screen is deactivated. A screen without an animator therefore opens and closes within the call.
+//
+// Advertisements: a screen asks for one through ShowRewardedAd(). While it is on screen the screen's own
+// countdowns and delays stand still (HoldCountdowns), so a countdown never runs out behind an advertisement
+// that the player is watching, and the reward of a watched one always finds the screen still waiting for it.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -58,6 +64,14 @@ protected:
     virtual void ActionAfterShow() {}
     virtual void InitUI() = 0;
 
+    // Asks the advertising gateway for a rewarded advertisement for `placement`; `reward` runs when it has
+    // been watched to the end. When it shows, HoldCountdowns(true) is called at once and
+    // HoldCountdowns(false) once it is over (watched to the end or closed early); when it cannot be shown
+    // (the gateway's notice) nothing stops.
+    void ShowRewardedAd(std::function<void()> reward, const char* placement);
+    // Stops (true) or resumes (false) the real-time countdowns and delays of the screen.
+    virtual void HoldCountdowns(bool /*hold*/) {}
+
     void OnDestroy() override;
 
     bool isClosing = false;
@@ -68,6 +82,8 @@ private:
 
     Engine::RoutineId showRoutine = 0;
     Engine::RoutineId hideRoutine = 0;
+    // Waits for the end of the advertisement the screen asked for.
+    Engine::RoutineId adRoutine = 0;
 };
 
 }  // namespace UI

@@ -10,8 +10,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/ui/UIKit.h"
@@ -52,9 +50,13 @@ void UIDie::OnClicked() {
 
 void UIDie::OnClickAds() {
     if (decided) return;
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
-    if (!sdk || !sdk->AdsManager()) return;
-    sdk->AdsManager()->ShowRewardedAd([this] { OnClicked(); }, RevivePlacement);
+    ShowRewardedAd([this] { OnClicked(); }, RevivePlacement);
+}
+
+void UIDie::HoldCountdowns(bool hold) {
+    // The count stands still while the revival advertisement shows and goes on where it was if it is
+    // closed before its end.
+    GetWorld().GetRoutines().SetPaused(countRoutine, hold);
 }
 
 void UIDie::OnCloseClicked() {

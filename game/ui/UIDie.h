@@ -42,6 +42,7 @@ public:
 
 protected:
     void InitUI() override;
+    void HoldCountdowns(bool hold) override;
 
 private:
     // The revival or the defeat has been chosen in this opening.

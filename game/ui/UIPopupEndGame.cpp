@@ -9,8 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
@@ -77,9 +75,12 @@ bool UIPopupEndGame::IsCounting() const {
 
 void UIPopupEndGame::OnClickAds() {
     if (showAds || rewardTaken) return;
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
-    if (!sdk || !sdk->AdsManager()) return;
-    sdk->AdsManager()->ShowRewardedAd([this] { DoubleReward(); }, RewardPlacement);
+    ShowRewardedAd([this] { DoubleReward(); }, RewardPlacement);
+}
+
+void UIPopupEndGame::HoldCountdowns(bool hold) {
+    // The decline button's delay counts only the time the screen itself is in sight.
+    GetWorld().GetRoutines().SetPaused(noThanksRoutine, hold);
 }
 
 void UIPopupEndGame::DoubleReward() {

@@ -59,6 +59,7 @@ public:
 
 protected:
     virtual bool IsWin() const = 0;
+    void HoldCountdowns(bool hold) override;
 
     // Every opening starts here: nothing earned or taken yet, the multiplier of this run's time.
     void ResetResult(int seconds);

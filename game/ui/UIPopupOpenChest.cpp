@@ -7,8 +7,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/run/DataManager.h"
@@ -127,9 +125,7 @@ bool UIPopupOpenChest::CanUpgrade() const {
 
 void UIPopupOpenChest::OnAdsClick() {
     if (!CanUpgrade()) return;
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
-    if (!sdk || !sdk->AdsManager()) return;
-    sdk->AdsManager()->ShowRewardedAd([this] { UpgareChest(); }, ChestPlacement);
+    ShowRewardedAd([this] { UpgareChest(); }, ChestPlacement);
 }
 
 void UIPopupOpenChest::UpgareChest() {

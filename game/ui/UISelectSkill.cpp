@@ -9,8 +9,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/SDKVellManager.h"
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
@@ -98,9 +96,7 @@ void UISelectSkill::ReRoll() {
 void UISelectSkill::OnClick() {
     if (Selected) return;
     // The re-roll is the reward of an advertisement; without one the cards stay and a notice shows.
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
-    if (!sdk || !sdk->AdsManager()) return;
-    sdk->AdsManager()->ShowRewardedAd([this] { ReRoll(); }, ReRollPlacement);
+    ShowRewardedAd([this] { ReRoll(); }, ReRollPlacement);
 }
 
 void UISelectSkill::SelectSkill(SkillSlotItem& item) {

@@ -158,6 +158,40 @@ TEST(Routines, WaitsInGameTimeRealTimeAndFrames) {
     EXPECT_EQ(world.GetRoutines().RunningCount(), 0u);
 }
 
+TEST(Routines, APausedRoutineStandsStillAndGoesOnWhereItWasWhenResumed) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    std::vector<std::string> log;
+    bool gate = false;
+    Routines& routines = world.GetRoutines();
+    const RoutineId id = world.StartRoutine(nullptr, Routine()
+                                                         .WaitRealSeconds(0.5f)
+                                                         .Do([&] { log.push_back("waited"); })
+                                                         .WaitUntil([&] { return gate; })
+                                                         .Do([&] { log.push_back("gate"); }));
+    loop.RunFrames(3);
+    routines.SetPaused(id, true);
+    EXPECT_TRUE(routines.IsPaused(id));
+    loop.RunFrames(20);
+    EXPECT_TRUE(log.empty());
+    routines.SetPaused(id, false);
+    loop.RunFrames(1);
+    EXPECT_TRUE(log.empty()) << "0.3 s of the wait had passed before the pause";
+    loop.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"waited"}));
+
+    routines.SetPaused(id, true);
+    gate = true;
+    loop.RunFrames(5);
+    EXPECT_EQ(log.size(), 1u) << "a paused routine does not look at its condition";
+    routines.SetPaused(id, false);
+    loop.RunFrames(1);
+    EXPECT_EQ(log.back(), "gate");
+    EXPECT_FALSE(routines.IsRunning(id));
+    routines.SetPaused(id, true);  // finished: ignored
+    EXPECT_FALSE(routines.IsPaused(id));
+}
+
 TEST(Routines, StopByOwner) {
     World world;
     int owner = 0, ticks = 0;

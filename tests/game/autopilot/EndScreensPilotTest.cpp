@@ -68,6 +68,15 @@ TEST(AutopilotEndScreens, ARevivalIsDeclinedUnlessTheAutopilotWatchesAds) {
         EXPECT_EQ(Unit::Player::Instance->AdsRevieCount(), 0);
     }
     {
+        // The window's advertisement, which takes five real seconds: the autopilot waits for it to end
+        // instead of pressing the buttons behind it.
+        AutoplayRun run(content, Pilot(true, Engine::AdShowPolicy::Overlay));
+        const RunReport r = run.PlayOne();
+        EXPECT_FALSE(r.win);
+        EXPECT_EQ(r.endReason, "destroyed");
+        EXPECT_EQ(Unit::Player::Instance->AdsRevieCount(), 0);
+    }
+    {
         // Told to watch, but no advertisement can be shown: the autopilot gives up the revival.
         AutoplayRun run(content, Pilot(true, Engine::AdShowPolicy::Fail));
         const RunReport r = run.PlayOne();

@@ -1,85 +1,69 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
-#include <vector>
 
-#include "game/ui/SkillSlotItem.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UISelectSkill.h"
-#include "game/zones/EnemySpawner.h"
-#include "tests/support/SkillGame.h"
-
-using SkillTest::SkillGame;
+#include "engine/platform/PreferenceStore.h"
+#include "game/autopilot/AutoplayRun.h"
+#include "game/player/DataPlayer.h"
+#include "game/common/Constant.h"
+#include "game/common/Enums.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
-struct RunResult {
-    bool won = false;
-    bool lost = false;
-    int kills = 0;
-    int level = 1;
-    int choices = 0;
+struct GunVehicle {
+    EVehicleType vehicle;
+    // What its starting weapon becomes at its top level with the partner skill held.
+    const char* evolution;
 };
 
-// Plays zone 1 with `vehicle`, driving round a square with the keys: every level-up takes the first card of
-// the choice screen.
-RunResult PlayZoneOne(EVehicleType vehicle, uint64_t seed) {
-    SkillGame g(seed);
-    // The pickups are not in the scene yet: every experience drop is collected where it falls.
-    g.Gameplay().spawnExp = [&g](Engine::Vector3, int value) {
-        g.Gameplay().AddExp(static_cast<float>(value));
-    };
-    g.StartRun(vehicle);
-    RunResult r;
-    int level = g.Gameplay().CurrentLevel();
-    const double end = g.Now() + 420.0;
-    // The driver goes round a square, four seconds a side, keeping ahead of the crowd.
-    const Engine::Key sides[] = {Engine::Key::Up, Engine::Key::Right, Engine::Key::Down, Engine::Key::Left};
-    int side = -1;
-    while (g.Now() < end) {
-        const int want = static_cast<int>(g.Now() / 4.0) % 4;
-        if (want != side) {
-            if (side >= 0) g.world.GetInput().SetKey(sides[side], false);
-            side = want;
-            g.world.GetInput().SetKey(sides[side], true);
-        }
-        g.Frames(1);
-        if (g.Gameplay().CurrentLevel() > level) {
-            level = g.Gameplay().CurrentLevel();
-            // The level-up's choice screen has stopped the game: the first card is taken.
-            UI::UISelectSkill& choice = *Manager::UIManager::Instance->uISelectSkill;
-            for (UI::SkillSlotItem* card : choice.slotItems) {
-                if (!card->GetGameObject().ActiveInHierarchy()) continue;
-                choice.SelectSkill(*card);
-                r.choices++;
-                break;
-            }
-        }
-        if (!g.Player().IsAlive()) {
-            r.lost = true;
-            break;
-        }
-        if (Manager::EnemySpawner::Instance->VictoryCount() > 0) {
-            r.won = true;
-            break;
-        }
-    }
-    r.kills = g.Gameplay().CurrentKillCount();
-    r.level = g.Gameplay().CurrentLevel();
-    return r;
+void PrintTo(const GunVehicle& gun, std::ostream* os) {
+    *os << Utils::EnumName(gun.vehicle);
 }
+
+// Plays zone 1 with `vehicle` from a new profile, the autopilot driving: it keeps away from the crowd,
+// takes a card at every level-up, opens the boss chests and ends the run on its end screen.
+//
+// A driver that ignores the enemies cannot tell a weapon that carries the zone from one that does not:
+// each walker touching the vehicle hurts it by about 8 a second, a vehicle left standing has a crowd on it
+// soon after the first wave arrives and is destroyed within 15 s, and one driving a blind square meets the
+// crowd head-on at every turn; every vehicle is then lost within 49 s whatever its weapon does.
+Game::RunReport PlayZoneOne(EVehicleType vehicle, uint64_t seed) {
+    auto store = Engine::PreferenceStore::InMemory();
+    Unit::DataPlayer profile = Unit::DataPlayer::NewProfile(Game::AutoplayRun::SceneClockStart());
+    profile.UnlockVehicle(vehicle);
+    profile.SelectVehicle(vehicle);
+    store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
+    Game::AutoplayRun::Settings settings;
+    settings.zone = 1;
+    settings.seed = seed;
+    return Game::AutoplayRun::Play(TestSupport::ShippedContent(), settings, std::move(store));
+}
+
+class CampaignRun : public testing::TestWithParam<GunVehicle> {};
 
 }  // namespace
 
-TEST(CampaignRun, EveryGunVehicleKillsLevelsUpAndEndsItsZoneOneRun) {
-    for (const EVehicleType vehicle : {EVehicleType::Machine_Gun_Vehicle, EVehicleType::Rocket_Gun_Vehicle,
-                                       EVehicleType::Canon_Gun_Vehicle, EVehicleType::Short_Gun_Vehicle,
-                                       EVehicleType::Blade_Saw_Gun_Vehicle}) {
-        SCOPED_TRACE(Utils::EnumName(vehicle));
-        const RunResult r = PlayZoneOne(vehicle, 7);
-        EXPECT_GE(r.kills, 10);
-        EXPECT_GE(r.level, 2);
-        EXPECT_EQ(r.choices, r.level - 1) << "one choice per level-up";
-        EXPECT_TRUE(r.won || r.lost) << "the run ends within its zone clock and the last wave";
-    }
+TEST_P(CampaignRun, EveryGunVehicleEvolvesItsWeaponAndWinsZoneOne) {
+    const GunVehicle gun = GetParam();
+    const Game::RunReport r = PlayZoneOne(gun.vehicle, 7);
+    EXPECT_TRUE(r.win) << r.ToJson();
+    EXPECT_EQ(r.endReason, "victory");
+    // The zone's clock ran out and its last wave was beaten.
+    EXPECT_EQ(r.clock, TestSupport::ShippedContent().zones.zoneTimePlay);
+    bool evolved = false;
+    for (const auto& [code, level] : r.skills) evolved = evolved || code == gun.evolution;
+    EXPECT_TRUE(evolved) << r.ToJson();
 }
+
+INSTANTIATE_TEST_SUITE_P(GunVehicles, CampaignRun,
+                         testing::Values(GunVehicle{EVehicleType::Machine_Gun_Vehicle, "Machine_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Rocket_Gun_Vehicle, "Rocket_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Canon_Gun_Vehicle, "Cannon_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Short_Gun_Vehicle, "Short_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Blade_Saw_Gun_Vehicle,
+                                                    "Blade_Saw_Gun_Evole"}),
+                         [](const testing::TestParamInfo<GunVehicle>& param) {
+                             return std::string(Utils::EnumName(param.param.vehicle));
+                         });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdService.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -57,6 +58,27 @@ public:
     }
     int ProfileCoins() { return Player().PLayerData().currentCoin; }
     int ProfileKills() { return Player().PLayerData().totalEnemyKill; }
+    // The window's advertisement from now on: a panel over every screen that counts `seconds` down and
+    // grants the reward at the end, or nothing when its close button is pressed first.
+    void OverlayAds(float seconds) {
+        Engine::AdService& service = Engine::PlatformServices::Of(world).Ads();
+        Engine::AdService::Settings settings = service.GetSettings();
+        settings.adSeconds = seconds;
+        service.Configure(settings);
+        service.SetShowPolicy(Engine::AdShowPolicy::Overlay);
+    }
+    // The vehicle destroyed with its advertisement revival left, and the revival advertisement tapped when
+    // four seconds of the revival screen's count are left.
+    void TapAdRevivalWithFourSecondsLeft() {
+        StartRun();
+        ASSERT_TRUE(RunUntil([&] { return Ads().IsLoadRewardedAd(); }, 60 * 10));
+        Destroy();
+        ASSERT_TRUE(RunUntil([&] { return Shown(Die()); }, 120));
+        RealSeconds(5.9f);  // 9 ... 5 have shown, 1.1 s each: 4 s of the 9.9 s are left
+        ASSERT_EQ(Text(Die().textCountDown), "4");
+        Click("UIDie/Panel/ButtonAdsRevive");
+        ASSERT_TRUE(Screen().IsShown("AdOverlay/Panel"));
+    }
     std::vector<std::string> Events(const std::string& name) {
         std::vector<std::string> out;
         for (const std::string& line : Engine::PlatformServices::Of(world).Sink().Lines())
@@ -286,6 +308,83 @@ TEST(UIDie, TheFreeRevivalComesFirstAndTheCountdownEndsInDefeat) {
     EXPECT_TRUE(g.Die().IsHiding());
     ASSERT_TRUE(g.RunUntil([&] { return EndGame::Shown(g.Lose()); }, 60));
     EXPECT_FALSE(g.Player().IsAlive());
+}
+
+TEST(UIDie, TheCountStandsStillBehindTheAdvertisementAndAWatchedOneAlwaysRevives) {
+    EndGame g;
+    g.OverlayAds(15.0f);  // longer than the whole count
+    g.TapAdRevivalWithFourSecondsLeft();
+    UI::UIDie& die = g.Die();
+    g.RealSeconds(14.5f);
+    EXPECT_TRUE(g.Screen().IsShown("AdOverlay/Panel"));
+    EXPECT_EQ(EndGame::Text(die.textCountDown), "4");
+    EXPECT_TRUE(EndGame::Shown(die));
+    EXPECT_FALSE(die.IsHiding());
+    EXPECT_FALSE(EndGame::Shown(g.Lose()));
+
+    g.RealSeconds(1.0f);  // watched to the end
+    EXPECT_EQ(g.Screen().Find("AdOverlay"), nullptr);
+    EXPECT_TRUE(g.Player().IsAlive());
+    EXPECT_EQ(g.Player().AdsRevieCount(), 0);
+    ASSERT_TRUE(g.RunUntil([&] { return !EndGame::Shown(die); }, 60));
+    EXPECT_EQ(g.world.GetTime().timeScale, 1.0f);
+    g.RealSeconds(5.0f);
+    EXPECT_FALSE(EndGame::Shown(g.Lose()));
+    EXPECT_TRUE(g.Player().IsAlive());
+}
+
+TEST(UIDie, AnAdvertisementClosedEarlyRevivesNothingAndTheCountGoesOnFromWhereItStood) {
+    EndGame g;
+    g.OverlayAds(15.0f);
+    g.TapAdRevivalWithFourSecondsLeft();
+    UI::UIDie& die = g.Die();
+    g.RealSeconds(8.0f);  // more than the count had left
+    EXPECT_EQ(EndGame::Text(die.textCountDown), "4");
+    g.Click("AdOverlay/Panel/CloseButton");
+    EXPECT_EQ(g.Screen().Find("AdOverlay"), nullptr);
+    EXPECT_FALSE(g.Player().IsAlive());
+    EXPECT_EQ(g.Player().AdsRevieCount(), 1);
+
+    // The four seconds that were left: the rest of "4", then 3, 2, 1 and the defeat.
+    g.RealSeconds(1.0f);
+    EXPECT_EQ(EndGame::Text(die.textCountDown), "3");
+    g.RealSeconds(2.8f);
+    EXPECT_EQ(EndGame::Text(die.textCountDown), "1");
+    EXPECT_FALSE(die.IsHiding());
+    g.RealSeconds(0.3f);
+    EXPECT_TRUE(die.IsHiding());
+    ASSERT_TRUE(g.RunUntil([&] { return EndGame::Shown(g.Lose()); }, 60));
+    EXPECT_FALSE(g.Player().IsAlive());
+}
+
+TEST(UIPopupLose, TheDeclineButtonWaitsOutTheMultiplierAdvertisementWhichAlwaysPays) {
+    EndGame g;
+    g.OverlayAds(5.0f);
+    g.StartRun();
+    ASSERT_TRUE(g.RunUntil([&] { return g.Ads().IsLoadRewardedAd(); }, 60 * 10));
+    g.Gameplay().AddInGameCoin(57);
+    const int coinsBefore = g.ProfileCoins();
+    g.Gameplay().ShowPopupEndGame(false);
+    UI::UIPopupLose& lose = g.Lose();
+    ASSERT_TRUE(EndGame::Shown(lose));
+    g.RealSeconds(1.0f);
+    g.Click("UIPopupLose/Panel/RewardButton");
+    ASSERT_TRUE(g.Screen().IsShown("AdOverlay/Panel"));
+
+    // Of the decline button's 3 s, one had passed before the advertisement; none pass behind it.
+    g.RealSeconds(4.5f);
+    EXPECT_FALSE(EndGame::Active(lose.noThanks));
+    g.RealSeconds(1.0f);  // watched to the end half a second ago
+    EXPECT_EQ(g.Screen().Find("AdOverlay"), nullptr);
+    EXPECT_TRUE(lose.showAds);
+    g.RealSeconds(1.3f);
+    EXPECT_FALSE(EndGame::Active(lose.noThanks));
+    g.RealSeconds(0.4f);
+    ASSERT_TRUE(EndGame::Active(lose.noThanks));
+    EXPECT_EQ(EndGame::Text(lose.noThanksText), "返回主页");
+    EXPECT_EQ(lose.currentCoin, 570);
+    g.Click("UIPopupLose/Panel/NoThanks");
+    EXPECT_EQ(g.ProfileCoins(), coinsBefore + 570);
 }
 
 TEST(UIPopupLose, RecordsRiseOnlyWhenBeaten) {

@@ -190,8 +190,7 @@ TEST(UISelectSkill, ALuckyRollFlipsTheCardsToTheSmartOfferAndAFlippingCardCannot
     Unit::Player::Instance->AddPassive(EPassiveSkill::Luck_Increase, 100.0f);  // every roll succeeds
     ClearPickups();
     Gm().AddExp(Game::RunExperience::Instance->Threshold());
-    ASSERT_GT(
-        std::distance(Skills().GetAviableSkillRateDic().begin(), Skills().GetAviableSkillRateDic().end()), 3);
+    ASSERT_GT(Skills().GetAviableSkillRateDic().Count(), 3u);
     ASSERT_FALSE(ShownCards().empty());
     for (const UI::SkillSlotItem* card : ShownCards()) EXPECT_TRUE(card->IsFlipping());
     ASSERT_TRUE(Engine::UISystem::Of(g.world).Click("UISelectSkill/Cards/Card0"));
