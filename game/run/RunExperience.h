@@ -5,12 +5,15 @@
 // level and no experience is lost. The in-run display draws what this holds.
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
+#include "game/common/Wiring.h"
 
 namespace Game {
 
 class RunExperience : public Engine::Component {
 public:
     static RunExperience* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static RunExperience* Get() { return Utils::Wiring::Require(Instance, "RunExperience"); }
 
     float Exp() const { return exp; }
     float Threshold() const { return threshold; }
