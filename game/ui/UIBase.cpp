@@ -18,7 +18,7 @@ bool UIBase::IsHiding() const {
 }
 
 void UIBase::Show() {
-    auto* manager = Manager::UIManager::Instance;
+    auto* manager = Manager::UIManager::Get();
     if (IsGameplayUI && manager) {
         // One in-run popup at a time: this one waits until the open one has closed.
         if (manager->currentGameUI) {
@@ -33,8 +33,8 @@ void UIBase::Show() {
         FinishHide();
         if (IsGameplayUI && manager) manager->currentGameUI = this;
     }
-    if (IsControllTimeScale && Manager::TimerSystem::Instance)
-        Manager::TimerSystem::Instance->StopTimeScale();
+    if (IsControllTimeScale)
+        if (auto* timers = Manager::TimerSystem::Get()) timers->StopTimeScale();
     if (CloseButton && !IsInited) CloseButton->AddListener([this] { Hide(); }, this);
     if (hackObj) hackObj->SetActive(manager && manager->tester);
     isClosing = true;
@@ -85,15 +85,16 @@ void UIBase::IEHide() {
 
 void UIBase::FinishHide() {
     hideRoutine = 0;
-    auto* manager = Manager::UIManager::Instance;
+    auto* manager = Manager::UIManager::Get();
     if (manager && manager->currentGameUI == this) manager->currentGameUI = nullptr;
-    if (IsControllTimeScale && Manager::TimerSystem::Instance)
-        Manager::TimerSystem::Instance->ReturnTimeScale();
+    if (IsControllTimeScale)
+        if (auto* timers = Manager::TimerSystem::Get()) timers->ReturnTimeScale();
     AfterHideAction();
     GetGameObject().SetActive(false);
 }
 
 void UIBase::OnDestroy() {
+    // The world is being torn down: the screens' manager may be gone already.
     auto* manager = Manager::UIManager::Instance;
     if (!manager) return;
     if (manager->currentGameUI == this) manager->currentGameUI = nullptr;

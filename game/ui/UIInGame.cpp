@@ -29,7 +29,7 @@ constexpr const char* LevelPrefix = "等级.";
 
 void UIInGame::InitUI() {
     ListenToRun();
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (expBar) {
         GetWorld().Tweens().Kill(&expBar->GetTransform());
         expBar->GetTransform().SetLocalScale({0.0f, 1.0f, 1.0f});
@@ -39,7 +39,8 @@ void UIInGame::InitUI() {
         expBarFlash->SetAlpha(0.0f);
     }
     drawnLevel = gm ? gm->CurrentLevel() : 1;
-    drawnExp = Game::RunExperience::Instance ? Game::RunExperience::Instance->Exp() : 0.0f;
+    const Game::RunExperience* xp = Game::RunExperience::Get();
+    drawnExp = xp ? xp->Exp() : 0.0f;
     if (textLevel) textLevel->SetText("LV.1");
     if (textCount) textCount->SetText("00:00");
     if (textCoin) textCoin->SetText("0");
@@ -79,22 +80,22 @@ void UIInGame::InitSkillBar() {
 }
 
 void UIInGame::PauseGame() {
-    if (Manager::UIManager::Instance) Manager::UIManager::Instance->PauseGame();
+    if (auto* ui = Manager::UIManager::Get()) ui->PauseGame();
 }
 
 void UIInGame::OnTick() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textCount && gm) textCount->SetText(Support::Helper::ConvertTimer(gm->CurrentTimePlay()));
 }
 
 void UIInGame::OnEnemyKill() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textKill && gm) textKill->SetText(Engine::ToText(gm->CurrentKillCount()));
 }
 
 void UIInGame::OnCoinChange() {
     // The run's total, whatever the single pickup was worth.
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textCoin && gm) textCoin->SetText(Engine::ToText(gm->CurrentCoinCount()));
 }
 
@@ -109,8 +110,8 @@ void UIInGame::LateUpdate() {
 }
 
 void UIInGame::RefreshExp() {
-    auto* gm = Manager::GameplayManager::Instance;
-    auto* xp = Game::RunExperience::Instance;
+    auto* gm = Manager::GameplayManager::Get();
+    auto* xp = Game::RunExperience::Get();
     if (!gm || !xp || !expBar) return;
     const int level = gm->CurrentLevel();
     const float exp = xp->Exp();
@@ -136,7 +137,7 @@ void UIInGame::RefreshExp() {
 }
 
 void UIInGame::Warning(float timer) {
-    if (Manager::SoundManager* s = Manager::SoundManager::Instance) s->PlaySoundFx(s->warningSfx);
+    if (Manager::SoundManager* s = Manager::SoundManager::Get()) s->PlaySoundFx(s->warningSfx);
     auto& routines = GetWorld().GetRoutines();
     routines.Stop(coroutineWarning);
     coroutineWarning = GetWorld().StartRoutine(
@@ -173,21 +174,20 @@ void UIInGame::AfterHideAction() {
 }
 
 void UIInGame::SpawnExp() {
-    if (Manager::UIManager::Instance) Manager::UIManager::Instance->SpawnExp();
+    if (auto* ui = Manager::UIManager::Get()) ui->SpawnExp();
 }
 
 void UIInGame::LockExp() {
-    if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->LockExp();
+    if (auto* gm = Manager::GameplayManager::Get()) gm->LockExp();
 }
 
 void UIInGame::GetMagnetic() {
-    if (Manager::GameplayManager::Instance)
-        Manager::GameplayManager::Instance->ReviceItem(EItemInGame::Magnetic, 0);
+    if (auto* gm = Manager::GameplayManager::Get()) gm->ReviceItem(EItemInGame::Magnetic, 0);
 }
 
 void UIInGame::ToggleImortal() {
     // Shield shown and no time limit, until toggled again.
-    auto* player = Unit::Player::Instance;
+    auto* player = Unit::Player::Get();
     if (!player) return;
     if (player->IsImortal())
         player->StopImortal();
@@ -207,7 +207,7 @@ void UIInGame::ToggleSpawnEnemy() {
         return;
     }
     spawnTimer = timers.Every(1.0f, [this] {
-        auto* spawner = Manager::EnemySpawner::Instance;
+        auto* spawner = Manager::EnemySpawner::Get();
         if (!spawner || enmyToSpawn.empty()) return;
         for (int i = 0; i < 100; ++i) spawner->SpawnEnemy(enmyToSpawn);
     });

@@ -77,7 +77,7 @@ bool UIPopupEndGame::IsCounting() const {
 
 void UIPopupEndGame::OnClickAds() {
     if (showAds || rewardTaken) return;
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    auto* sdk = Orrin::SDK::SDKVellManager::Get();
     if (!sdk || !sdk->AdsManager()) return;
     sdk->AdsManager()->ShowRewardedAd([this] { DoubleReward(); }, RewardPlacement);
 }
@@ -104,11 +104,11 @@ void UIPopupEndGame::TakeReward() {
     rewardTaken = true;
     // The player gets what the label is counting to, even when pressed before the count ends.
     GetWorld().Tweens().Kill(this, true);
-    if (auto* player = Unit::Player::Instance) {
+    if (auto* player = Unit::Player::Get()) {
         player->AddCoin(currentCoin);
         player->AddEnemyKill(currentKill);
     }
-    if (auto* gm = Manager::GameplayManager::Instance) gm->EndGame(IsWin());
+    if (auto* gm = Manager::GameplayManager::Get()) gm->EndGame(IsWin());
 }
 
 void UIPopupEndGame::Hide() {
