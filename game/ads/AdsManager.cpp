@@ -62,7 +62,7 @@ void AdsManager::RetryInit() {
 void AdsManager::Init() {
     Engine::AdService& service = Service();
     service.SetInitialisedCallback([this] { OnSdkInitialized(); });
-    SDKVellManager* sdk = SDKVellManager::Instance;
+    SDKVellManager* sdk = SDKVellManager::Get();
     std::string attributionId =
         sdk && sdk->AttributionManager() ? sdk->AttributionManager()->AttributionId() : std::string();
     service.SetUserId(attributionId);
@@ -124,7 +124,8 @@ void AdsManager::ShowRewardedAd(std::function<void()> actionReward, const std::s
     const bool reachable = NetworkReachable();
     if (reachable && IsLoadRewardedAd()) {
         Service().ShowRewardedAd(RewardedAdUnitId, placement);
-        int level = Manager::GameplayManager::Instance ? Manager::GameplayManager::Instance->CurrentMap() : 0;
+        const Manager::GameplayManager* gm = Manager::GameplayManager::Get();
+        int level = gm ? gm->CurrentMap() : 0;
         Analytics::LogRewardedVideoShow(level, placement);
         return;
     }
@@ -166,7 +167,7 @@ void AdsManager::OnRewardedAdReceivedReward() {
 }
 
 void AdsManager::OnRewardedAdClicked() {
-    SDKVellManager* sdk = SDKVellManager::Instance;
+    SDKVellManager* sdk = SDKVellManager::Get();
     if (sdk && sdk->AttributionManager())
         sdk->AttributionManager()->SendEvent("event_video_reward_clicked",
                                              {{"clicked_video", "clicked_video"}});

@@ -15,7 +15,7 @@ void Send(const std::string& name, const std::vector<Engine::AnalyticsParameter>
 }  // namespace
 
 bool Analytics::IsLog() {
-    SDKVellManager* sdk = SDKVellManager::Instance;
+    SDKVellManager* sdk = SDKVellManager::Get();
     return sdk && sdk->AnalyticsManager() && sdk->AnalyticsManager()->IsInited();
 }
 

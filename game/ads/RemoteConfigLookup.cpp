@@ -5,13 +5,15 @@
 namespace Orrin::SDK {
 
 bool GetBoolConfig(const std::string& key, bool defaultValue) {
-    if (!SDKVellManager::Instance) return defaultValue;
-    return SDKVellManager::Instance->Config().GetBool(key, defaultValue);
+    const SDKVellManager* sdk = SDKVellManager::Get();
+    if (!sdk) return defaultValue;
+    return sdk->Config().GetBool(key, defaultValue);
 }
 
 std::string GetStringConfig(const std::string& key, const std::string& defaultValue) {
-    if (!SDKVellManager::Instance) return defaultValue;
-    return SDKVellManager::Instance->Config().GetString(key, defaultValue);
+    const SDKVellManager* sdk = SDKVellManager::Get();
+    if (!sdk) return defaultValue;
+    return sdk->Config().GetString(key, defaultValue);
 }
 
 }  // namespace Orrin::SDK

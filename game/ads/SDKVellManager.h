@@ -6,6 +6,7 @@
 //   SDKVellManager::Instance->AdsManager()->ShowRewardedAd(...);
 #include "engine/core/Component.h"
 #include "engine/platform/RemoteConfig.h"
+#include "game/common/Wiring.h"
 
 namespace Orrin::SDK {
 
@@ -16,6 +17,8 @@ class AttributionManager;
 class SDKVellManager : public Engine::Component {
 public:
     static SDKVellManager* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static SDKVellManager* Get() { return Utils::Wiring::Require(Instance, "SDKVellManager"); }
 
     // Runs before the game's managers, so the services are asked for before anyone needs them.
     int ExecutionOrder() const override { return -2000; }

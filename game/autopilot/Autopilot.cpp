@@ -50,13 +50,14 @@ std::string LowerName(GameType type) {
 }  // namespace
 
 void Autopilot::Start() {
-    if (Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+    if (Manager::GameplayManager* gm = Manager::GameplayManager::Get()) {
         endListener = gm->OnShowPopupEndGame.Add([this](bool win) { OnEndPopup(win); });
         listening = true;
     }
 }
 
 void Autopilot::OnDestroy() {
+    // The world is being torn down: the run manager may be gone already, and its listeners with it.
     if (listening && Manager::GameplayManager::Instance)
         Manager::GameplayManager::Instance->OnShowPopupEndGame.Remove(endListener);
     listening = false;
@@ -73,7 +74,7 @@ Engine::Vector2 Autopilot::CanvasToScreen(Engine::Vector2 canvas) const {
 }
 
 void Autopilot::Update() {
-    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Manager::GameplayManager* gm = Manager::GameplayManager::Get();
     if (!gm || stopped) {
         Release();
         return;
@@ -95,10 +96,10 @@ void Autopilot::Update() {
         HandleScreens();
         if (!gm->Ending()) {
             // No end screen took the run: close it as the reward button would.
-            const Manager::UIManager* ui = Manager::UIManager::Instance;
+            const Manager::UIManager* ui = Manager::UIManager::Get();
             const bool endScreen = ui && (lastReport.win ? ui->uIPopupWin : ui->uIPopupLose);
             if (!endScreen && now - endAskedAt >= EndWait) {
-                if (Manager::TimerSystem::Instance) Manager::TimerSystem::Instance->ReturnTimeScale();
+                if (auto* timers = Manager::TimerSystem::Get()) timers->ReturnTimeScale();
                 gm->EndGame(lastReport.win);
             }
         } else if (gm->State() == GameState::MainUi) {
@@ -129,11 +130,11 @@ bool Autopilot::Tap(const std::string& path) {
 }
 
 bool Autopilot::HandleScreens() {
-    const Manager::UIManager* ui = Manager::UIManager::Instance;
+    const Manager::UIManager* ui = Manager::UIManager::Get();
     if (!ui) return false;
     // An advertisement covers every screen and is watched to its end: a press now would only land on it
     // (and a decline pressed behind it would be taken for the player's answer).
-    const auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    const auto* sdk = Orrin::SDK::SDKVellManager::Get();
     if (sdk && sdk->AdsManager() && sdk->AdsManager()->IsShowingRewardedAd()) return true;
     if (ui->uISelectSkill && ui->uISelectSkill->IsOpen()) {
         PickCard();
@@ -232,7 +233,7 @@ bool Autopilot::PickCard() {
 }
 
 void Autopilot::StartRun() {
-    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    Manager::GameplayManager* gm = Manager::GameplayManager::Get();
     if (!gm) return;
     inRun = true;
     endAsked = false;
@@ -250,7 +251,7 @@ void Autopilot::StartRun() {
 RunReport Autopilot::Snapshot() const {
     RunReport r;
     r.mode = LowerName(options.mode);
-    if (const Manager::GameplayManager* gm = Manager::GameplayManager::Instance) {
+    if (const Manager::GameplayManager* gm = Manager::GameplayManager::Get()) {
         r.zone = gm->CurrentMap();
         r.clock = gm->CurrentTimePlay();
         r.kills = gm->CurrentKillCount();
@@ -258,7 +259,7 @@ RunReport Autopilot::Snapshot() const {
         r.coins = gm->CurrentCoinCount();
     }
     r.gameSeconds = GetWorld().GetTime().time - runStartTime;
-    if (const Manager::SkillController* skills = Manager::SkillController::Instance) {
+    if (const Manager::SkillController* skills = Manager::SkillController::Get()) {
         // Weapons in the order taken, then passives.
         for (const std::vector<std::string>* list : {&skills->activeSkillList, &skills->passiveSkillList})
             for (const std::string& code : *list) r.skills.emplace_back(code, skills->GetCurrentLevel(code));
@@ -281,12 +282,12 @@ void Autopilot::OnEndPopup(bool win) {
 // show (the early levels of zone 1 draw from the tutorial's list, later ones three codes by weight), and the
 // pick is applied as the screen applies it.
 bool Autopilot::PickSkillsDirectly() {
-    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
-    Manager::SkillController* skills = Manager::SkillController::Instance;
-    Unit::Player* player = Unit::Player::Instance;
+    Manager::GameplayManager* gm = Manager::GameplayManager::Get();
+    Manager::SkillController* skills = Manager::SkillController::Get();
+    Unit::Player* player = Unit::Player::Get();
     if (!gm || !skills || !player || gm->State() != GameState::Gameplay) return false;
     // The choice screen takes the level-ups itself.
-    if (Manager::UIManager::Instance && Manager::UIManager::Instance->uISelectSkill) return false;
+    if (const Manager::UIManager* ui = Manager::UIManager::Get(); ui && ui->uISelectSkill) return false;
     bool picked = false;
     while (levelsPicked + 1 < gm->CurrentLevel()) {
         ++levelsPicked;
@@ -321,14 +322,14 @@ bool Autopilot::PickSkillsDirectly() {
 
 std::map<std::string, int> Autopilot::HeldSkills() const {
     std::map<std::string, int> held;
-    if (const Manager::SkillController* skills = Manager::SkillController::Instance)
+    if (const Manager::SkillController* skills = Manager::SkillController::Get())
         for (const auto& [code, skillLevel] : skills->dicStringCurrentSkill) held[code] = skillLevel;
     return held;
 }
 
 std::set<std::string> Autopilot::EvolutionPartners() const {
     std::set<std::string> partners;
-    const Manager::SkillController* skills = Manager::SkillController::Instance;
+    const Manager::SkillController* skills = Manager::SkillController::Get();
     if (!skills) return partners;
     for (const auto& [passive, actives] : skills->dataSkill.DicEvole)
         for (const std::string& active : actives)
@@ -337,15 +338,15 @@ std::set<std::string> Autopilot::EvolutionPartners() const {
 }
 
 float Autopilot::HpFraction() const {
-    const Unit::Player* player = Unit::Player::Instance;
+    const Unit::Player* player = Unit::Player::Get();
     return player && player->MaxHp() > 0.0f ? player->CurrentHp() / player->MaxHp() : 1.0f;
 }
 
 void Autopilot::Steer() {
     Engine::World& world = GetWorld();
-    Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
-    Unit::Player* player = Unit::Player::Instance;
-    JoyStick* joy = JoyStick::Instance;
+    Manager::GameplayManager* gm = Manager::GameplayManager::Get();
+    Unit::Player* player = Unit::Player::Get();
+    JoyStick* joy = JoyStick::Get();
     const bool normal = gm && gm->State() == GameState::Gameplay && world.GetTime().timeScale > 0.0f &&
                         player && player->IsAlive() && joy;
     if (!normal) {
@@ -356,7 +357,7 @@ void Autopilot::Steer() {
 
     const Engine::Vector2 position = player->GetTransform().Position().XY();
     threats.clear();
-    if (const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance) {
+    if (const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get()) {
         for (const Unit::Enemy* e : spawner->listActiveEnemy)
             if (e->IsAlive())
                 threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
@@ -395,7 +396,7 @@ void Autopilot::Steer() {
 // the heal when hurt above experience and coins) and the breakable chests.
 void Autopilot::GatherPickups(float hpFraction) {
     pickups.clear();
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (!pooler) return;
     for (const Game::ItemInGame* item : pooler->listItemInGames) {
         if (item->Reviced()) continue;

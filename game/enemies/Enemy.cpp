@@ -25,8 +25,8 @@ void Enemy::Init(const EnemyInit& init) {
     // What it walks at: the vehicle.
     if (host && host->Target())
         Target = host->Target();
-    else if (Player::Instance)
-        Target = &Player::Instance->GetTransform();
+    else if (Player* player = Player::Get())
+        Target = &player->GetTransform();
     isBoss = init.isBoss;
     hpMul = init.hpMul;
     dmgMul = init.dmgMul;
@@ -89,7 +89,7 @@ void Enemy::InitStats(float multi, const EnemyInit& init) {
 
 bool Enemy::RollCritical() {
     // The vehicle's crit rate and luck, in percent.
-    const Player* player = Player::Instance;
+    const Player* player = Player::Get();
     const float critRate = player ? player->CritRate() : 0.0f;
     const float luck = player ? player->Luck() : 0.0f;
     Engine::Random& random = GetWorld().GetRandom();
@@ -126,7 +126,7 @@ void Enemy::Die() {
     Game::RunContext* run = Game::Run();
     if (isBoss && run) run->BossDie(*this);
 
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler && !pooler->fxEnemyDie.empty() && pooler->Prefabs().Has(pooler->fxEnemyDie)) {
         if (Pooling::PoolingObject* fx =
                 Support::Helper::Spawn(pooler->fxEnemyDie, GetTransform().Position())) {

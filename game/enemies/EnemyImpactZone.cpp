@@ -8,7 +8,7 @@ namespace Unit {
 
 void EnemyImpactZone::Touch(Engine::Collider2D& other) {
     if (tImpact > 0.0f || !IsActiveAndEnabled()) return;
-    Player* player = Player::Instance;
+    Player* player = Player::Get();
     if (!player || &other.GetGameObject() != &player->GetGameObject()) return;
     player->TakeDamage(impactDamage, Owner);
     tImpact = impactInterval;

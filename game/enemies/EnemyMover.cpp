@@ -47,7 +47,8 @@ void EnemyMover::UpdateMove(float t) {
 void EnemyMover::UpdateMove(float t, Vector3 pos) {
     if (!Owner) return;
     // Every enemy freezes while the vehicle is destroyed.
-    if (Unit::Player::Instance && !Unit::Player::Instance->IsAlive()) return;
+    const Unit::Player* player = Unit::Player::Get();
+    if (player && !player->IsAlive()) return;
     CheckTarget(pos);
     Vector3 goal;
     if (chasing) {

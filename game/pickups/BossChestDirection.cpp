@@ -30,8 +30,8 @@ void BossChestDirection::Despawn() {
 }
 
 void BossChestDirection::LateUpdate() {
-    const Manager::ResolutionManager* screen = Manager::ResolutionManager::Instance;
-    Unit::Player* player = Unit::Player::Instance;
+    const Manager::ResolutionManager* screen = Manager::ResolutionManager::Get();
+    Unit::Player* player = Unit::Player::Get();
     if (!bossChest || !screen || !player) return;
     const Support::ScreenRect s = screen->Edges();
     const Engine::Vector3 chest = bossChest->GetTransform().Position();

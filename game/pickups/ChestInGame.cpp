@@ -12,7 +12,7 @@ void ChestInGame::Hit() {
     // Two hits in one pass (a trigger and an area hit, or two colliders of one shape) break it once.
     if (IsInPool()) return;
     const Engine::Vector3 pos = GetTransform().Position();
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler && !fxChestExplose.empty() && pooler->Prefabs().Has(fxChestExplose)) {
         if (Pooling::PoolingObject* fx = Support::Helper::Spawn(fxChestExplose, pos))
             fx->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});

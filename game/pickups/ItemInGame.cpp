@@ -47,7 +47,7 @@ void Erase(std::vector<ItemInGame*>& list, const ItemInGame* item) {
 void ItemInGame::OnSpawn() {
     reviced = false;
     revicedFrame = false;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     reviceSpeed = pooler ? pooler->itemFlySpeed : 0.0f;
     // The icon may have been left mid-bob by the pickup's last life.
     if (icon) {
@@ -74,7 +74,7 @@ void ItemInGame::CheckType() {
                         .SetLoops(BobLoops, Engine::LoopType::Yoyo)
                         .Id();
     }
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     // The glow is decoration: a scene without its template shows none.
     if (pooler && !pooler->fxItem.empty() && pooler->Prefabs().Has(pooler->fxItem)) {
         fxItem = Support::Helper::Spawn(pooler->fxItem, GetTransform().Position());
@@ -100,7 +100,7 @@ void ItemInGame::Recevied(bool /*fly*/) {
 }
 
 void ItemInGame::OnUpdate(float t) {
-    Unit::Player* player = Unit::Player::Instance;
+    Unit::Player* player = Unit::Player::Get();
     if (!player) return;
     Engine::Transform& transform = GetTransform();
     const Engine::Vector3 pos = transform.Position();
@@ -124,7 +124,7 @@ void ItemInGame::OnUpdate(float t) {
             const Engine::Vector2 next = pos.XY() + toVehicle / std::sqrt(d2) * step;
             transform.SetPosition({next.x, next.y, pos.z});
         }
-        const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+        const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
         if (pooler) reviceSpeed += pooler->itemFlySpeedIncrease * t;
     }
 
@@ -143,7 +143,7 @@ void ItemInGame::Despawn() {
     if (icon) GetWorld().Tweens().Kill(&icon->GetTransform());
     // The glow goes with its pickup, also when the pickup is cleared without being collected.
     ReturnGlow();
-    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) Erase(pooler->listExp, this);
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get()) Erase(pooler->listExp, this);
     OnDespawn.Invoke(*this);
     // The pooler takes it off the ground list.
     PoolingObject::Despawn();
@@ -154,10 +154,11 @@ void ItemInGame::OnTriggerEnter2D(Engine::Collider2D& other) {
 }
 
 void ItemInGame::OnPutAway() {
-    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) Erase(pooler->listItemInGames, this);
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get()) Erase(pooler->listItemInGames, this);
 }
 
 void ItemInGame::OnDestroy() {
+    // The world is being torn down: the pooler may be gone already.
     if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) {
         Erase(pooler->listItemInGames, this);
         Erase(pooler->listExp, this);

@@ -12,7 +12,7 @@ namespace Game {
 using Engine::Vector3;
 
 ItemInGame* Pickups::SpawnItemIngame(Vector3 pos, int value, EItemInGame _type) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) {
         Engine::Log::Error("cannot drop a {}: there is no object pooler", Utils::EnumName(_type));
         return nullptr;
@@ -33,7 +33,7 @@ ItemInGame* Pickups::SpawnItemIngame(Vector3 pos, int value, EItemInGame _type) 
 
 const std::string& Pickups::GetExpSprite(int value) {
     static const std::string none;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) return none;
     if (value <= 5) return pooler->iconSmallExp;
     if (value <= 10) return pooler->iconNormalExp;
@@ -51,7 +51,7 @@ ItemInGame* Pickups::SpawnExp(Vector3 pos, int value) {
 }
 
 ChestInGame* Pickups::SpawnChestIngame(Vector3 pos) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) {
         Engine::Log::Error("cannot place a chest: there is no object pooler");
         return nullptr;

@@ -23,6 +23,7 @@ const Data::DataGlobalUpgrade& CarController::Upgrades() const {
 }
 
 void CarController::OnDestroy() {
+    // The world is being torn down: the player may be gone already, and its listeners with it.
     if (Unit::Player::Instance && carChangeListener)
         Unit::Player::Instance->OnCarChange.Remove(carChangeListener);
     if (Instance == this) Instance = nullptr;
@@ -40,13 +41,12 @@ void CarController::Init() {
     listType.clear();
     for (const auto& [type, config] : dataVehicle.VehicleDict) listType.push_back(type);
     selectedId = 0;
-    if (Unit::Player::Instance) {
-        const EVehicleType current = Unit::Player::Instance->CurrentTank();
+    if (Unit::Player* player = Unit::Player::Get()) {
+        const EVehicleType current = player->CurrentTank();
         for (std::size_t i = 0; i < listType.size(); ++i)
             if (listType[i] == current) selectedId = static_cast<int>(i);
         if (!carChangeListener)
-            carChangeListener =
-                Unit::Player::Instance->OnCarChange.Add([this](EVehicleType t) { SetCar(t); });
+            carChangeListener = player->OnCarChange.Add([this](EVehicleType t) { SetCar(t); });
     }
     GetSelectedConfig();
 }
@@ -144,26 +144,28 @@ void CarController::UIPreviousCar() {
 }
 
 bool CarController::IsUnlocked() const {
-    return Unit::Player::Instance &&
-           Unit::Player::Instance->PLayerData().IsVehicleUnlocked(selectedConfig.VehicleType);
+    const Unit::Player* player = Unit::Player::Get();
+    return player && player->PLayerData().IsVehicleUnlocked(selectedConfig.VehicleType);
 }
 
 bool CarController::IsSelected() const {
-    return Unit::Player::Instance && Unit::Player::Instance->CurrentTank() == selectedConfig.VehicleType;
+    const Unit::Player* player = Unit::Player::Get();
+    return player && player->CurrentTank() == selectedConfig.VehicleType;
 }
 
 bool CarController::CanUnlock() const {
-    return Unit::Player::Instance &&
-           Unit::GarageRules::CanUnlock(selectedConfig, Unit::Player::Instance->PLayerData());
+    const Unit::Player* player = Unit::Player::Get();
+    return player && Unit::GarageRules::CanUnlock(selectedConfig, player->PLayerData());
 }
 
 std::string CarController::GetUnlockConditionCount() const {
-    if (!Unit::Player::Instance) return {};
-    return Unit::GarageRules::GetUnlockConditionCount(selectedConfig, Unit::Player::Instance->PLayerData());
+    const Unit::Player* player = Unit::Player::Get();
+    if (!player) return {};
+    return Unit::GarageRules::GetUnlockConditionCount(selectedConfig, player->PLayerData());
 }
 
 bool CarController::UnlockCar() {
-    Unit::Player* player = Unit::Player::Instance;
+    Unit::Player* player = Unit::Player::Get();
     if (!player) return false;
     const Unit::DataPlayer& profile = player->PLayerData();
     const EVehicleType type = selectedConfig.VehicleType;
@@ -187,8 +189,9 @@ bool CarController::UnlockCar() {
 }
 
 int CarController::SelectedLevel() const {
-    if (!Unit::Player::Instance) return 1;
-    return Unit::GarageRules::SelectedLevel(selectedConfig.VehicleType, Unit::Player::Instance->PLayerData());
+    const Unit::Player* player = Unit::Player::Get();
+    if (!player) return 1;
+    return Unit::GarageRules::SelectedLevel(selectedConfig.VehicleType, player->PLayerData());
 }
 
 int CarController::GetUpgradeCost() const {
@@ -196,11 +199,12 @@ int CarController::GetUpgradeCost() const {
 }
 
 bool CarController::CanUpgradeByCoin() const {
-    return Unit::Player::Instance && Unit::Player::Instance->CanBuyItem(GetUpgradeCost());
+    const Unit::Player* player = Unit::Player::Get();
+    return player && player->CanBuyItem(GetUpgradeCost());
 }
 
 bool CarController::UpgradeCar(bool ads) {
-    Unit::Player* player = Unit::Player::Instance;
+    Unit::Player* player = Unit::Player::Get();
     if (!player || !IsUnlocked()) return false;
     if (!ads) {
         const int cost = GetUpgradeCost();
@@ -217,19 +221,19 @@ bool CarController::UpgradeCar(bool ads) {
 }
 
 float CarController::GetHpUpgradeValue() const {
-    if (!Unit::Player::Instance) return 0.0f;
-    return Unit::GarageRules::GetHpUpgradeValue(selectedConfig, Unit::Player::Instance->PLayerData(),
-                                                Upgrades());
+    const Unit::Player* player = Unit::Player::Get();
+    if (!player) return 0.0f;
+    return Unit::GarageRules::GetHpUpgradeValue(selectedConfig, player->PLayerData(), Upgrades());
 }
 
 float CarController::GetDamageUpgradeValue() const {
-    if (!Unit::Player::Instance) return 0.0f;
-    return Unit::GarageRules::GetDamageUpgradeValue(selectedConfig, Unit::Player::Instance->PLayerData(),
-                                                    Upgrades());
+    const Unit::Player* player = Unit::Player::Get();
+    if (!player) return 0.0f;
+    return Unit::GarageRules::GetDamageUpgradeValue(selectedConfig, player->PLayerData(), Upgrades());
 }
 
 bool CarController::CheckNotiAds() {
-    Unit::Player* player = Unit::Player::Instance;
+    Unit::Player* player = Unit::Player::Get();
     if (!player) return false;
     bool waiting = false;
     player->ChangeProfile(

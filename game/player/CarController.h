@@ -10,6 +10,7 @@
 #include "game/common/Signal.h"
 #include "game/player/VehicleConfig.h"
 #include "game/common/Enums.h"
+#include "game/common/Wiring.h"
 
 namespace Car {
 class CarVisualize;
@@ -22,6 +23,8 @@ namespace Manager {
 class CarController : public Engine::Component {
 public:
     static CarController* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static CarController* Get() { return Utils::Wiring::Require(Instance, "CarController"); }
 
     // Where a vehicle's parts sit on it, world units (scene configuration).
     struct VisualLayout {

@@ -54,8 +54,8 @@ void CarVisualize::ShowVisual() {
 void CarVisualize::UseWeapon(float timeAttack) {
     if (!gunAnim) return;
     Engine::Transform& gun = gunAnim->GetTransform();
-    const Engine::Vector3 target =
-        Unit::Player::Instance ? Unit::Player::Instance->Target : Engine::Vector3{};
+    const Unit::Player* player = Unit::Player::Get();
+    const Engine::Vector3 target = player ? player->Target : Engine::Vector3{};
     const Engine::Vector3 d = target - gun.Position();
     gun.SetRotation(Support::Helper::Get2DAngle(d.XY()) - 90.0f);
     gunAnim->Play(AttackAnim, false);

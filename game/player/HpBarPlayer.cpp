@@ -11,25 +11,29 @@ void HpBarPlayer::Init() {
         bar->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         bar->SetSprite(fullHpSprite);
     }
-    if (Player::Instance && !listener) listener = Player::Instance->OnHpChange.Add([this] { OnHpChange(); });
+    Player* player = Player::Get();
+    if (player && !listener) listener = player->OnHpChange.Add([this] { OnHpChange(); });
     GetGameObject().SetActive(true);
 }
 
 void HpBarPlayer::Despawn() {
-    if (Player::Instance && listener) Player::Instance->OnHpChange.Remove(listener);
+    Player* player = Player::Get();
+    if (player && listener) player->OnHpChange.Remove(listener);
     listener = 0;
     GetGameObject().SetActive(false);
 }
 
 void HpBarPlayer::OnDestroy() {
+    // The world is being torn down: the player may be gone already, and its listeners with it.
     if (Player::Instance && listener) Player::Instance->OnHpChange.Remove(listener);
     listener = 0;
 }
 
 void HpBarPlayer::OnHpChange() {
-    if (!bar || !Player::Instance) return;
-    const float max = Player::Instance->MaxHp();
-    const float f = max > 0.0f ? Player::Instance->CurrentHp() / max : 0.0f;
+    const Player* player = Player::Get();
+    if (!bar || !player) return;
+    const float max = player->MaxHp();
+    const float f = max > 0.0f ? player->CurrentHp() / max : 0.0f;
     bar->SetSprite(f < 0.3f ? lowHpSprite : fullHpSprite);
     bar->GetTransform().SetLocalScale({f, 1.0f, 1.0f});
 }

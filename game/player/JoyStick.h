@@ -8,6 +8,7 @@
 #include "game/player/JoyData.h"
 #include "game/common/Signal.h"
 #include "game/common/Constant.h"
+#include "game/common/Wiring.h"
 
 // The on-screen joystick: placed where the finger touches, it turns one finger's drag into a direction and
 // tells its listeners through three events. With no finger down, the arrow keys and WASD steer it the same
@@ -16,6 +17,8 @@
 class JoyStick : public Engine::Component {
 public:
     static JoyStick* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static JoyStick* Get() { return Utils::Wiring::Require(Instance, "JoyStick"); }
 
     // ---- Scene configuration ----
     // Factor on the vertical component of the direction.

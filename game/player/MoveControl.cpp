@@ -6,7 +6,7 @@
 
 void MoveControl::RegisterJoyEvent(JoyStick* joy) {
     RemoveJoyEvent();
-    joy_ = joy ? joy : JoyStick::Instance;
+    joy_ = joy ? joy : JoyStick::Get();
     if (!joy_) return;
     startId = joy_->On_JoyTouchStart.Add([this](JoyData d) { OnMoveStart(d); });
     movingId = joy_->On_JoyTouching.Add([this](JoyData d) { OnMoving(d); });

@@ -44,7 +44,8 @@ void Player::OnDestroy() {
 
 const Data::DataVehicle& Player::Vehicles() const {
     static const Data::DataVehicle none{};
-    return Manager::CarController::Instance ? Manager::CarController::Instance->dataVehicle : none;
+    const Manager::CarController* garage = Manager::CarController::Get();
+    return garage ? garage->dataVehicle : none;
 }
 
 const Data::DataGlobalUpgrade& Player::Upgrades() const {
@@ -57,10 +58,10 @@ const Data::DataGlobalUpgrade& Player::Upgrades() const {
 
 void Player::Init() {
     LoadData();
-    if (Manager::CarController::Instance) Manager::CarController::Instance->Init();
+    if (auto* garage = Manager::CarController::Get()) garage->Init();
     RebuildStats();
     playerStats.InitSkill();
-    if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->Init();
+    if (auto* pooler = Pooling::ObjectPooler::Get()) pooler->Init();
     if (graveStone) graveStone->SetActive(false);
     shieldObj = cachedShieldObj;
     if (shieldObj) shieldObj->SetActive(false);
@@ -83,7 +84,7 @@ void Player::StartGame() {
 }
 
 void Player::LevelEnd(bool win) {
-    if (Manager::CarController::Instance) Manager::CarController::Instance->ResetVisual();
+    if (auto* garage = Manager::CarController::Get()) garage->ResetVisual();
     // The content's last zone ends the campaign: nothing lies beyond it to unlock.
     if (lastZone <= 0) Utils::Wiring::Missing("the content's zone count");
     const bool beyondTheLast = lastZone > 0 && playerData.maxMapUnlock >= lastZone;
@@ -183,7 +184,7 @@ void Player::StopImortal() {
 
 void Player::PlayerDie() {
     dieing = true;
-    if (Manager::CarController::Instance) Manager::CarController::Instance->HideVisual();
+    if (auto* garage = Manager::CarController::Get()) garage->HideVisual();
     if (tankMovement) tankMovement->Stop();
     if (graveStone) graveStone->SetActive(true);
     OnDestroyed.Invoke();
@@ -225,7 +226,7 @@ void Player::Revival() {
     }
     dieing = false;
     if (graveStone) graveStone->SetActive(false);
-    if (Manager::CarController::Instance) Manager::CarController::Instance->ShowVisual();
+    if (auto* garage = Manager::CarController::Get()) garage->ShowVisual();
     if (tankMovement) tankMovement->Init();
     SetImortal(RevivalImmortalSeconds);
     RecoverHp(RevivalHealPercent);
@@ -246,7 +247,7 @@ void Player::GetTarget() {
 
 void Player::UseWeapon(float attackTime) {
     GetTarget();
-    if (Manager::CarController::Instance) Manager::CarController::Instance->UseWeapon(attackTime);
+    if (auto* garage = Manager::CarController::Get()) garage->UseWeapon(attackTime);
 }
 
 float Player::AbsorbRange() const {
@@ -436,7 +437,7 @@ void Player::AddGlobalUpgrade(GolobalUpgrade t) {
 }
 
 void Player::ShowUpgradeEffect() {
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     // The effect is decoration: a scene without its template simply shows none.
     if (!pooler || pooler->fxUiUpgare.empty() || !pooler->Prefabs().Has(pooler->fxUiUpgare)) return;
     if (Pooling::PoolingObject* fx =

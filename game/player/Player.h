@@ -9,6 +9,7 @@
 #include "game/player/PlayerStats.h"
 #include "game/common/Signal.h"
 #include "game/common/Enums.h"
+#include "game/common/Wiring.h"
 
 namespace Engine {
 class GameObject;
@@ -36,6 +37,8 @@ class ProfileStore;
 class Player : public Engine::Component {
 public:
     static Player* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static Player* Get() { return Utils::Wiring::Require(Instance, "Player"); }
 
     // ---- Scene references and configuration ----
     GameAction::Tank::TankMovement* tankMovement = nullptr;

@@ -32,12 +32,13 @@ Engine::Vector2 TankMovement::Direction() const {
 }
 
 float TankMovement::MoveSpeed() const {
-    return Unit::Player::Instance ? Unit::Player::Instance->MoveSpeed() : 0.0f;
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? player->MoveSpeed() : 0.0f;
 }
 
 void TankMovement::FixedUpdate() {
     if (vetXeJeep && Icon) vetXeJeep->SetRotation(Icon->Rotation());
-    if (Manager::CarController::Instance) Manager::CarController::Instance->UpdateGunPos();
+    if (auto* garage = Manager::CarController::Get()) garage->UpdateGunPos();
     const Game::RunContext* gm = Game::Run();
     if (!IsInitialize || !gm || gm->State() != GameState::Gameplay || !moveControl ||
         !moveControl->bTouchMove)

@@ -50,8 +50,7 @@ Game::RunScreens* GameplayManager::Screens() const {
 }
 
 void GameplayManager::StopTimeScale(float realSeconds, std::function<void()> then) {
-    if (TimerSystem* timers = Utils::Wiring::Require(TimerSystem::Instance, "TimerSystem"))
-        timers->StopTimeScale(realSeconds, std::move(then));
+    if (TimerSystem* timers = TimerSystem::Get()) timers->StopTimeScale(realSeconds, std::move(then));
 }
 
 void GameplayManager::OnDestroy() {
@@ -69,8 +68,8 @@ void GameplayManager::OnDisable() {
 }
 
 int GameplayManager::CurrentMap() const {
-    // A world without the player (a tool's run) plays zone 1.
-    return Unit::Player::Instance ? Unit::Player::Instance->CurrentMap() : 1;
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? player->CurrentMap() : 1;
 }
 
 float GameplayManager::CurrentTimeEvaluate() const {
@@ -80,20 +79,22 @@ float GameplayManager::CurrentTimeEvaluate() const {
 void GameplayManager::StartGame(GameType type) {
     state = GameState::Gameplay;
     currentGameplayType = type;
-    maxMapTime = DataManager::Instance ? DataManager::Instance->dataZoneMultiplier.zoneTimePlay : 0;
+    const DataManager* data = DataManager::Get();
+    maxMapTime = data ? data->dataZoneMultiplier.zoneTimePlay : 0;
     isEndGameWave = false;
     currentCoinCount = 0;
     currentKillCount = 0;
     currentTimePlay = 0;
     currentLevel = 1;
-    if (Game::RunExperience::Instance) Game::RunExperience::Instance->ResetForRun();
+    if (auto* xp = Game::RunExperience::Get()) xp->ResetForRun();
 
-    if (Unit::Player::Instance) Unit::Player::Instance->StartGame();
-    if (CarController::Instance) CarController::Instance->ShowVisual();
-    if (SoundManager::Instance) SoundManager::Instance->PlayMusicBattle();
-    if (EnemySpawner::Instance) EnemySpawner::Instance->StartGame();
+    if (auto* player = Unit::Player::Get()) player->StartGame();
+    if (auto* garage = CarController::Get()) garage->ShowVisual();
+    if (auto* sound = SoundManager::Get()) sound->PlayMusicBattle();
+    if (auto* spawner = EnemySpawner::Get()) spawner->StartGame();
     // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
-    if (type != GameType::Campaign && MapController::Instance) MapController::Instance->LoadMap();
+    if (type != GameType::Campaign)
+        if (auto* maps = MapController::Get()) maps->LoadMap();
 
     ending = false;
     currentExpDrop = 0;
@@ -102,13 +103,13 @@ void GameplayManager::StartGame(GameType type) {
     if (Game::RunScreens* ui = Screens()) ui->StartGame();
 
     // Ten experience pickups lie about the screen.
-    if (ResolutionManager::Instance) {
-        const Support::ScreenRect screen = ResolutionManager::Instance->Edges();
+    if (const ResolutionManager* camera = ResolutionManager::Get()) {
+        const Support::ScreenRect screen = camera->Edges();
         for (int i = 0; i < StartExpCount; ++i)
             Game::Pickups::SpawnExp(Support::Helper::GetRandomPosInScreen(GetWorld().GetRandom(), screen),
                                       1);
     }
-    if (SkillController::Instance) SkillController::Instance->GameInit();
+    if (auto* skills = SkillController::Get()) skills->GameInit();
 }
 
 void GameplayManager::OnTick() {
@@ -124,7 +125,7 @@ void GameplayManager::OnTick() {
         }
     }
     currentExpDrop = 0;
-    if (Unit::Player::Instance) Unit::Player::Instance->AutoRecovery();
+    if (auto* player = Unit::Player::Get()) player->AutoRecovery();
     GetWorld().Bus().Emit(Utils::Constant::GAME_TICK_EVENT);
 }
 
@@ -163,7 +164,7 @@ void GameplayManager::DropExp(Engine::Vector3 position, int value) {
 }
 
 void GameplayManager::AddInGameCoin(int val) {
-    if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedCoinSfx);
+    if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedCoinSfx);
     currentCoinCount += val;
     GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE_IN_GAME, val);
 }
@@ -173,12 +174,13 @@ float GameplayManager::GetMultiple() const {
         case GameType::Tutorial:
             return 1.0f;
         case GameType::Endless:
-            return EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
         case GameType::Campaign:
             break;
     }
-    const DataManager* data = DataManager::Instance;
-    const float inZone = EnemySpawner::Instance ? EnemySpawner::Instance->IngameMulti() : 1.0f;
+    const EnemySpawner* spawner = EnemySpawner::Get();
+    const float inZone = spawner ? spawner->IngameMulti() : 1.0f;
+    if (currentGameplayType == GameType::Endless) return inZone;
+    const DataManager* data = DataManager::Get();
     return inZone * (data ? data->dataZoneMultiplier.GetZoneConfig(CurrentMap()).zoneMultiplier : 1.0f);
 }
 
@@ -189,12 +191,11 @@ float GameplayManager::GetCoinMultiple() const {
 void GameplayManager::StartWarning() {
     if (Game::RunScreens* ui = Screens()) ui->Warning(5.0f);
     // The camera stays zoomed out for the rest of the run.
-    if (ResolutionManager::Instance)
-        ResolutionManager::Instance->ZoomVirtualCam(ResolutionManager::Instance->highPanelZoom);
+    if (auto* screen = ResolutionManager::Get()) screen->ZoomVirtualCam(screen->highPanelZoom);
 }
 
 void GameplayManager::SpawnLastWave() {
-    if (EnemySpawner::Instance) EnemySpawner::Instance->SpawnLastWave();
+    if (auto* spawner = EnemySpawner::Get()) spawner->SpawnLastWave();
 }
 
 void GameplayManager::ShowPopupEndGame(bool win) {
@@ -218,24 +219,24 @@ void GameplayManager::EndGame(bool win) {
         this, Engine::Routine()
                   .Do([this] {
                       state = GameState::MainUi;
-                      if (SkillController::Instance) SkillController::Instance->OnEndGame();
-                      if (EnemySpawner::Instance) EnemySpawner::Instance->EndGame();
+                      if (auto* skills = SkillController::Get()) skills->OnEndGame();
+                      if (auto* spawner = EnemySpawner::Get()) spawner->EndGame();
                   })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
-                      if (Pooling::ObjectPooler::Instance) Pooling::ObjectPooler::Instance->ClearPool();
+                      if (auto* pooler = Pooling::ObjectPooler::Get()) pooler->ClearPool();
                   })
                   .WaitRealSeconds(0.1f)
                   .Do([this, win] {
-                      if (Unit::Player::Instance)
-                          Unit::Player::Instance->LevelEnd(win && currentGameplayType != GameType::Tutorial);
+                      if (auto* player = Unit::Player::Get())
+                          player->LevelEnd(win && currentGameplayType != GameType::Tutorial);
                       // The pools were emptied: the map is built anew around the vehicle's new place.
-                      if (MapController::Instance) MapController::Instance->Init();
+                      if (auto* maps = MapController::Get()) maps->Init();
                       if (Game::RunScreens* ui = Screens()) ui->ReturnHome();
                   })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
-                      if (SoundManager::Instance) SoundManager::Instance->PlayMusicHome();
+                      if (auto* sound = SoundManager::Get()) sound->PlayMusicHome();
                   }));
 }
 
@@ -248,7 +249,7 @@ void GameplayManager::Vibrate() {}
 // ---- Pickups, chests and drops ----
 
 std::optional<int> GameplayManager::RequiredQuantity(EItemInGame item) const {
-    const DataManager* data = DataManager::Instance;
+    const DataManager* data = DataManager::Get();
     std::optional<int> quantity = data ? data->dataZoneChestDrop.Quantity(item) : std::nullopt;
     if (!quantity) Engine::Log::Error("the drop table has no row for {}", Utils::EnumName(item));
     return quantity;
@@ -257,7 +258,8 @@ std::optional<int> GameplayManager::RequiredQuantity(EItemInGame item) const {
 int GameplayManager::CoinValue(EItemInGame coin) const {
     std::optional<int> quantity = RequiredQuantity(coin);
     if (!quantity) return 0;
-    const float bonus = Unit::Player::Instance ? Unit::Player::Instance->CoinBonus() : 1.0f;
+    const Unit::Player* player = Unit::Player::Get();
+    const float bonus = player ? player->CoinBonus() : 1.0f;
     return static_cast<int>(bonus * static_cast<float>(*quantity) * GetCoinMultiple());
 }
 
@@ -266,7 +268,7 @@ int GameplayManager::GetBigCoinValue() const {
 }
 
 void GameplayManager::SpawnFx(const std::string& key, Engine::Vector3 pos) const {
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     // Effects are decoration: a scene without the template shows none.
     if (!pooler || key.empty() || !pooler->Prefabs().Has(key)) return;
     if (Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos))
@@ -274,8 +276,8 @@ void GameplayManager::SpawnFx(const std::string& key, Engine::Vector3 pos) const
 }
 
 void GameplayManager::ReviceItem(EItemInGame item, int _value) {
-    Unit::Player* player = Unit::Player::Instance;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Unit::Player* player = Unit::Player::Get();
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     const Engine::Vector3 vehicle = player ? player->GetTransform().Position() : Engine::Vector3{};
     const std::string burst = pooler ? pooler->fxReviceChest : std::string();
     switch (item) {
@@ -285,7 +287,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             if (RequiredQuantity(item)) AddInGameCoin(CoinValue(item));
             break;
         case EItemInGame::Magnetic:
-            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
+            if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedItemSfx);
             if (pooler) {
                 // Every experience pickup on the ground, on screen or not, flies in.
                 const std::vector<Game::ItemInGame*> all = pooler->listExp;
@@ -294,15 +296,14 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             SpawnFx(burst, vehicle);
             break;
         case EItemInGame::Bomb:
-            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
+            if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedItemSfx);
             if (Game::RunScreens* ui = Screens()) ui->IEFlash();
             // Bosses take twenty times the vehicle's attack; every other enemy dies.
-            if (EnemySpawner::Instance)
-                EnemySpawner::Instance->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) *
-                                                             BombAttackMultiple);
+            if (auto* spawner = EnemySpawner::Get())
+                spawner->DealDamageToAllEnemy((player ? player->AttackDamage() : 0.0f) * BombAttackMultiple);
             break;
         case EItemInGame::Heal: {
-            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
+            if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedItemSfx);
             std::optional<int> quantity = RequiredQuantity(item);
             if (!quantity || !player) break;
             player->RecoverHp(static_cast<float>(*quantity));
@@ -311,18 +312,18 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
             break;
         }
         case EItemInGame::Exp: {
-            if (SoundManager::Instance) SoundManager::Instance->PlayRevicedExpSound();
+            if (auto* sound = SoundManager::Get()) sound->PlayRevicedExpSound();
             const float bonus = player ? player->ExpBonus() : 0.0f;
             AddExp((bonus / 100.0f + 1.0f) * static_cast<float>(_value));
             break;
         }
         case EItemInGame::Boss_Chest:
-            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
+            if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedItemSfx);
             SpawnFx(burst, vehicle);
             if (Game::RunScreens* ui = Screens()) ui->ShowPopupOpenChestBoss();
             break;
         case EItemInGame::EndlessKey:
-            if (SoundManager* s = SoundManager::Instance) s->PlaySoundFx(s->revicedItemSfx);
+            if (SoundManager* s = SoundManager::Get()) s->PlaySoundFx(s->revicedItemSfx);
             if (player) player->AddEndlessKey(1);
             SpawnFx(burst, vehicle);
             break;
@@ -330,7 +331,7 @@ void GameplayManager::ReviceItem(EItemInGame item, int _value) {
 }
 
 Game::ItemInGame* GameplayManager::DropItem(Engine::Vector3 pos, EItemInGame _item) {
-    const DataManager* data = DataManager::Instance;
+    const DataManager* data = DataManager::Get();
     const int quantity = data ? data->dataZoneChestDrop.Quantity(_item).value_or(0) : 0;
     // Experience goes through its own spawn, so it gets its sprite by value and the magnet finds it.
     if (_item == EItemInGame::Exp) return Game::Pickups::SpawnExp(pos, quantity);
@@ -338,12 +339,13 @@ Game::ItemInGame* GameplayManager::DropItem(Engine::Vector3 pos, EItemInGame _it
 }
 
 void GameplayManager::NormalChestDie(Engine::Vector3 pos) {
-    const DataManager* data = DataManager::Instance;
+    const DataManager* data = DataManager::Get();
     if (!data) return;
     const auto& rates = data->dataZoneChestDrop.ZoneChestDropRate;
     Engine::Random& random = GetWorld().GetRandom();
     std::string name = Support::Helper::GetRandomByPercent(random, rates);
-    const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+    const Unit::Player* player = Unit::Player::Get();
+    const float luck = player ? player->Luck() : 0.0f;
     if (Support::Helper::IsLuckApply(random, luck)) {
         std::string second = Support::Helper::GetRandomByPercent(random, rates);
         if (rates.Get(second, 0.0f) > rates.Get(name, 0.0f)) name = std::move(second);
@@ -358,10 +360,11 @@ void GameplayManager::BossDie(Unit::Enemy& boss) {
     Engine::Random& random = GetWorld().GetRandom();
     const Engine::Vector3 p = boss.GetTransform().Position();
     auto nearBoss = [&] { return p + RandomDirection(random) * BossDropSpread; };
+    const Unit::Player* player = Unit::Player::Get();
 
     if (currentGameplayType == GameType::Campaign) {
         bool key = chanceDropKey > random.Value();
-        const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+        const float luck = player ? player->Luck() : 0.0f;
         if (!key && Support::Helper::IsLuckApply(random, luck)) key = chanceDropKey > random.Value();
         if (key) DropItem(nearBoss(), EItemInGame::EndlessKey);
     }
@@ -372,8 +375,7 @@ void GameplayManager::BossDie(Unit::Enemy& boss) {
         Game::Pickups::SpawnExp(nearBoss(), boss.ExpDrop());
         return;
     }
-    const Engine::Vector3 vehicle =
-        Unit::Player::Instance ? Unit::Player::Instance->GetTransform().Position() : Engine::Vector3{};
+    const Engine::Vector3 vehicle = player ? player->GetTransform().Position() : Engine::Vector3{};
     for (int i = 0; i < TutorialExtraBigCoins; ++i)
         DropItem(vehicle + RandomDirection(random) * TutorialCoinSpread, EItemInGame::Big_Coin);
 }

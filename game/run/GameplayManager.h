@@ -12,6 +12,7 @@
 #include "game/common/Signal.h"
 #include "game/common/Enums.h"
 #include "game/common/RunContext.h"
+#include "game/common/Wiring.h"
 #include "game/run/RunScreens.h"
 
 namespace Game {
@@ -26,6 +27,8 @@ namespace Manager {
 class GameplayManager : public Engine::Component, public Game::RunContext {
 public:
     static GameplayManager* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static GameplayManager* Get() { return Utils::Wiring::Require(Instance, "GameplayManager"); }
 
     // Scene configuration.
     int enemyDropExpPerSec = 10;

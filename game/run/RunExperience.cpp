@@ -38,8 +38,8 @@ float RunExperience::Fill() const {
 }
 
 float RunExperience::NextThreshold(float current, int level) const {
-    if (Manager::DataManager::Instance)
-        return Manager::DataManager::Instance->dataGlobalUpgrade.GetNextLevelExp(current, level);
+    if (const Manager::DataManager* data = Manager::DataManager::Get())
+        return data->dataGlobalUpgrade.GetNextLevelExp(current, level);
     return Data::DataGlobalUpgrade{}.GetNextLevelExp(current, level);
 }
 
@@ -47,13 +47,14 @@ void RunExperience::ResetForRun() {
     exp = 0.0f;
     held = 0.0f;
     waitingForResume = false;
-    int level = Manager::GameplayManager::Instance ? Manager::GameplayManager::Instance->CurrentLevel() : 1;
+    const Manager::GameplayManager* gm = Manager::GameplayManager::Get();
+    int level = gm ? gm->CurrentLevel() : 1;
     threshold = NextThreshold(0.0f, level);
     Announce();
 }
 
 void RunExperience::Announce() {
-    const Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    const Manager::GameplayManager* gm = Manager::GameplayManager::Get();
     OnBarChange.Invoke(gm ? gm->CurrentLevel() : 1, Fill());
 }
 
@@ -68,7 +69,7 @@ void RunExperience::OnReceiveExp(float val) {
 }
 
 void RunExperience::CheckLevel() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (!gm || exp < threshold) return;
     waitingForResume = true;
     levelUpFrame = GetWorld().GetTime().frameCount;
@@ -78,7 +79,7 @@ void RunExperience::CheckLevel() {
 }
 
 void RunExperience::OnFrame() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (!waitingForResume || !gm) return;
     if (GetWorld().GetTime().frameCount == levelUpFrame || gm->State() != GameState::Gameplay) return;
     waitingForResume = false;

@@ -6,12 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
 #include "game/common/Signal.h"
+#include "game/common/Wiring.h"
 
 namespace Game {
 
 class RunExperience : public Engine::Component {
 public:
     static RunExperience* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static RunExperience* Get() { return Utils::Wiring::Require(Instance, "RunExperience"); }
 
     float Exp() const { return exp; }
     float Threshold() const { return threshold; }

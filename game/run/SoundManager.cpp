@@ -43,11 +43,13 @@ Engine::Audio* SoundManager::GetAudio() const {
 }
 
 bool SoundManager::MusicOn() const {
-    return !Unit::Player::Instance || Unit::Player::Instance->GetMusicSetting();
+    const Unit::Player* player = Unit::Player::Get();
+    return !player || player->GetMusicSetting();
 }
 
 bool SoundManager::SoundOn() const {
-    return !Unit::Player::Instance || Unit::Player::Instance->GetSoundSetting();
+    const Unit::Player* player = Unit::Player::Get();
+    return !player || player->GetSoundSetting();
 }
 
 void SoundManager::OnStart() {

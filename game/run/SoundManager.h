@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
+#include "game/common/Wiring.h"
 
 namespace Engine {
 class JsonNode;
@@ -20,6 +21,8 @@ namespace Manager {
 class SoundManager : public Engine::Component {
 public:
     static SoundManager* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static SoundManager* Get() { return Utils::Wiring::Require(Instance, "SoundManager"); }
 
     // Clip ids, from the scene's "sound" section.
     std::string musicHome;

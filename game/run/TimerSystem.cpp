@@ -23,10 +23,10 @@ void TimerSystem::OnDestroy() {
 
 // Scene start, in order: the player's initialisation, the run state MainUi, the screens, the sound.
 void TimerSystem::Start() {
-    if (Unit::Player::Instance) Unit::Player::Instance->Init();
-    if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::MainUi);
+    if (auto* player = Unit::Player::Get()) player->Init();
+    if (auto* gm = GameplayManager::Get()) gm->SetState(GameState::MainUi);
     if (Game::RunScreens* ui = Utils::Wiring::Require(screens, "UIManager (the screens)")) ui->Init();
-    if (SoundManager::Instance) SoundManager::Instance->OnStart();
+    if (auto* sound = SoundManager::Get()) sound->OnStart();
 }
 
 void TimerSystem::Update() {
@@ -42,12 +42,12 @@ void TimerSystem::Update() {
 
 void TimerSystem::Tick() {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_TICK_EVENT);
-    if (Unit::Player::Instance) Unit::Player::Instance->CheckNewDay();
+    if (auto* player = Unit::Player::Get()) player->CheckNewDay();
 }
 
 void TimerSystem::TimerUpdate(float t) {
     GetWorld().Bus().Emit(Utils::Constant::TIMER_UPDATE_EVENT, t);
-    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) {
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get()) {
         // The pickups on the ground, by index: a pickup applied during the pass leaves the list at once
         // (the one after it then waits for the next frame), and pickups dropped during the pass are
         // advanced in it.
@@ -57,7 +57,7 @@ void TimerSystem::TimerUpdate(float t) {
 
 void TimerSystem::StopTimeScale() {
     GetWorld().GetTime().timeScale = 0.0f;
-    if (GameplayManager::Instance) GameplayManager::Instance->SetState(GameState::Pause);
+    if (auto* gm = GameplayManager::Get()) gm->SetState(GameState::Pause);
 }
 
 void TimerSystem::StopTimeScale(float t, std::function<void()> callBack) {
@@ -75,13 +75,13 @@ void TimerSystem::StopTimeScale(float t, std::function<void()> callBack) {
 
 void TimerSystem::ReturnTimeScale() {
     GetWorld().GetTime().timeScale = 1.0f;
-    if (GameplayManager::Instance && GameplayManager::Instance->State() == GameState::Pause)
-        GameplayManager::Instance->SetState(GameState::Gameplay);
+    GameplayManager* gm = GameplayManager::Get();
+    if (gm && gm->State() == GameState::Pause) gm->SetState(GameState::Gameplay);
 }
 
 bool TimerSystem::IsNormalGame() const {
-    return GameplayManager::Instance && GameplayManager::Instance->State() == GameState::Gameplay &&
-           GetWorld().GetTime().timeScale == 1.0f;
+    const GameplayManager* gm = GameplayManager::Get();
+    return gm && gm->State() == GameState::Gameplay && GetWorld().GetTime().timeScale == 1.0f;
 }
 
 void TimerSystem::IEOneFrame(std::function<void()> callBack) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "game/common/Wiring.h"
 #include "game/run/RunScreens.h"
 
 namespace Manager {
@@ -12,6 +13,8 @@ namespace Manager {
 class TimerSystem : public Engine::Component {
 public:
     static TimerSystem* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static TimerSystem* Get() { return Utils::Wiring::Require(Instance, "TimerSystem"); }
 
     // Runs before every other component, so the frame's update and tick come first.
     int ExecutionOrder() const override { return -1000; }

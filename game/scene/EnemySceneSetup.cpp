@@ -1,7 +1,5 @@
 #include "game/scene/EnemySceneSetup.h"
 
-#include "game/common/Wiring.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,7 +30,7 @@ Engine::GameObject& BuildTile(Engine::World& world) {
 }  // namespace
 
 void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine::Transform* vehicle) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) {
         Engine::Log::Error("scene set-up: the enemies need the object pooler");
         return;
@@ -58,13 +56,13 @@ void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine
     pooler->Prefabs().Register(looper.mapPrefab,
                                [](Engine::World& w) -> Engine::GameObject& { return BuildTile(w); });
     controller.mapLooper = &looper;
-    if (Manager::DataManager* data = Utils::Wiring::Require(Manager::DataManager::Instance, "DataManager")) {
+    if (Manager::DataManager* data = Manager::DataManager::Get()) {
         controller.zoneData = &data->dataZoneMultiplier;
         spawner.dataZone = &data->dataZoneMultiplier;
     }
     // Every zoom step moves the screen edges, and the tiles follow them.
-    if (Manager::ResolutionManager::Instance)
-        Manager::ResolutionManager::Instance->mapLooperCheckEdge = [&looper] { looper.CheckEdge(); };
+    if (auto* screen = Manager::ResolutionManager::Get())
+        screen->mapLooperCheckEdge = [&looper] { looper.CheckEdge(); };
 }
 
 }  // namespace Game

@@ -80,7 +80,8 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     if (!content.enemies.listEnemy.empty())
         ui.uIInGame->enmyToSpawn = content.enemies.listEnemy.front().poolingKey;
     ui.uIInGame->liveEnemyCount = [] {
-        return Manager::EnemySpawner::Instance ? Manager::EnemySpawner::Instance->CurrentEnemy() : 0;
+        const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get();
+        return spawner ? spawner->CurrentEnemy() : 0;
     };
     ui.uISelectSkill = &UI::UISelectSkill::Build(world, root, MostStars(content.skills.dataSkill),
                                                  Utils::Constant::MAX_SKILL_STLOT);
@@ -92,7 +93,7 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.uIPopupOpenChest = &UI::UIPopupOpenChest::Build(world, root, MostStars(content.skills.dataSkill));
     if (scene.player)
         scene.player->showRevivalScreen = [] {
-            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowPopupDie();
+            if (auto* screens = Manager::UIManager::Get()) screens->ShowPopupDie();
         };
 
     ui.textNotEnoughtCoin = &Notice(world, root, "TextNotEnoughCoin", "Not enough coins");
@@ -102,20 +103,20 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     // The player hears of a save that failed; the profile stays in memory and is saved with the next change.
     if (scene.profile)
         scene.profile->onSaveFailed = [](const std::string&) {
-            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowTextSaveFailed();
+            if (auto* screens = Manager::UIManager::Get()) screens->ShowTextSaveFailed();
         };
 
     Engine::UIElement& flash = UI::Kit::Fill(world, "Flash", &root);
     ui.flashImage = &UI::Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f});
 
     // The advertising gateway's notices are the screen manager's.
-    if (auto* sdk = Orrin::SDK::SDKVellManager::Instance; sdk && sdk->AdsManager())
+    if (auto* sdk = Orrin::SDK::SDKVellManager::Get(); sdk && sdk->AdsManager())
         sdk->AdsManager()->showTextAds = [](int id) {
-            if (Manager::UIManager::Instance) Manager::UIManager::Instance->ShowTextAds(id);
+            if (auto* screens = Manager::UIManager::Get()) screens->ShowTextAds(id);
         };
 
     // The coin burst's icon: a pooled element the burst parents under the screens.
-    if (auto* pooler = Pooling::ObjectPooler::Instance) {
+    if (auto* pooler = Pooling::ObjectPooler::Get()) {
         pooler->Prefabs().Register(CoinIconKey, [](Engine::World& w) -> Engine::GameObject& {
             Engine::UIElement& icon = Engine::UIElement::Create(w, "CoinIcon", nullptr);
             icon.SetSizeDelta({56.0f, 56.0f});

@@ -118,7 +118,7 @@ Manager::SkillController& BuildSkills(Engine::World& world, const GameContent& c
     });
     controller.GenDic();
 
-    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance) {
+    if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get()) {
         const std::shared_ptr<const nlohmann::json> doc = content.weapons.doc;
         const Engine::JsonNode bullets = content.weapons.Bullets(errors);
         for (size_t i = 0; i < bullets.Size(); ++i) {

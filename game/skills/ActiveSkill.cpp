@@ -16,12 +16,14 @@ namespace Skill {
 
 const Data::DataSkill& ActiveSkill::Data() const {
     static const Data::DataSkill none{};
-    return Manager::SkillController::Instance ? Manager::SkillController::Instance->dataSkill : none;
+    const Manager::SkillController* controller = Manager::SkillController::Get();
+    return controller ? controller->dataSkill : none;
 }
 
 const Unit::PlayerStats& ActiveSkill::Stats() const {
     static const Unit::PlayerStats none{};
-    return Unit::Player::Instance ? Unit::Player::Instance->Stats() : none;
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? player->Stats() : none;
 }
 
 Data::ActiveSkillConfig ActiveSkill::baseConfig() const {
@@ -42,11 +44,11 @@ void ActiveSkill::Init() {
     currentLevel = 1;
     GetGameObject().SetActive(true);
     Unsubscribe();
-    if (Manager::SkillController* controller = Manager::SkillController::Instance) {
+    if (Manager::SkillController* controller = Manager::SkillController::Get()) {
         upgradeListener = controller->OnAddUpgrade.Add([this] { OnAddUpgrade(); });
         subscribed = true;
     }
-    if (Manager::CarController* garage = Manager::CarController::Instance) {
+    if (Manager::CarController* garage = Manager::CarController::Get()) {
         gunTransform = garage->GunTransform();
         firePos = garage->GunFirePos();
     }
@@ -142,7 +144,8 @@ void ActiveSkill::Stop() {
 }
 
 Engine::Vector3 ActiveSkill::GetTarget() const {
-    return Unit::Player::Instance ? Unit::Player::Instance->Target : Engine::Vector3{};
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? player->Target : Engine::Vector3{};
 }
 
 float ActiveSkill::EffectiveRange() const {
@@ -163,6 +166,7 @@ void ActiveSkill::Configure(const Engine::JsonNode& node) {
 void ActiveSkill::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
+    // Also run while the world is torn down, when the controller may be gone and its listeners with it.
     if (Manager::SkillController* controller = Manager::SkillController::Instance)
         controller->OnAddUpgrade.Remove(upgradeListener);
 }

@@ -19,7 +19,7 @@ float ShortGunActiveSkill::AngleStep(int count) const {
 
 void ShortGunActiveSkill::ExcuteSkill() {
     Bullet::BulletHelper::PlaySfx(gunSfx);
-    if (Unit::Player::Instance) Unit::Player::Instance->UseWeapon(0.0f);
+    if (auto* player = Unit::Player::Get()) player->UseWeapon(0.0f);
     const int n = baseBulletNumb;
     if (n <= 0) return;
     const float step = AngleStep(n);
@@ -29,7 +29,7 @@ void ShortGunActiveSkill::ExcuteSkill() {
     for (int i = 0; i < n; ++i) {
         auto* pellet = Support::Helper::Spawn<Bullet::PlayerBullet>(bulletPrefabs, muzzle);
         if (pellet == nullptr) return;
-        if (Manager::CarController::Instance) Manager::CarController::Instance->PlayFx();
+        if (auto* garage = Manager::CarController::Get()) garage->PlayFx();
         pellet->GetTransform().SetRotation(first + step * static_cast<float>(i));
         InitBullet(*pellet);
     }

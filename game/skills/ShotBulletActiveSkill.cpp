@@ -17,7 +17,7 @@ float ShotBulletActiveSkill::ShotInterval() const {
 }
 
 void ShotBulletActiveSkill::ExcuteSkill() {
-    if (Unit::Player::Instance) Unit::Player::Instance->UseWeapon(0.0f);
+    if (auto* player = Unit::Player::Get()) player->UseWeapon(0.0f);
     // The direction of the gun's right axis is its rotation about the screen axis: a bullet turned so
     // flies along the barrel.
     const float angle = gunTransform ? Support::Helper::Get2DAngle(gunTransform->Right()) : 0.0f;
@@ -43,7 +43,7 @@ void ShotBulletActiveSkill::ShotBullet(float angle) {
 
 void ShotBulletActiveSkill::ShotBullet(Engine::Vector3 pos, float angle) {
     Bullet::BulletHelper::PlaySfx(gunSfx);
-    if (Manager::CarController::Instance) Manager::CarController::Instance->PlayFx();
+    if (auto* garage = Manager::CarController::Get()) garage->PlayFx();
     auto* bullet = Support::Helper::Spawn<Bullet::PlayerBullet>(bulletPrefabs, pos, angle);
     if (bullet == nullptr) return;
     InitBullet(*bullet);

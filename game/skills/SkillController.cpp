@@ -64,7 +64,8 @@ void SkillController::OnDestroy() {
 }
 
 const Unit::PlayerStats* SkillController::playerStats() const {
-    return Unit::Player::Instance ? &Unit::Player::Instance->Stats() : nullptr;
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? &player->Stats() : nullptr;
 }
 
 const std::map<EPassiveSkill, int>* SkillController::passiveSkillUpgradeDict() const {
@@ -119,9 +120,9 @@ void SkillController::GameInit() {
     activeSkillList.clear();
     passiveSkillList.clear();
 
-    Unit::Player* player = Unit::Player::Instance;
+    Unit::Player* player = Unit::Player::Get();
     if (player) GetTransform().SetPosition(player->GetTransform().Position());
-    const CarController* garage = CarController::Instance;
+    const CarController* garage = CarController::Get();
     const Data::VehicleConfig* vehicle =
         garage && player ? garage->dataVehicle.Find(player->CurrentTank()) : nullptr;
     if (vehicle) {
@@ -142,8 +143,9 @@ void SkillController::GameInit() {
 
 void SkillController::OnUpdate() {
     const Game::RunContext* gm = Game::Run();
-    if (!gm || gm->State() != GameState::Gameplay || !Unit::Player::Instance) return;
-    GetTransform().SetPosition(Unit::Player::Instance->GetTransform().Position());
+    if (!gm || gm->State() != GameState::Gameplay) return;
+    if (const Unit::Player* player = Unit::Player::Get())
+        GetTransform().SetPosition(player->GetTransform().Position());
 }
 
 void SkillController::OnEndGame() {
@@ -197,8 +199,8 @@ void SkillController::AddPassive(EPassiveSkill passiveSkill) {
         OnChangeSkill.Invoke();
     }
     const Data::PassiveSkillConfig* config = dataSkill.PassiveSkillData.Find(passiveSkill);
-    if (Unit::Player::Instance)
-        Unit::Player::Instance->AddPassive(passiveSkill, config ? config->ValuePerLevel : 0);
+    if (auto* player = Unit::Player::Get())
+        player->AddPassive(passiveSkill, config ? config->ValuePerLevel : 0);
     OnAddPassive.Invoke(passiveSkill);
     OnAddUpgrade.Invoke();
 }
@@ -273,7 +275,8 @@ bool SkillController::PassiveSlotsFull() const {
 }
 
 bool SkillController::RevivalAllowed() const {
-    return !(Unit::Player::Instance && Unit::Player::Instance->IsGetRevieSkill());
+    const Unit::Player* player = Unit::Player::Get();
+    return !(player && player->IsGetRevieSkill());
 }
 
 bool SkillController::PassiveHeld(EPassiveSkill p) const {

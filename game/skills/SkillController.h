@@ -17,6 +17,7 @@
 #include "game/common/OrderedMap.h"
 #include "game/common/Signal.h"
 #include "game/common/Enums.h"
+#include "game/common/Wiring.h"
 #include "game/skills/DataSkill.h"
 #include "game/skills/EskillFlags.h"
 #include "game/skills/UpgradeResult.h"
@@ -36,6 +37,8 @@ namespace Manager {
 class SkillController : public Engine::Component {
 public:
     static SkillController* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static SkillController* Get() { return Utils::Wiring::Require(Instance, "SkillController"); }
 
     // ---- Configuration ----
     Data::DataSkill dataSkill;

@@ -24,7 +24,7 @@ using Engine::Vector3;
 
 Pooling::PoolingObject* Helper::Spawn(std::string_view key, Vector3 position, float rotation,
                                       Engine::Transform* parent) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) {
         Engine::Log::Error("cannot spawn \"{}\": there is no object pooler", key);
         return nullptr;
@@ -46,6 +46,7 @@ void Helper::RejectWrongType(Pooling::PoolingObject& obj) {
 
 void Helper::Despawn(Pooling::PoolingObject* obj) {
     if (obj == nullptr) return;
+    // Like PoolingObject::Despawn: with the scene torn down there is no pooler to return it to.
     if (Pooling::ObjectPooler::Instance != nullptr)
         Pooling::ObjectPooler::Instance->Despawn(obj);
     else
@@ -87,7 +88,7 @@ bool Helper::IsInScreen(const ScreenRect& screen, Vector3 pos) {
 }
 
 bool Helper::IsInScreen(Vector3 pos) {
-    const Manager::ResolutionManager* camera = Manager::ResolutionManager::Instance;
+    const Manager::ResolutionManager* camera = Manager::ResolutionManager::Get();
     return camera != nullptr && IsInScreen(camera->Edges(), pos);
 }
 
@@ -127,7 +128,7 @@ bool Helper::IsLuckApply(Engine::Random& random, float luck) {
 
 const std::string& Helper::GetElectricShockSprite(Engine::Random& random) {
     static const std::string none;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr || pooler->ElectricShockSprite.empty()) return none;
     const auto& frames = pooler->ElectricShockSprite;
     return frames[static_cast<size_t>(random.Range(0, static_cast<int>(frames.size())))];
@@ -338,7 +339,7 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDama
                        std::vector<Engine::GameObject*>* enemiesHit) {
     if (enemiesHit) enemiesHit->clear();
     int count = 0;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     const bool withFx = !hit.fxHit.empty() && pooler && pooler->Prefabs().Has(hit.fxHit);
     for (Engine::Collider2D* collider : hits) {
         Engine::GameObject& go = collider->GetGameObject();

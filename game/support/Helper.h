@@ -102,7 +102,7 @@ public:
     static Engine::Vector3 GetRandomPosInScreen(Engine::Random& random, const ScreenRect& screen);
     // On screen with one world unit of margin (strict).
     static bool IsInScreen(const ScreenRect& screen, Engine::Vector3 pos);
-    // The same against ResolutionManager::Instance's edges; false when there is no camera service.
+    // The same against the scene's ResolutionManager edges; false (and reported) when it has none.
     static bool IsInScreen(Engine::Vector3 pos);
     // An object farther off screen than reSpawnOffset is brought back beyond the vehicle, mirrored at 0.6
     // of its distance; true when it was moved.

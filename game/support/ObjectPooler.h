@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/common/Enums.h"
+#include "game/common/Wiring.h"
 #include "game/support/PoolingObject.h"
 #include "game/support/PrefabRegistry.h"
 #include "game/support/RingQueue.h"
@@ -35,6 +36,8 @@ public:
     };
 
     static inline ObjectPooler* Instance = nullptr;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static ObjectPooler* Get() { return Utils::Wiring::Require(Instance, "ObjectPooler"); }
 
     // Scene start and after every run: moves the pooler far behind the scene, empties the pickup lists
     // and the pools, then warms the pools the configuration asks for.

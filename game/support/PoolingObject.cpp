@@ -26,6 +26,7 @@ Engine::TimerGroup& PoolingObject::Disposable() {
 
 void PoolingObject::OnDestroy() {
     if (disposable) disposable->Dispose();
+    // The world is being torn down: the pooler may be gone already.
     if (ObjectPooler::Instance) ObjectPooler::Instance->Forget(*this);
 }
 

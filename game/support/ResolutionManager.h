@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
+#include "game/common/Wiring.h"
 #include "game/support/ScreenRect.h"
 
 namespace Engine {
@@ -20,6 +21,8 @@ namespace Manager {
 class ResolutionManager : public Engine::Component {
 public:
     static inline ResolutionManager* Instance = nullptr;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static ResolutionManager* Get() { return Utils::Wiring::Require(Instance, "ResolutionManager"); }
 
     // Reads the edges from the camera's viewport corners.
     void GetEdge();

@@ -14,5 +14,5 @@ void CommonButton::OnDisable() {
 }
 
 void CommonButton::OnClick() {
-    if (Manager::SoundManager* s = Manager::SoundManager::Instance) s->PlaySoundFx(s->buttonSfx);
+    if (Manager::SoundManager* s = Manager::SoundManager::Get()) s->PlaySoundFx(s->buttonSfx);
 }

@@ -17,7 +17,7 @@ void CurrentSkillBar::InitUI() {
         activeIconSlots[i]->GetGameObject().SetActive(false);
         if (i < passiveIconSlots.size()) passiveIconSlots[i]->GetGameObject().SetActive(false);
     }
-    auto* skills = Manager::SkillController::Instance;
+    auto* skills = Manager::SkillController::Get();
     if (!skills) return;
     auto fill = [skills](const std::vector<std::string>& codes, const std::vector<Engine::Image*>& slots) {
         for (size_t i = 0; i < codes.size() && i < slots.size(); ++i) {

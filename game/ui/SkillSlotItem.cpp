@@ -23,7 +23,7 @@ using Utils::Constant;
 
 namespace {
 int NextLevel(const std::string& code) {
-    auto* skills = Manager::SkillController::Instance;
+    auto* skills = Manager::SkillController::Get();
     return (skills ? skills->GetCurrentLevel(code) : 0) + 1;
 }
 }  // namespace
@@ -38,7 +38,7 @@ void SkillSlotItem::InitSkill(const std::string& skillCode, bool reroll) {
 
 void SkillSlotItem::InitSkill(const std::string& skillCode, int level, bool canClick) {
     Engine::World& world = GetWorld();
-    auto* skills = Manager::SkillController::Instance;
+    auto* skills = Manager::SkillController::Get();
     currentCode = skillCode;
     clicked = !canClick;
     isEvoleSkill = skills && skills->IsEvoleSkill(skillCode);
@@ -57,12 +57,12 @@ void SkillSlotItem::InitSkill(const std::string& skillCode, int level, bool canC
 
     if (textTile) textTile->SetText(ToUpper(GetTranslation(world, skillCode + "_name")));
 
-    const auto* pooler = Pooling::ObjectPooler::Instance;
+    const auto* pooler = Pooling::ObjectPooler::Get();
     if (skillCode == Constant::COIN_CHEST) {
         if (Icon) Icon->SetSprite(pooler ? pooler->iconBigCoin : std::string());
         if (textDesc) {
             textDesc->GetGameObject().SetActive(true);
-            auto* gm = Manager::GameplayManager::Instance;
+            auto* gm = Manager::GameplayManager::Get();
             const int coins = gm ? gm->GetBigCoinValue() : 0;
             textDesc->SetText(GetTranslation(world, std::string(Constant::COIN_CHEST) + "_desc", coins));
         }

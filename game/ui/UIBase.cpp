@@ -20,7 +20,7 @@ bool UIBase::IsHiding() const {
 }
 
 void UIBase::Show() {
-    auto* manager = Manager::UIManager::Instance;
+    auto* manager = Manager::UIManager::Get();
     if (IsGameplayUI && manager) {
         // One in-run popup at a time: this one waits until the open one has closed.
         if (manager->currentGameUI) {
@@ -35,8 +35,8 @@ void UIBase::Show() {
         FinishHide();
         if (IsGameplayUI && manager) manager->currentGameUI = this;
     }
-    if (IsControllTimeScale && Manager::TimerSystem::Instance)
-        Manager::TimerSystem::Instance->StopTimeScale();
+    if (IsControllTimeScale)
+        if (auto* timers = Manager::TimerSystem::Get()) timers->StopTimeScale();
     if (CloseButton && !IsInited) CloseButton->AddListener([this] { Hide(); }, this);
     if (hackObj) hackObj->SetActive(manager && manager->tester);
     isClosing = true;
@@ -89,17 +89,17 @@ void UIBase::IEHide() {
 
 void UIBase::FinishHide() {
     hideRoutine = 0;
-    auto* manager = Manager::UIManager::Instance;
+    auto* manager = Manager::UIManager::Get();
     if (manager && manager->currentGameUI == this) manager->currentGameUI = nullptr;
-    if (IsControllTimeScale && Manager::TimerSystem::Instance)
-        Manager::TimerSystem::Instance->ReturnTimeScale();
+    if (IsControllTimeScale)
+        if (auto* timers = Manager::TimerSystem::Get()) timers->ReturnTimeScale();
     AfterHideAction();
     GetGameObject().SetActive(false);
 }
 
 namespace {
 Orrin::SDK::AdsManager* Gateway() {
-    auto* sdk = Orrin::SDK::SDKVellManager::Instance;
+    auto* sdk = Orrin::SDK::SDKVellManager::Get();
     return sdk ? sdk->AdsManager() : nullptr;
 }
 }  // namespace
@@ -124,6 +124,7 @@ void UIBase::ShowRewardedAd(std::function<void()> reward, const char* placement)
 }
 
 void UIBase::OnDestroy() {
+    // The world is being torn down: the screens' manager may be gone already.
     auto* manager = Manager::UIManager::Instance;
     if (!manager) return;
     if (manager->currentGameUI == this) manager->currentGameUI = nullptr;

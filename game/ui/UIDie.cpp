@@ -19,7 +19,8 @@ namespace UI {
 
 void UIDie::InitUI() {
     decided = false;
-    const bool free = Unit::Player::Instance && Unit::Player::Instance->RevivalCount() > 0;
+    const Unit::Player* player = Unit::Player::Get();
+    const bool free = player && player->RevivalCount() > 0;
     if (buttonFreeRive) buttonFreeRive->SetActive(free);
     if (buttonRivaAds) buttonRivaAds->SetActive(!free);
 
@@ -44,7 +45,7 @@ void UIDie::OnClicked() {
     // An advertisement that ends after the defeat was chosen (or the screen closed) revives nothing.
     if (decided || !GetGameObject().ActiveInHierarchy()) return;
     decided = true;
-    if (Unit::Player::Instance) Unit::Player::Instance->Revival();
+    if (auto* player = Unit::Player::Get()) player->Revival();
     Hide();
 }
 
@@ -63,7 +64,7 @@ void UIDie::OnCloseClicked() {
     if (decided || !GetGameObject().ActiveInHierarchy()) return;
     decided = true;
     // The lose screen waits for this one to close.
-    if (auto* gm = Manager::GameplayManager::Instance) gm->ShowPopupEndGame(false);
+    if (auto* gm = Manager::GameplayManager::Get()) gm->ShowPopupEndGame(false);
     Hide();
 }
 

@@ -75,22 +75,22 @@ void UIInGame::InitSkillBar() {
 }
 
 void UIInGame::PauseGame() {
-    if (Manager::UIManager::Instance) Manager::UIManager::Instance->PauseGame();
+    if (auto* ui = Manager::UIManager::Get()) ui->PauseGame();
 }
 
 void UIInGame::OnTick() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textCount && gm) textCount->SetText(Support::Helper::ConvertTimer(gm->CurrentTimePlay()));
 }
 
 void UIInGame::OnEnemyKill() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textKill && gm) textKill->SetText(Engine::ToText(gm->CurrentKillCount()));
 }
 
 void UIInGame::OnCoinChange() {
     // The run's total, whatever the single pickup was worth.
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (textCoin && gm) textCoin->SetText(Engine::ToText(gm->CurrentCoinCount()));
 }
 
@@ -128,7 +128,7 @@ void UIInGame::RefreshExp() {
 }
 
 void UIInGame::Warning(float timer) {
-    if (Manager::SoundManager* s = Manager::SoundManager::Instance) s->PlaySoundFx(s->warningSfx);
+    if (Manager::SoundManager* s = Manager::SoundManager::Get()) s->PlaySoundFx(s->warningSfx);
     auto& routines = GetWorld().GetRoutines();
     routines.Stop(coroutineWarning);
     coroutineWarning = GetWorld().StartRoutine(
@@ -165,21 +165,20 @@ void UIInGame::AfterHideAction() {
 }
 
 void UIInGame::SpawnExp() {
-    if (Manager::UIManager::Instance) Manager::UIManager::Instance->SpawnExp();
+    if (auto* ui = Manager::UIManager::Get()) ui->SpawnExp();
 }
 
 void UIInGame::LockExp() {
-    if (Manager::GameplayManager::Instance) Manager::GameplayManager::Instance->LockExp();
+    if (auto* gm = Manager::GameplayManager::Get()) gm->LockExp();
 }
 
 void UIInGame::GetMagnetic() {
-    if (Manager::GameplayManager::Instance)
-        Manager::GameplayManager::Instance->ReviceItem(EItemInGame::Magnetic, 0);
+    if (auto* gm = Manager::GameplayManager::Get()) gm->ReviceItem(EItemInGame::Magnetic, 0);
 }
 
 void UIInGame::ToggleImortal() {
     // Shield shown and no time limit, until toggled again.
-    auto* player = Unit::Player::Instance;
+    auto* player = Unit::Player::Get();
     if (!player) return;
     if (player->IsImortal())
         player->StopImortal();
@@ -199,7 +198,7 @@ void UIInGame::ToggleSpawnEnemy() {
         return;
     }
     spawnTimer = timers.Every(1.0f, [this] {
-        auto* spawner = Manager::EnemySpawner::Instance;
+        auto* spawner = Manager::EnemySpawner::Get();
         if (!spawner || enmyToSpawn.empty()) return;
         for (int i = 0; i < 100; ++i) spawner->SpawnEnemy(enmyToSpawn);
     });

@@ -42,8 +42,8 @@ void UIManager::HideScreen(UI::UIBase* screen) {
 
 void UIManager::Init() {
     if (flashImage) flashImage->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-    auto* gm = GameplayManager::Instance;
-    auto* player = Unit::Player::Instance;
+    auto* gm = GameplayManager::Get();
+    auto* player = Unit::Player::Get();
     const bool tutorialPlayed = !player || player->IsPlayTut();
     if (tutorialPlayed || !playTut || !gm) {
         ShowScreen(uiHome);
@@ -54,7 +54,8 @@ void UIManager::Init() {
 }
 
 bool UIManager::Rated() const {
-    return Unit::Player::Instance && Unit::Player::Instance->PLayerData().rated;
+    const Unit::Player* player = Unit::Player::Get();
+    return player && player->PLayerData().rated;
 }
 
 void UIManager::StartRateTimer() {
@@ -180,7 +181,7 @@ void UIManager::ShowTextAds(int id) {
 }
 
 void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
-    auto* pooler = Pooling::ObjectPooler::Instance;
+    auto* pooler = Pooling::ObjectPooler::Get();
     if (!pooler || !coinIconTransform || coinPrfs.empty()) {
         Engine::Log::Warn("coin burst: no coin icon or coin counter");
         return;
@@ -189,7 +190,7 @@ void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
     Engine::Routine routine;
     for (int i = 0; i < 30; ++i) {
         routine.WaitSeconds(0.02f).Do([this, from] {
-            auto* pool = Pooling::ObjectPooler::Instance;
+            auto* pool = Pooling::ObjectPooler::Get();
             if (!pool || !coinIconTransform) return;
             Pooling::PoolingObject* coin = pool->Spawn(coinPrfs);
             if (!coin) return;
@@ -214,8 +215,8 @@ void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
 }
 
 void UIManager::SpawnExp() {
-    auto* spawner = EnemySpawner::Instance;
-    auto* resolution = ResolutionManager::Instance;
+    auto* spawner = EnemySpawner::Get();
+    auto* resolution = ResolutionManager::Get();
     for (int i = 0; i < 1000; ++i) {
         // Where enemies come from, just off the screen; on it when there is no spawner.
         if (spawner)
@@ -233,7 +234,7 @@ void UIManager::Update() {
 }
 
 void UIManager::UpdatePending() {
-    auto* timer = TimerSystem::Instance;
+    auto* timer = TimerSystem::Get();
     if (!pendingUI || !timer || currentGameUI || !timer->IsNormalGame()) return;
     UI::UIBase* ui = pendingUI;
     pendingUI = nullptr;
@@ -242,7 +243,7 @@ void UIManager::UpdatePending() {
 
 void UIManager::UpdateBackKey() {
     if (!GetWorld().GetInput().KeyHeld(Engine::Key::Escape)) return;
-    auto* gm = GameplayManager::Instance;
+    auto* gm = GameplayManager::Get();
     if (gm && gm->State() == GameState::Gameplay && !currentGameUI &&
         gm->CurrentGameplayType() != GameType::Tutorial)
         PauseGame();
@@ -257,7 +258,7 @@ void UIManager::UpdateHack(float dt) {
     } else if (hackCounter > HackCount) {
         tester = true;
         // Advertisement rewards come at once from now on.
-        if (auto* sdk = Orrin::SDK::SDKVellManager::Instance; sdk && sdk->AdsManager())
+        if (auto* sdk = Orrin::SDK::SDKVellManager::Get(); sdk && sdk->AdsManager())
             sdk->AdsManager()->SetTesterMode(true);
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Timers.h"
+#include "game/common/Wiring.h"
 #include "game/run/RunScreens.h"
 
 namespace Engine {
@@ -33,6 +34,8 @@ namespace Manager {
 class UIManager : public Engine::Component, public Game::RunScreens {
 public:
     static inline UIManager* Instance = nullptr;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static UIManager* Get() { return Utils::Wiring::Require(Instance, "UIManager"); }
 
     // Openings of the settings popup, each within HackWindow seconds of the previous one, beyond which
     // tester mode switches on.

@@ -105,11 +105,11 @@ void UIPopupEndGame::TakeReward() {
     rewardTaken = true;
     // The player gets what the label is counting to, even when pressed before the count ends.
     GetWorld().Tweens().Kill(this, true);
-    if (auto* player = Unit::Player::Instance) {
+    if (auto* player = Unit::Player::Get()) {
         player->AddCoin(currentCoin);
         player->AddEnemyKill(currentKill);
     }
-    if (auto* gm = Manager::GameplayManager::Instance) gm->EndGame(IsWin());
+    if (auto* gm = Manager::GameplayManager::Get()) gm->EndGame(IsWin());
 }
 
 void UIPopupEndGame::Hide() {

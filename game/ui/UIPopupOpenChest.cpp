@@ -87,8 +87,9 @@ void UIPopupOpenChest::InitUI() {
     dicSkill.clear();
     GetWorld().GetRoutines().Stop(showRoutine);
 
-    const auto* data = Manager::DataManager::Instance;
-    const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+    const auto* data = Manager::DataManager::Get();
+    const Unit::Player* player = Unit::Player::Get();
+    const float luck = player ? player->Luck() : 0.0f;
     const TypeChest grade =
         data ? DrawGrade(GetWorld().GetRandom(), data->dataZoneChestDrop.RateChestBoss, luck)
              : TypeChest::Wooden;
@@ -177,7 +178,7 @@ void UIPopupOpenChest::ShowSkills() {
     if (content) tweens.Scale(content->GetTransform(), 1.0f, scaleDuration).SetUpdate(true);
 
     const int count = RewardCount(currentChestType);
-    auto* skills = Manager::SkillController::Instance;
+    auto* skills = Manager::SkillController::Get();
     dicSkill = skills ? skills->GetChestSkill(count) : std::vector<Manager::UpgradeResult>{};
     const int shown = std::min(static_cast<int>(dicSkill.size()), static_cast<int>(skillSlotItems.size()));
     for (int i = 0; i < shown; ++i) {
@@ -199,8 +200,8 @@ void UIPopupOpenChest::ShowSkills() {
 }
 
 void UIPopupOpenChest::ApplyRewards() {
-    auto* gm = Manager::GameplayManager::Instance;
-    auto* skills = Manager::SkillController::Instance;
+    auto* gm = Manager::GameplayManager::Get();
+    auto* skills = Manager::SkillController::Get();
     for (const Manager::UpgradeResult& reward : dicSkill) {
         if (reward.key == Constant::COIN_CHEST) {
             if (gm) gm->ReviceItem(EItemInGame::Big_Coin, 0);
@@ -218,8 +219,8 @@ bool UIPopupOpenChest::CanBack() const {
 
 void UIPopupOpenChest::AfterHideAction() {
     GetWorld().GetRoutines().Stop(showRoutine);
-    auto* pooler = Pooling::ObjectPooler::Instance;
-    auto* player = Unit::Player::Instance;
+    auto* pooler = Pooling::ObjectPooler::Get();
+    auto* player = Unit::Player::Get();
     if (pooler && player && pooler->Prefabs().Has(pooler->fxReviceSkill)) {
         Engine::Transform& vehicle = player->GetTransform();
         if (auto* fx = Helper::Spawn(pooler->fxReviceSkill, vehicle.Position(), 0.0f, &vehicle))

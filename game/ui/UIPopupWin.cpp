@@ -16,8 +16,8 @@
 namespace UI {
 
 void UIPopupWin::InitUI() {
-    auto* gm = Manager::GameplayManager::Instance;
-    auto* player = Unit::Player::Instance;
+    auto* gm = Manager::GameplayManager::Get();
+    auto* player = Unit::Player::Get();
     const int seconds = gm ? gm->CurrentTimePlay() : 0;
     const int zone = gm ? gm->CurrentMap() : 0;
     ResetResult(seconds);

@@ -32,8 +32,8 @@ void UISelectSkill::InitUI() {
         card->uiSelectSkill = this;
         card->GetGameObject().SetActive(false);
     }
-    auto* skills = Manager::SkillController::Instance;
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* skills = Manager::SkillController::Get();
+    auto* gm = Manager::GameplayManager::Get();
     if (!skills || !gm) return;
     auto show = [this](size_t i, const std::string& code) {
         if (i >= slotItems.size()) return;
@@ -60,7 +60,8 @@ void UISelectSkill::InitUI() {
         show(1, Constant::HP_CHEST);
         return;
     }
-    const float luck = Unit::Player::Instance ? Unit::Player::Instance->Luck() : 0.0f;
+    const Unit::Player* player = Unit::Player::Get();
+    const float luck = player ? player->Luck() : 0.0f;
     const bool lucky = Support::Helper::IsLuckApply(GetWorld().GetRandom(), luck);
     if (lucky && count > 3) {
         ReRoll();
@@ -83,7 +84,7 @@ void UISelectSkill::Shuffle(std::vector<std::string>& codes) {
 }
 
 void UISelectSkill::ReRoll() {
-    auto* skills = Manager::SkillController::Instance;
+    auto* skills = Manager::SkillController::Get();
     if (!skills) return;
     std::vector<std::string> codes = skills->GetListSkillReRoll();
     Shuffle(codes);
@@ -111,7 +112,7 @@ void UISelectSkill::SelectSkill(SkillSlotItem& item) {
 }
 
 void UISelectSkill::ActionAfterShow() {
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (!gm || gm->CurrentGameplayType() != GameType::Tutorial) return;
     auto& bus = GetWorld().Bus();
     switch (gm->CurrentLevel()) {
@@ -135,8 +136,8 @@ void UISelectSkill::ActionAfterShow() {
 }
 
 void UISelectSkill::AfterHideAction() {
-    auto* pooler = Pooling::ObjectPooler::Instance;
-    auto* player = Unit::Player::Instance;
+    auto* pooler = Pooling::ObjectPooler::Get();
+    auto* player = Unit::Player::Get();
     if (pooler && player && pooler->Prefabs().Has(pooler->fxReviceSkill)) {
         Engine::Transform& vehicle = player->GetTransform();
         if (auto* fx = Support::Helper::Spawn(pooler->fxReviceSkill, vehicle.Position(), 0.0f, &vehicle))
@@ -144,12 +145,12 @@ void UISelectSkill::AfterHideAction() {
     }
     // Closed without a pick (the run ended under it): nothing to apply.
     if (currentCode.empty()) return;
-    auto* gm = Manager::GameplayManager::Instance;
+    auto* gm = Manager::GameplayManager::Get();
     if (currentCode == Constant::COIN_CHEST) {
         if (gm) gm->ReviceItem(EItemInGame::Big_Coin, 0);
     } else if (currentCode == Constant::HP_CHEST) {
         if (gm) gm->ReviceItem(EItemInGame::Heal, 0);
-    } else if (auto* skills = Manager::SkillController::Instance) {
+    } else if (auto* skills = Manager::SkillController::Get()) {
         skills->AddSkillByString(currentCode);
     }
 }

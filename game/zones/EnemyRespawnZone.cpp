@@ -7,7 +7,7 @@
 namespace Game {
 
 void EnemyRespawnZone::OnTriggerEnter2D(Engine::Collider2D& other) {
-    if (Manager::EnemySpawner* spawner = Manager::EnemySpawner::Instance)
+    if (Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get())
         other.GetTransform().SetPosition(spawner->GetRandomSpawnPos());
 }
 

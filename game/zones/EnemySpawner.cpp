@@ -155,7 +155,7 @@ Unit::Enemy* EnemySpawner::SpawnEnemy(std::string_view key, Engine::Vector3 pos)
 }
 
 void EnemySpawner::SpawnChestIngame() {
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     // Breakable chests come with the pickups; until their template is registered there are none.
     if (!pooler || pooler->chestInGamePrefabs.empty() || !pooler->Prefabs().Has(pooler->chestInGamePrefabs))
         return;
@@ -175,7 +175,7 @@ Engine::Vector2 EnemySpawner::VehiclePosition() const {
 }
 
 Engine::Vector3 EnemySpawner::GetRandomSpawnPos() {
-    const ResolutionManager* screen = ResolutionManager::Instance;
+    const ResolutionManager* screen = ResolutionManager::Get();
     if (!screen) return {VehiclePosition().x, VehiclePosition().y, 0.0f};
     return Support::Helper::GetRandomSpawnPos(GetWorld().GetRandom(), screen->Edges(),
                                               screen->GetTransform().Position().XY(), VehiclePosition(),
@@ -183,7 +183,7 @@ Engine::Vector3 EnemySpawner::GetRandomSpawnPos() {
 }
 
 bool EnemySpawner::CheckSpawn(Engine::Transform& obj) {
-    const ResolutionManager* screen = ResolutionManager::Instance;
+    const ResolutionManager* screen = ResolutionManager::Get();
     if (!screen) return false;
     return Support::Helper::CheckSpawn(GetWorld().GetRandom(), screen->Edges(), VehiclePosition(),
                                        ReSpawnOffset, obj);

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Timers.h"
+#include "game/common/Wiring.h"
 #include "game/enemies/EnemyHost.h"
 
 namespace Engine {
@@ -30,6 +31,8 @@ namespace Manager {
 class EnemySpawner : public Engine::Component, public Unit::EnemyHost {
 public:
     static EnemySpawner* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static EnemySpawner* Get() { return Utils::Wiring::Require(Instance, "EnemySpawner"); }
 
     // Every enemy alive in the run, in spawn order.
     std::vector<Unit::Enemy*> listActiveEnemy;

@@ -51,7 +51,7 @@ void MapController::OnUpdate() {
     const Game::RunContext* gm = Game::Run();
     if (!mapLooper) return;
     // In play the camera only moves while the vehicle is steered.
-    const JoyStick* joy = JoyStick::Instance;
+    const JoyStick* joy = JoyStick::Get();
     const bool steering = joy && (joy->TouchDown() || joy->KeyboardSteering());
     if (!gm || gm->State() != GameState::Gameplay || steering) mapLooper->CheckEdge();
 }

@@ -2,6 +2,7 @@
 // The zone selection: the configuration of the zone selected in the profile, kept up to date when the zone
 // changes, and the looping map drawn with its background.
 #include "engine/core/Component.h"
+#include "game/common/Wiring.h"
 #include "game/zones/DataZone.h"
 
 namespace Game {
@@ -13,6 +14,8 @@ namespace Manager {
 class MapController : public Engine::Component {
 public:
     static MapController* Instance;
+    // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
+    static MapController* Get() { return Utils::Wiring::Require(Instance, "MapController"); }
 
     // Scene wiring.
     const Data::DataZone* zoneData = nullptr;

@@ -16,7 +16,7 @@ namespace Game {
 
 void MapLooper::InitMap() {
     const Game::RunContext* gm = Game::Run();
-    if (Manager::MapController::Instance) sp = Manager::MapController::Instance->currentConfig.mapIcon;
+    if (const Manager::MapController* maps = Manager::MapController::Get()) sp = maps->currentConfig.mapIcon;
     if (gm && gm->CurrentGameplayType() == GameType::Endless && gm->State() == GameState::Gameplay &&
         !currentEndlessBG.empty())
         sp = currentEndlessBG;
@@ -45,7 +45,7 @@ int MapLooper::GetGridId(float value, float step, bool add) {
 }
 
 void MapLooper::CheckEdge() {
-    const Manager::ResolutionManager* screen = Manager::ResolutionManager::Instance;
+    const Manager::ResolutionManager* screen = Manager::ResolutionManager::Get();
     if (!screen || mapWidth <= 0.0f || mapHeight <= 0.0f) return;
     currentTopId = GetGridId(screen->ScreenTopEdge() + startOffset.y, mapHeight, true);
     currentBottomId = GetGridId(screen->ScreenBottomEdge() + startOffset.y, mapHeight, false);

@@ -23,7 +23,7 @@ void MapSpawner::Init() {
     timers->Every(config.bossInterval, [this] { SpawnBoss(currentEnemyToSpawn); });
     timers->After(static_cast<float>(config.startWarningTime), [this] { Warning(); });
     timers->Every(static_cast<float>(config.chestDropInterval), [] {
-        if (EnemySpawner::Instance) EnemySpawner::Instance->SpawnChestIngame();
+        if (auto* spawner = EnemySpawner::Get()) spawner->SpawnChestIngame();
     });
 }
 
@@ -49,7 +49,7 @@ void MapSpawner::CalculateValue() {
 }
 
 void MapSpawner::SpawnEnemy() {
-    EnemySpawner* spawner = EnemySpawner::Instance;
+    EnemySpawner* spawner = EnemySpawner::Get();
     if (spawner && !currentEnemyToSpawn.empty() &&
         static_cast<float>(spawner->CurrentEnemy()) < currentMaxEnemyInMap)
         spawner->SpawnEnemy(currentEnemyToSpawn);
@@ -65,7 +65,7 @@ void MapSpawner::ScheduleSpawn() {
 }
 
 void MapSpawner::SpawnBoss(const std::string& kind) {
-    EnemySpawner* spawner = EnemySpawner::Instance;
+    EnemySpawner* spawner = EnemySpawner::Get();
     if (!spawner || kind.empty()) return;
     if (Unit::Enemy* boss = spawner->SpawnEmptyEnemy(kind))
         boss->Init({.isBoss = true, .hpMul = config.hpMulti, .dmgMul = config.dmgMulti, .expMul = config.expMulti, .weightMulti = config.weightMulti, .scaleEnemy = 2.5f});

@@ -42,8 +42,8 @@ void BladeSawGunBullet::OnArrived() {
 void BladeSawGunBullet::ReturnToPlayer() {
     const Engine::Vector3 pos = GetTransform().Position();
     Engine::Vector3 dir{};
-    if (Unit::Player::Instance) {
-        const Engine::Vector3 d = Unit::Player::Instance->GetTransform().Position() - pos;
+    if (const Unit::Player* player = Unit::Player::Get()) {
+        const Engine::Vector3 d = player->GetTransform().Position() - pos;
         const float length = d.Magnitude();
         if (length >= 0.00001f) dir = d / length;
     }

@@ -21,7 +21,7 @@ int BulletHelper::CastDamage(Engine::World& world, Engine::Vector3 pos, float ra
 }
 
 void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {
-    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance;
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (key.empty() || pooler == nullptr || !pooler->Prefabs().Has(key)) return;
     if (Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos))
         fx->GetTransform().SetLocalScale({scale, scale, scale});

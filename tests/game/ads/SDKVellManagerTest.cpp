@@ -9,6 +9,7 @@
 #include "game/ads/RemoteConfigLookup.h"
 #include "game/player/JoyStick.h"
 #include "game/common/Constant.h"
+#include "game/common/Wiring.h"
 #include "tests/support/TempDir.h"
 
 using AdsTest::AdsTestGame;
@@ -57,6 +58,7 @@ TEST(Analytics, EventsBeforeTheServiceHasInitialisedAreDropped) {
 }
 
 TEST(Analytics, WithoutTheBootstrapEverythingIsDroppedQuietly) {
+    Utils::Wiring::LeaveOut guard{{"SDKVellManager"}};
     ASSERT_EQ(SDKVellManager::Instance, nullptr);
     EXPECT_FALSE(Orrin::SDK::Analytics::IsLog());
     Orrin::SDK::Analytics::LogLevelWin(1, 10.0f);

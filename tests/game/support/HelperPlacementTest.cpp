@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/common/Wiring.h"
 #include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
@@ -69,6 +70,7 @@ TEST(HelperPlacement, OnScreenHasOneUnitOfStrictMargin) {
 }
 
 TEST(HelperPlacement, OnScreenWithoutACameraServiceIsFalseAndWithOneUsesItsEdges) {
+    Utils::Wiring::LeaveOut guard{{"ResolutionManager"}};
     EXPECT_FALSE(Helper::IsInScreen(Vector3{0, 0, 0}));
     World world;
     GameObject& cam = world.CreateObject("camera");
