@@ -13,6 +13,7 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/SoundManager.h"
 #include "game/scene/Scene.h"
+#include "game/skills/bullets/BulletHelper.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -143,6 +144,12 @@ TEST(SoundManager, RunStartPlaysBattleMusicAndItsEndTheHomeMusic) {
     game.loop.RunRealSeconds(0.4f + Manager::SoundManager::MusicFadeTime + 0.05f);
     EXPECT_EQ(game.audio->MusicClip(game.ActiveChannel()), "music_home");
     EXPECT_FLOAT_EQ(game.audio->MusicVolume(game.ActiveChannel()), 1.0f);
+}
+
+TEST(SoundManager, WeaponSoundsPlayThroughTheManagerUnderItsCap) {
+    SoundGame game;
+    for (int i = 0; i < 25; ++i) Bullet::BulletHelper::PlaySfx("sfx_coin");
+    EXPECT_EQ(game.Sound().PlayingCount("sfx_coin"), 21);
 }
 
 TEST(SoundManager, MusicOffMutesAndOnUnmutes) {
