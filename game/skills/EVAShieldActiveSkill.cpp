@@ -39,6 +39,9 @@ void EVAShieldActiveSkill::OnShieldEnd() {
 
 void EVAShieldActiveSkill::Dispose() {
     if (Unit::Player* player = Unit::Player::Instance) {
+        // The pending end of this shield's period goes too: left running, it would cut short the
+        // period of the evolved shield that takes over.
+        GetWorld().GetRoutines().StopAll(player);
         player->StopImortal();
         player->SetShield(nullptr);
     }

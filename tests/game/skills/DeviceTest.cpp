@@ -378,14 +378,20 @@ TEST(EVAShield, OnlyTheEvolvedShieldEndsItsPeriodWithABlastRoundTheVehicle) {
     }
 }
 
-TEST(EVAShield, TheEvolvedShieldTakesOverThePictureAndTheImmunity) {
+TEST(EVAShield, TheEvolvedShieldTakesOverThePictureAndTheImmunityForItsWholePeriod) {
     DeviceGame g;
-    g.Hold("EVA_Shield");
+    Skill::ActiveSkill& base = g.Hold("EVA_Shield");
     g.GameSeconds(0.5f);
     auto& evolved = dynamic_cast<Skill::EVAShieldActiveSkill&>(g.Hold("EVA_Shield_Evole"));
+    ASSERT_GT(evolved.BaseDuration(), base.BaseDuration());
     EXPECT_EQ(g.Player().CurrentShield(), evolved.shieldIcon);
     EXPECT_TRUE(g.Player().IsImortal());
     EXPECT_TRUE(evolved.shieldIcon->ActiveInHierarchy());
+    // Past the end of the base shield's period, within the evolved one's.
+    g.GameSeconds(base.BaseDuration());
+    EXPECT_TRUE(g.Player().IsImortal());
+    g.GameSeconds(evolved.BaseDuration() - base.BaseDuration() + 0.1f);
+    EXPECT_FALSE(g.Player().IsImortal());
 }
 
 // Each device, once held, hurts the enemies round the vehicle (the shield: the evolved one's blast) in a
