@@ -1,8 +1,9 @@
 #pragma once
 // Which card the autopilot takes on the skill choice screen: an evolution first, then another level of a
-// weapon it holds (the one nearest its top level first, to reach its evolution sooner), then a new weapon,
-// then passives (the partner that evolves a held weapon first, then held ones before new ones), and last
-// the stand-by rewards (the heal when the vehicle is hurt, else the coins). Ties go to the card further left.
+// weapon it holds (the one nearest its top level first, to reach its evolution sooner), then a new weapon
+// (a device around the vehicle before a gun, valued by its area, uptime and safety), then passives (the
+// partner that evolves a held weapon first, then held ones before new ones), and last the stand-by rewards
+// (the heal when the vehicle is hurt, else the coins). Ties go to the card further left.
 #include <map>
 #include <set>
 #include <string>

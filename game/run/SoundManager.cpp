@@ -11,10 +11,12 @@ SoundManager* SoundManager::Instance = nullptr;
 
 void SoundManager::Awake() {
     Instance = this;
+    Game::SoundEffects::Instance = this;
 }
 
 void SoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (Game::SoundEffects::Instance == this) Game::SoundEffects::Instance = nullptr;
 }
 
 void SoundManager::Configure(const Engine::JsonNode& sound) {

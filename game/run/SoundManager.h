@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
+#include "game/common/SoundEffects.h"
 #include "game/common/Wiring.h"
 
 namespace Engine {
@@ -18,7 +19,7 @@ class JsonNode;
 
 namespace Manager {
 
-class SoundManager : public Engine::Component {
+class SoundManager : public Engine::Component, public Game::SoundEffects {
 public:
     static SoundManager* Instance;
     // The one in the scene, or null after reporting that the scene has none (see Wiring.h).
@@ -44,6 +45,8 @@ public:
     void PlayMusicBattle();
     void PlayMusicHome();
     void PlaySoundFx(const std::string& clip, bool loop = false);
+    // A weapon's or bullet's effect sound, under the same cap.
+    void PlayEffect(const std::string& id) override { PlaySoundFx(id); }
     // The experience sound, at most once per frame.
     void PlayRevicedExpSound();
 

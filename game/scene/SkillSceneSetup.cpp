@@ -11,11 +11,19 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/Constant.h"
+#include "game/common/Wiring.h"
+#include "game/player/Player.h"
 #include "game/scene/Scene.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillFactory.h"
+#include "game/skills/EVAShieldActiveSkill.h"
+#include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
+#include "game/skills/bullets/BladeSawSupportBullet.h"
+#include "game/skills/bullets/GravityTower.h"
+#include "game/skills/bullets/ShockWaveSupportBullet.h"
+#include "game/skills/bullets/ShockZoneBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/support/ObjectPooler.h"
 
@@ -96,8 +104,57 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         saw->Icon = &sprite;
         saw->baseRadius = radius;
     }
+    // The devices around the vehicle: pictures that turn on their own, triggers that grow by hand.
+    if (auto* blade = dynamic_cast<Bullet::BladeSawSupportBullet*>(bullet)) {
+        blade->Icon = &icon.GetTransform();
+        blade->baseRadius = radius;
+    }
+    if (auto* wave = dynamic_cast<Bullet::ShockWaveSupportBullet*>(bullet)) wave->baseRadius = radius;
+    // The zone and the tower's vortex lie on the ground, under the vehicle and the enemies.
+    if (auto* zone = dynamic_cast<Bullet::ShockZoneBullet*>(bullet)) {
+        zone->childFx = &icon.GetTransform();
+        sprite.SetSortingLayer(Utils::Constant::SORTING_LAYER_OBSTACLE);
+    }
+    if (auto* tower = dynamic_cast<Bullet::GravityTower*>(bullet)) {
+        tower->Icon1 = &icon.GetTransform();
+        sprite.SetSortingLayer(Utils::Constant::SORTING_LAYER_OBSTACLE);
+        tower->baseRadius = radius;
+        if (record.Has("Sprite2")) {
+            Engine::GameObject& inner = world.CreateObject("Icon2", &go.GetTransform());
+            inner.AddComponent<Engine::SpriteRenderer>(record.String("Sprite2"))
+                .SetSortingLayer(Utils::Constant::SORTING_LAYER_Bullet);
+            tower->Icon2 = &inner.GetTransform();
+        }
+    }
     bullet->Configure(record);
     return &go;
+}
+
+// The parts a device carries from the start: the shock zone's one zone body, built from its template and
+// put under the skill; the shield's picture, put on `vehicle` (none: only the record is checked).
+void BuildDeviceParts(Engine::World& world, Skill::ActiveSkill& skill, const Engine::JsonNode& record,
+                      const Engine::JsonNode& bullets, Engine::Transform* vehicle) {
+    if (auto* zone = dynamic_cast<Skill::ShockZoneSupportSkill*>(&skill)) {
+        for (size_t i = 0; i < bullets.Size(); ++i) {
+            if (bullets[i].String("Key") != skill.bulletPrefabs) continue;
+            Engine::GameObject* body = BuildBullet(world, bullets[i]);
+            if (body == nullptr) return;
+            body->GetTransform().SetParent(&skill.GetTransform(), false);
+            zone->childBullet = body->GetComponent<Bullet::ShockZoneBullet>();
+            if (zone->childBullet == nullptr)
+                record.ErrorAt("bulletPrefabs", "expected the key of a ShockZoneBullet template, found \"" +
+                                                    skill.bulletPrefabs + "\"");
+            return;
+        }
+    }
+    if (auto* shield = dynamic_cast<Skill::EVAShieldActiveSkill*>(&skill)) {
+        const std::string sprite = record.String("shieldSprite", {}, true);
+        if (vehicle == nullptr) return;
+        Engine::GameObject& icon = world.CreateObject("EVAShield", vehicle);
+        icon.AddComponent<Engine::SpriteRenderer>(sprite).SetSortingLayer(Utils::Constant::SORTING_LAYER_Fx);
+        icon.SetActive(false);
+        shield->shieldIcon = &icon;
+    }
 }
 
 }  // namespace
@@ -111,9 +168,12 @@ Manager::SkillController& BuildSkills(Engine::World& world, const GameContent& c
 
     // Content was checked at load; a fault found here is the scene code's own.
     Engine::ContentErrors errors;
+    const Engine::JsonNode bulletRecords = content.weapons.Bullets(errors);
+    Unit::Player* player = Utils::Wiring::Require(Unit::Player::Instance, "Player");
     content.weapons.Skills(errors).ForEach([&](const Engine::JsonNode& record) {
         Skill::ActiveSkill* skill = BuildSkill(world, &go.GetTransform(), record, controller.dataSkill);
         if (skill == nullptr) return;
+        BuildDeviceParts(world, *skill, record, bulletRecords, player ? &player->GetTransform() : nullptr);
         (skill->IsEvoleSkill ? controller.evoleSkills : controller.activeSkills).push_back(skill);
     });
     controller.GenDic();
@@ -161,6 +221,7 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
     content.weapons.Skills(errors).ForEach([&](const Engine::JsonNode& record) {
         Skill::ActiveSkill* skill = BuildSkill(scratch, nullptr, record, content.skills.dataSkill);
         if (skill == nullptr) return;
+        BuildDeviceParts(scratch, *skill, record, content.weapons.Bullets(errors), nullptr);
         const std::string code = skill->Code();
         if (!codes.insert(code).second)
             record.ErrorAt("Skill", "expected one component per skill, and \"" + code + "\" repeats");

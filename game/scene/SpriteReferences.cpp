@@ -57,6 +57,13 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
         Add(out, b.String("Sprite"), "content/weapons.json bullets " + b.String("Key"));
     });
+    // The devices' second pictures: a gravity tower's inner one, the shield's on the vehicle.
+    content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
+        Add(out, b.String("Sprite2"), "content/weapons.json bullets " + b.String("Key") + ".Sprite2");
+    });
+    content.weapons.Skills(ignored).ForEach([&](const Engine::JsonNode& s) {
+        Add(out, s.String("shieldSprite"), "content/weapons.json skills " + s.String("Skill") + ".shieldSprite");
+    });
 
     for (int zone = 1; zone <= content.zones.BGCount; ++zone) {
         std::string stem = content.zones.GetMapIcon(zone);

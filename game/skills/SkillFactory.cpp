@@ -1,9 +1,18 @@
 #include "game/skills/SkillFactory.h"
 
 #include "engine/core/GameObject.h"
+#include "game/skills/BladeSawSupportActiveSkill.h"
+#include "game/skills/EVAShieldActiveSkill.h"
+#include "game/skills/GravityTowerActiveSkill.h"
+#include "game/skills/ShockWaveSupportActiveSkill.h"
+#include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/ShortGunActiveSkill.h"
 #include "game/skills/ShotBulletActiveSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
+#include "game/skills/bullets/BladeSawSupportBullet.h"
+#include "game/skills/bullets/GravityTower.h"
+#include "game/skills/bullets/ShockWaveSupportBullet.h"
+#include "game/skills/bullets/ShockZoneBullet.h"
 #include "game/skills/bullets/CanonGunBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/RocketGunBullet.h"
@@ -15,6 +24,12 @@ namespace Skill {
 ActiveSkill* SkillFactory::AddSkill(std::string_view className, Engine::GameObject& go) {
     if (className == "ShotBulletActiveSkill") return &go.AddComponent<ShotBulletActiveSkill>();
     if (className == "ShortGunActiveSkill") return &go.AddComponent<ShortGunActiveSkill>();
+    // The devices around the vehicle.
+    if (className == "BladeSawSupportActiveSkill") return &go.AddComponent<BladeSawSupportActiveSkill>();
+    if (className == "ShockWaveSupportActiveSkill") return &go.AddComponent<ShockWaveSupportActiveSkill>();
+    if (className == "ShockZoneSupportSkill") return &go.AddComponent<ShockZoneSupportSkill>();
+    if (className == "GravityTowerActiveSkill") return &go.AddComponent<GravityTowerActiveSkill>();
+    if (className == "EVAShieldActiveSkill") return &go.AddComponent<EVAShieldActiveSkill>();
     return nullptr;
 }
 
@@ -25,6 +40,11 @@ Bullet::PlayerBullet* SkillFactory::AddBullet(std::string_view className, Engine
     if (className == "BladeSawGunBullet") return &go.AddComponent<Bullet::BladeSawGunBullet>();
     if (className == "ShortGunBullet") return &go.AddComponent<Bullet::ShortGunBullet>();
     if (className == "ShortGunEvoleBullet") return &go.AddComponent<Bullet::ShortGunEvoleBullet>();
+    // The devices around the vehicle.
+    if (className == "BladeSawSupportBullet") return &go.AddComponent<Bullet::BladeSawSupportBullet>();
+    if (className == "ShockWaveSupportBullet") return &go.AddComponent<Bullet::ShockWaveSupportBullet>();
+    if (className == "ShockZoneBullet") return &go.AddComponent<Bullet::ShockZoneBullet>();
+    if (className == "GravityTower") return &go.AddComponent<Bullet::GravityTower>();
     return nullptr;
 }
 

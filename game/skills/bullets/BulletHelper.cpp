@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "game/common/SoundEffects.h"
+#include "game/common/Wiring.h"
 #include "game/enemies/Enemy.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
@@ -28,8 +30,9 @@ void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, floa
 }
 
 void BulletHelper::PlaySfx(const std::string& id) {
-    // The scene has no sound manager yet; the ids stay in the templates for it.
-    (void)id;
+    if (id.empty()) return;
+    if (Game::SoundEffects* sound = Utils::Wiring::Require(Game::SoundEffects::Instance, "SoundManager"))
+        sound->PlayEffect(id);
 }
 
 Engine::LayerMask BulletHelper::ReadLayerMask(Engine::World& world, const Engine::JsonNode& names) {

@@ -36,7 +36,7 @@ public:
     // The pooled effect `key` at `pos` (no parent) at `scale`; nothing when the key is empty or has no
     // template yet.
     static void SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale);
-    // A sound effect by id; nothing when the id is empty.
+    // A sound effect by id through the sound manager, under its cap; nothing when the id is empty.
     static void PlaySfx(const std::string& id);
 
     // A list of physics layer names as a mask; an unknown name is a fault of the node.

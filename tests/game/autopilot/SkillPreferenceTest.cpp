@@ -9,7 +9,7 @@
 
 using Game::SkillPreference;
 
-TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewWeaponsThenPassives) {
+TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewDevicesAndWeaponsThenPassives) {
     struct Case {
         std::string name;
         std::vector<std::string> offered;
@@ -23,12 +23,23 @@ TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewWeaponsThenPassives) 
         {"a held weapon before a new one", {"Cannon_Gun", "Machine_Gun", "Max_Hp_Increase"}, run, 1, 1},
         {"the held weapon nearest its top", {"Machine_Gun", "Rocket_Gun"}, run, 1, 1},
         {"a new weapon before passives", {"Max_Hp_Increase", "Luck_Increase", "Flame_Gun"}, run, 1, 2},
+        {"a held weapon before a new device", {"Shock_Zone_Support", "Machine_Gun"}, run, 1, 1},
+        {"a new device before a new gun", {"Cannon_Gun", "Saw_Blade_Support"}, run, 1, 1},
+        {"the always-on zone before the shield while healthy", {"EVA_Shield", "Shock_Zone_Support"}, run, 1, 1},
+        {"the towers before the shield while healthy", {"EVA_Shield", "Gravity_Tower_Support"}, run, 0.9f, 1},
+        {"the shield before the towers when badly hurt", {"Gravity_Tower_Support", "EVA_Shield"}, run, 0.3f, 1},
         {"a held passive before a new one", {"Luck_Increase", "Max_Hp_Increase"}, run, 1, 1},
         {"the partner of a held weapon before other passives",
          {"Max_Hp_Increase", "Bullet_Speed_Increase"},
          run,
          1,
          1},
+        {"the missing partner of a held weapon before a new device",
+         {"Shock_Zone_Support", "Bullet_Speed_Increase"},
+         run,
+         1,
+         1},
+        {"a held weapon before its partner", {"Bullet_Speed_Increase", "Machine_Gun"}, run, 1, 1},
         {"equal choices go to the left card", {"Luck_Increase", "Crit_Incease"}, run, 1, 0},
         {"coins while healthy", {"Hp_Chest", "Coin_Chest"}, run, 0.9f, 1},
         {"the heal when hurt", {"Coin_Chest", "Hp_Chest"}, run, 0.3f, 1},

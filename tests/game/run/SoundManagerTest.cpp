@@ -13,6 +13,8 @@
 #include "game/run/GameplayManager.h"
 #include "game/run/SoundManager.h"
 #include "game/scene/Scene.h"
+#include "game/skills/SkillController.h"
+#include "game/skills/bullets/BulletHelper.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -27,7 +29,7 @@ public:
         audio = &world.AddService(Engine::Audio::CreateNull());
         const std::vector<int16_t> samples(static_cast<size_t>(44100 * ClipSeconds), 1000);
         for (const char* id : {"music_home", "music_battle", "music_battle_2", "sfx_exp", "sfx_coin",
-                               "sfx_item", "sfx_button", "sfx_boss_warning"})
+                               "sfx_item", "sfx_button", "sfx_boss_warning", "sfx_shock_wave"})
             audio->LoadClip(id, samples);
         scene = Game::BuildScene(world, TestSupport::ShippedContent());
         world.Step(FrameStep);  // the scene starts
@@ -143,6 +145,16 @@ TEST(SoundManager, RunStartPlaysBattleMusicAndItsEndTheHomeMusic) {
     game.loop.RunRealSeconds(0.4f + Manager::SoundManager::MusicFadeTime + 0.05f);
     EXPECT_EQ(game.audio->MusicClip(game.ActiveChannel()), "music_home");
     EXPECT_FLOAT_EQ(game.audio->MusicVolume(game.ActiveChannel()), 1.0f);
+}
+
+TEST(SoundManager, WeaponSoundsPlayThroughTheManagerUnderItsCap) {
+    SoundGame game;
+    for (int i = 0; i < 25; ++i) Bullet::BulletHelper::PlaySfx("sfx_coin");
+    EXPECT_EQ(game.Sound().PlayingCount("sfx_coin"), 21);
+    // A device's own sound: a shock wave's, as the wave leaves the vehicle.
+    Manager::GameplayManager::Instance->StartGame(GameType::Campaign);
+    Manager::SkillController::Instance->AddSkillByString("Shock_Wave_Support");
+    EXPECT_EQ(game.Sound().PlayingCount("sfx_shock_wave"), 1);
 }
 
 TEST(SoundManager, MusicOffMutesAndOnUnmutes) {
