@@ -345,6 +345,8 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Installs the developer log (standard error) as spdlog's default logger before anything logs.
+    Engine::Log::Logger();
     CLI::App app{"Holdout: hold out against the waves.\n"};
     app.set_help_all_flag("--help-all", "Every command and flag");
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sodium.h>
-#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/platform/UserDataDir.h"
 
 namespace Engine {
@@ -59,12 +59,12 @@ std::filesystem::path FreeName(const std::filesystem::path& base) {
 bool FsyncFolder(const std::filesystem::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        spdlog::error("Cannot open folder '{}' to flush it: {}", dir.string(), ErrnoText(errno));
+        Log::Error("Cannot open folder '{}' to flush it: {}", dir.string(), ErrnoText(errno));
         return false;
     }
     bool ok = true;
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        spdlog::error("Cannot flush folder '{}': {}", dir.string(), ErrnoText(errno));
+        Log::Error("Cannot flush folder '{}': {}", dir.string(), ErrnoText(errno));
         ok = false;
     }
     ::close(fd);
@@ -90,7 +90,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
     tmp += ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        spdlog::error("Cannot create '{}': {}", tmp.string(), ErrnoText(errno));
+        Log::Error("Cannot create '{}': {}", tmp.string(), ErrnoText(errno));
         return false;
     }
     const char* step = nullptr;
@@ -109,7 +109,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
         err = errno;
     }
     if (step) {
-        spdlog::error("Cannot save '{}' ({} failed): {}", target.string(), step, ErrnoText(err));
+        Log::Error("Cannot save '{}' ({} failed): {}", target.string(), step, ErrnoText(err));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -122,12 +122,12 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
-        spdlog::error("Cannot open '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot open '{}': {}", path.string(), ErrnoText(errno));
         return ReadStatus::Error;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        spdlog::error("'{}' is not a readable regular file", path.string());
+        Log::Error("'{}' is not a readable regular file", path.string());
         ::close(fd);
         return ReadStatus::Error;
     }
@@ -142,7 +142,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            spdlog::error("Cannot read '{}': {}", path.string(), ErrnoText(errno));
+            Log::Error("Cannot read '{}': {}", path.string(), ErrnoText(errno));
             ::close(fd);
             return ReadStatus::Error;
         }
@@ -242,7 +242,7 @@ bool ReadKeyFile(const std::filesystem::path& path,
                  std::array<unsigned char, PreferenceStore::KeyBytes>& key) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        spdlog::error("Cannot open key file '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot open key file '{}': {}", path.string(), ErrnoText(errno));
         return false;
     }
     struct stat st {};
@@ -261,13 +261,13 @@ bool ReadKeyFile(const std::filesystem::path& path,
     ::close(fd);
     if (!ok) {
         sodium_memzero(key.data(), key.size());
-        spdlog::error("Key file '{}' is not a {}-byte key; leaving it untouched", path.string(),
-                      PreferenceStore::KeyBytes);
+        Log::Error("Key file '{}' is not a {}-byte key; leaving it untouched", path.string(),
+                   PreferenceStore::KeyBytes);
         return false;
     }
     if ((st.st_mode & 077) != 0) {
-        spdlog::warn("Key file '{}' can be read by other users (mode {:o}); it should be 0600", path.string(),
-                     st.st_mode & 0777);
+        Log::Warn("Key file '{}' can be read by other users (mode {:o}); it should be 0600", path.string(),
+                  st.st_mode & 0777);
     }
     return true;
 }
@@ -280,7 +280,7 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return ReadKeyFile(path, key);
     if (errno != ENOENT) {
-        spdlog::error("Cannot inspect key file '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot inspect key file '{}': {}", path.string(), ErrnoText(errno));
         return false;
     }
     std::filesystem::path tmp = path;
@@ -288,7 +288,7 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     ::unlink(tmp.c_str());  // a leftover of a crashed first run
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        spdlog::error("Cannot create key file '{}': {}", tmp.string(), ErrnoText(errno));
+        Log::Error("Cannot create key file '{}': {}", tmp.string(), ErrnoText(errno));
         return false;
     }
     randombytes_buf(key.data(), key.size());
@@ -310,10 +310,10 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     ::unlink(tmp.c_str());
     if (!ok) {
         sodium_memzero(key.data(), key.size());
-        spdlog::error("Cannot create key file '{}': {}", path.string(), ErrnoText(err));
+        Log::Error("Cannot create key file '{}': {}", path.string(), ErrnoText(err));
         return false;
     }
-    spdlog::info("Created the preference key file '{}'", path.string());
+    Log::Info("Created the preference key file '{}'", path.string());
     return FsyncFolder(path.parent_path());
 }
 
@@ -349,11 +349,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     store->filePath = dataDir / options.fileName;
     store->loadResult = LoadResult::Unavailable;
     if (sodium_init() < 0) {
-        spdlog::error("The cipher library failed to start; preferences will not be read or saved");
+        Log::Error("The cipher library failed to start; preferences will not be read or saved");
         return store;
     }
     if (!UserDataDir::Ensure(dataDir)) {
-        spdlog::error("Preferences will not be read or saved: no usable data folder '{}'", dataDir.string());
+        Log::Error("Preferences will not be read or saved: no usable data folder '{}'", dataDir.string());
         return store;
     }
     std::optional<std::string> setting = options.keySetting;
@@ -364,15 +364,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         bool parsed = ParseKeySetting(*setting, store->key);
         sodium_memzero(setting->data(), setting->size());
         if (!parsed) {
-            spdlog::error(
+            Log::Error(
                 "{} is set but is not a key (64 hex digits or base64 of 32 bytes); preferences in '{}' "
                 "will not be read or saved until it is corrected or unset",
                 KeySettingName, store->filePath.string());
             return store;
         }
     } else if (!LoadOrCreateKeyFile(dataDir / options.keyFileName, store->key)) {
-        spdlog::error("Preferences in '{}' will not be read or saved: no usable key",
-                      store->filePath.string());
+        Log::Error("Preferences in '{}' will not be read or saved: no usable key", store->filePath.string());
         return store;
     }
     store->Load();
@@ -397,7 +396,7 @@ void PreferenceStore::Load() {
             canWrite = true;
             return;
         case ReadStatus::Error:
-            spdlog::error("Preferences in '{}' will not be read or saved", filePath.string());
+            Log::Error("Preferences in '{}' will not be read or saved", filePath.string());
             loadResult = LoadResult::Unavailable;
             return;
         case ReadStatus::TooLarge:
@@ -439,7 +438,7 @@ void PreferenceStore::KeepAside(const std::string& reason) {
     aside += ".corrupt-" + UtcStamp();
     aside = FreeName(aside);
     if (::rename(filePath.c_str(), aside.c_str()) != 0) {
-        spdlog::error(
+        Log::Error(
             "Preference file '{}' is unreadable ({}) and could not be moved aside: {}; it will not "
             "be overwritten",
             filePath.string(), reason, ErrnoText(errno));
@@ -447,8 +446,8 @@ void PreferenceStore::KeepAside(const std::string& reason) {
         return;
     }
     FsyncFolder(filePath.parent_path());
-    spdlog::warn("Preference file '{}' is unreadable ({}); kept it as '{}' and started a new profile",
-                 filePath.string(), reason, aside.string());
+    Log::Warn("Preference file '{}' is unreadable ({}); kept it as '{}' and started a new profile",
+              filePath.string(), reason, aside.string());
     keptAsidePath = aside;
     loadResult = LoadResult::RecoveredFromCorrupt;
     canWrite = true;
@@ -487,15 +486,15 @@ bool PreferenceStore::Save() {
     if (!canWrite) {
         // Said once: the profile saves at every change and the reason was logged when the store opened.
         if (!reportedWriteRefusal) {
-            spdlog::error("Not saving preferences to '{}': the store could not be opened safely",
-                          filePath.string());
+            Log::Error("Not saving preferences to '{}': the store could not be opened safely",
+                       filePath.string());
             reportedWriteRefusal = true;
         }
         return false;
     }
     std::string body;
     if (!SerializeEntries(entries, body)) {
-        spdlog::error("Preferences too large to save to '{}'", filePath.string());
+        Log::Error("Preferences too large to save to '{}'", filePath.string());
         return false;
     }
     std::string file(SealedOffset + crypto_secretbox_MACBYTES + body.size(), '\0');
@@ -511,11 +510,11 @@ bool PreferenceStore::Save() {
 
 std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view label) const {
     if (!IsSafeLabel(label)) {
-        spdlog::error("Backup label '{}' must be 1-64 letters, digits, '-' or '_'", label);
+        Log::Error("Backup label '{}' must be 1-64 letters, digits, '-' or '_'", label);
         return std::nullopt;
     }
     if (IsInMemory()) {
-        spdlog::info("The preference store has no file; nothing to back up");
+        Log::Info("The preference store has no file; nothing to back up");
         return std::nullopt;
     }
     std::string bytes;
@@ -523,18 +522,18 @@ std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view la
         case ReadStatus::Ok:
             break;
         case ReadStatus::Missing:
-            spdlog::info("No preference file at '{}' yet; nothing to back up", filePath.string());
+            Log::Info("No preference file at '{}' yet; nothing to back up", filePath.string());
             return std::nullopt;
         case ReadStatus::TooLarge:
         case ReadStatus::Error:
-            spdlog::error("Cannot back up '{}'", filePath.string());
+            Log::Error("Cannot back up '{}'", filePath.string());
             return std::nullopt;
     }
     std::filesystem::path target = filePath;
     target += "." + std::string(label) + "-" + UtcStamp();
     target = FreeName(target);
     if (!WriteFileAtomically(target, bytes)) return std::nullopt;
-    spdlog::info("Backed up '{}' to '{}'", filePath.string(), target.string());
+    Log::Info("Backed up '{}' to '{}'", filePath.string(), target.string());
     return target;
 }
 
