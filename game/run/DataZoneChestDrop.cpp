@@ -59,7 +59,7 @@ DataZoneChestDrop DataZoneChestDrop::FromJson(const Engine::JsonNode& node) {
         }
         ChestDropItemConfig config;
         config.dropType = row.String("dropType", config.dropType);
-        config.Quantity = row.Int("Quantity", config.Quantity, true, 0);
+        config.Quantity = row.Int("Quantity", config.Quantity, true, 0, MaxQuantity);
         config.Priority = row.Float("Priority", config.Priority);
         d.ZoneChestDropData.Set(name, config);
     });

@@ -141,7 +141,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     Engine::ContentFile scene = Open(dir, "scene.json", errors);
     if (scene.Ok()) {
         Engine::JsonNode run = scene.Root().Object("run");
-        c.scene.enemyDropExpPerSec = run.Int("enemyDropExpPerSec", c.scene.enemyDropExpPerSec, true, 0);
+        c.scene.enemyDropExpPerSec = run.Int("enemyDropExpPerSec", c.scene.enemyDropExpPerSec, true, 0, 1000);
         c.scene.chanceDropKey = run.Float("chanceDropKey", c.scene.chanceDropKey, false, 0.0f, 1.0f);
         c.player = ReadPlayer(scene.Root().Object("player"));
         c.joystick = ReadJoystick(scene.Root().Object("joystick"));

@@ -25,10 +25,10 @@ TEST(GameContent, BrokenFilesAreReportedWithFileAndPath) {
     Game::GameContent::Load(dir, errors);
     fs::remove_all(dir);
     std::string report = errors.Report();
-    EXPECT_NE(report.find("content/zones.json: BGCount: expected a whole number >= 1, found 0"),
+    EXPECT_NE(report.find("content/zones.json: BGCount: expected a whole number from 1 to 64, found 0"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("content/zones.json: zoneTimePlay: expected a whole number >= 0"),
+    EXPECT_NE(report.find("content/zones.json: zoneTimePlay: expected a whole number from 0 to 86400"),
               std::string::npos);
     EXPECT_NE(report.find("content/scene.json: expected a readable file"), std::string::npos);
 }

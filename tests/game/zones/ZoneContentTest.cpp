@@ -98,7 +98,7 @@ TEST(SpawnerTemplates, FaultsNameTheFileThePathAndWhatWasExpected) {
         {R"("curvePriority": [[0, 1]])", R"("curvePriority": [[0, -1]])",
          "enemyInLevels[0].curvePriority: expected weights of 0 or more"},
         {R"("spawnIntervalCurve": [[0, 0.5], [1, 1]],)", "", "spawnIntervalCurve: expected a curve"},
-        {R"("expMulti": 50,)", R"("bossInterval": 0,)", "bossInterval: expected a number >= 1"},
+        {R"("expMulti": 50,)", R"("bossInterval": 0,)", "bossInterval: expected a number from 1 to 86400"},
         {R"("expMulti": 50,)", "", "expMulti: expected a number"},
         {R"([{"enemy": "enemy_walker", "curvePriority": [[0, 1]]}])", "[]",
          "enemyInLevels: expected at least one enemy kind"},
@@ -121,7 +121,8 @@ TEST(EnemyCatalogue, FaultsNameTheFileThePathAndWhatWasExpected) {
     const Case cases[] = {
         {R"("layer": "Enemy")", R"("layer": "Flying")",
          "enemies[0].layer: expected \"Enemy\" or \"FlyingEnemy\", found \"Flying\""},
-        {R"("weight": 1)", R"("weight": 0)", "enemies[0].enemyStats.weight: expected a number >= 0.01"},
+        {R"("weight": 1)", R"("weight": 0)",
+         "enemies[0].enemyStats.weight: expected a number from 0.01 to 1e+06"},
         {R"("ChanceToDrop": 100)", R"("ChanceToDrop": 101)",
          "enemies[0].enemyStats.ChanceToDrop: expected a whole number"},
         {R"("animFrameRate": 0.15)", R"("animFrameRate": 0)",
