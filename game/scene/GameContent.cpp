@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/run/Constant.h"
 #include "game/run/ResolutionManager.h"
+#include "game/run/SoundManager.h"
 #include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
@@ -153,14 +154,17 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         // The managers' instances of a live world stay as they were.
         auto* pooler = Pooling::ObjectPooler::Instance;
         auto* resolution = Manager::ResolutionManager::Instance;
+        auto* sound = Manager::SoundManager::Instance;
         {
             Engine::World scratch;
             Engine::GameObject& go = scratch.CreateObject("check");
             go.AddComponent<Pooling::ObjectPooler>().Configure(c.SceneSection("pooling", errors));
             go.AddComponent<Manager::ResolutionManager>().Configure(c.SceneSection("camera", errors));
+            go.AddComponent<Manager::SoundManager>().Configure(c.SceneSection("sound", errors));
         }
         Pooling::ObjectPooler::Instance = pooler;
         Manager::ResolutionManager::Instance = resolution;
+        Manager::SoundManager::Instance = sound;
     }
 
     Engine::ContentFile enemies = Open(dir, "enemies.json", errors);

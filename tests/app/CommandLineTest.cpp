@@ -1,5 +1,6 @@
 // The built `holdout` binary, run as a player or a script runs it: standard output carries only what the
-// command prints (a profile, JSON lines, a report), every log line goes to standard error.
+// command prints (a profile, JSON lines, a report), every log line goes to standard error, and bad files
+// are refused by name instead of crashing the game.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -92,4 +93,44 @@ TEST(CleanOutput, AutoplayJsonIsOneJsonObjectPerRun) {
         EXPECT_EQ(doc.value("seed", 0), 3);
     }
     EXPECT_EQ(count, 1) << run.out;
+}
+
+// The check and the game read content through one path: what `content check` reports is what stops a
+// launch, and no number in a file crashes either.
+TEST(ContentCommands, TheCheckAndALaunchRefuseTheSameFaults) {
+    TempDir tmp;
+    const std::filesystem::path content = tmp.Path() / "content";
+    std::filesystem::copy(HOLDOUT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::string zones = TempDir::ReadBytes(content / "zones.json");
+    zones.replace(zones.find("\"zoneTimePlay\": 300"), 19, "\"zoneTimePlay\": 1e400");
+    TempDir::WriteBytes(content / "zones.json", zones);
+    const std::string fault =
+        "content/zones.json: zoneTimePlay: expected a number within the range of a double, found 1e400\n";
+
+    const std::filesystem::path err = tmp.Path() / "stderr.txt";
+    Output check = RunHoldout("content check " + Quoted(content), err);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, fault + "1 error(s) in " + content.string() + "\n");
+
+    Output launch =
+        RunHoldout("--content " + Quoted(content) + " --headless --autoplay --json --seconds 1", err);
+    EXPECT_EQ(launch.exitCode, 1);
+    EXPECT_EQ(launch.out, "");
+    EXPECT_EQ(launch.err, fault);
+}
+
+// A remote configuration in the data folder that cannot be read is logged and skipped, launch after launch.
+TEST(ContentCommands, AnUnreadableRemoteConfigurationDoesNotStopTheGame) {
+    TempDir tmp;
+    const std::filesystem::path data = tmp.Path() / "data";
+    std::filesystem::create_directories(data);
+    TempDir::WriteBytes(data / "remote_config.json", R"({"services": {"adSeconds": 1e400}})");
+    for (int launch = 0; launch < 2; ++launch) {
+        Output run = RunHoldout("--headless --autoplay --json --seconds 1 --data-dir " + Quoted(data),
+                                tmp.Path() / "stderr.txt");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(nlohmann::json::parse(run.out, nullptr, false).is_object()) << run.out;
+        EXPECT_NE(run.err.find("remote configuration"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "remote_config.json"));
 }
