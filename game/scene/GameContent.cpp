@@ -165,6 +165,10 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         Pooling::ObjectPooler::Instance = pooler;
         Manager::ResolutionManager::Instance = resolution;
         Manager::SoundManager::Instance = sound;
+    } else {
+        // The weapons name physics layers: without the scene's list they are checked against the game's
+        // own, so that one unreadable file does not bring an error for every bullet.
+        c.physics.layers.assign(Utils::Constant::PhysicsLayers.begin(), Utils::Constant::PhysicsLayers.end());
     }
 
     Engine::ContentFile enemies = Open(dir, "enemies.json", errors);

@@ -45,10 +45,12 @@ const MapSpawnerConfig* DataZone::GetMapSpawner(int idZone) const {
 // side), zoneMultiple 0-1000.
 DataZone DataZone::FromJson(const Engine::JsonNode& node) {
     DataZone z;
+    const size_t errorsBefore = node.Errors() ? node.Errors()->Count() : 0;
     z.BGCount = node.Int("BGCount", z.BGCount, true, 1, MaxAssetCount);
+    const bool countRead = !node.Errors() || node.Errors()->Count() == errorsBefore;
     z.bgPath = node.String("bgPath", z.bgPath, true);
     z.backgrounds = node.StringList("backgrounds", false);
-    if (node.Has("backgrounds") && z.backgrounds.size() != static_cast<size_t>(z.BGCount))
+    if (countRead && node.Has("backgrounds") && z.backgrounds.size() != static_cast<size_t>(z.BGCount))
         node.ErrorAt("backgrounds",
                      "expected one sprite id per background (BGCount " + std::to_string(z.BGCount) + ")");
     z.MapSpawnerCount = node.Int("MapSpawnerCount", z.MapSpawnerCount, true, 1, MaxAssetCount);
