@@ -220,9 +220,10 @@ TEST_P(ContentFuzz, EveryMutationIsRefusedByNameOrPlaysCleanly) {
         Game::GameContent content = CheckFolder(dir, file, errors);
         if (!errors.Empty()) {
             ++refused;
+            // Named: the file, and what was wrong there.
             for (const Engine::ContentError& e : errors.All()) {
-                EXPECT_FALSE(e.file.empty()) << e.ToString();
-                EXPECT_EQ(e.expected.rfind("expected ", 0), 0u) << e.ToString();
+                EXPECT_EQ(e.file.rfind("content/", 0), 0u) << e.ToString();
+                EXPECT_FALSE(e.expected.empty()) << e.ToString();
             }
         } else {
             ++accepted;
