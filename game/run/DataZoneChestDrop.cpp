@@ -8,7 +8,8 @@ namespace Data {
 
 namespace {
 
-constexpr float MaxWeight = std::numeric_limits<float>::max();
+// A draw adds the weights up: a million each keeps the sum finite.
+constexpr float MaxWeight = 1e6f;
 
 // [{"<nameKey>": "...", "weight": w}, ...] in authored order.
 template <class K, class Parse>
