@@ -318,8 +318,8 @@ private:
         frames_.pop_back();
         return true;
     }
-    // Strings here are appended, not summed: GCC 12's optimiser takes such a sum for an overlapping copy.
     // The path of the open value; `pending`: the innermost array's next element is the one being read.
+    // The strings are appended, not summed: GCC 12's optimiser takes such a sum for an overlapping copy.
     std::string Path(bool pending, size_t most = SIZE_MAX) const {
         std::string p;
         for (size_t i = 0; i < frames_.size() && i < most; ++i) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/Localization.h"
@@ -13,36 +14,6 @@ namespace Game {
 namespace {
 
 // The sounds the sound manager plays, read the way it reads them.
-void CheckSoundReferences(const GameContent& content, const Engine::SoundSynth& sounds,
-                          Engine::ContentErrors& errors);
-
-}  // namespace
-
-// Every language the game may choose (see Localization::SystemLanguage) must have its table: a missing
-// one would show English to a player whose system asks for the other.
-void CheckLocalization(const std::filesystem::path& dir, Engine::ContentErrors& errors) {
-    for (const char* language : {Engine::Localization::English, Engine::Localization::Chinese}) {
-        const std::string name = std::string("localization/") + language + ".json";
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(dir / name, ec)) {
-            errors.Add("content/" + name, "",
-                       std::string("expected the text table of language \"") + language + "\"");
-            continue;
-        }
-        Engine::Localization table;
-        errors.Append(table.Load(dir, language));
-    }
-}
-
-void CheckContentReferences(const GameContent& content, const Engine::SpriteLibrary& sprites,
-                            const Engine::SoundSynth& sounds, Engine::ContentErrors& errors) {
-    CheckSpriteReferences(
-        content, [&](const std::string& id) { return sprites.Has(id); }, errors);
-    if (content.sceneDoc) CheckSoundReferences(content, sounds, errors);
-}
-
-namespace {
-
 void CheckSoundReferences(const GameContent& content, const Engine::SoundSynth& sounds,
                           Engine::ContentErrors& errors) {
     auto* saved = Manager::SoundManager::Instance;
@@ -68,6 +39,29 @@ void CheckSoundReferences(const GameContent& content, const Engine::SoundSynth& 
 }
 
 }  // namespace
+
+// Every language the game may choose (see Localization::SystemLanguage) must have its table: a missing
+// one would show English to a player whose system asks for the other.
+void CheckLocalization(const std::filesystem::path& dir, Engine::ContentErrors& errors) {
+    for (const char* language : {Engine::Localization::English, Engine::Localization::Chinese}) {
+        const std::string name = std::string("localization/") + language + ".json";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dir / name, ec)) {
+            errors.Add("content/" + name, "",
+                       std::string("expected the text table of language \"") + language + "\"");
+            continue;
+        }
+        Engine::Localization table;
+        errors.Append(table.Load(dir, language));
+    }
+}
+
+void CheckContentReferences(const GameContent& content, const Engine::SpriteLibrary& sprites,
+                            const Engine::SoundSynth& sounds, Engine::ContentErrors& errors) {
+    CheckSpriteReferences(
+        content, [&](const std::string& id) { return sprites.Has(id); }, errors);
+    if (content.sceneDoc) CheckSoundReferences(content, sounds, errors);
+}
 
 GameContent LoadCheckedContent(const std::filesystem::path& dir, Engine::ContentErrors& errors,
                                Engine::SpriteLibrary* sprites, Engine::SoundSynth* sounds) {
