@@ -28,9 +28,9 @@
 #include "game/common/DateTime.h"
 #include "game/player/ProfileStore.h"
 #include "game/run/GameplayManager.h"
+#include "game/scene/ContentCheck.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
-#include "game/scene/SpriteReferences.h"
 
 namespace {
 
@@ -219,11 +219,7 @@ int ProfileReset(const std::filesystem::path& dataDir) {
 
 int ContentCheck(const std::filesystem::path& dir) {
     Engine::ContentErrors errors;
-    Game::GameContent loaded = Game::GameContent::Load(dir, errors);
-    Engine::SpriteLibrary sprites;
-    sprites.LoadFile(dir / "sprites.json", "content/sprites.json", errors);
-    Game::CheckSpriteReferences(
-        loaded, [&](const std::string& id) { return sprites.Has(id); }, errors);
+    Game::LoadCheckedContent(dir, errors);
     if (errors.Empty()) {
         std::cout << "content in " << dir.string() << " is sound\n";
         return 0;
@@ -238,7 +234,7 @@ int ContentCheck(const std::filesystem::path& dir) {
 int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
                 int seconds, Engine::PlatformServices::Options platform) {
     Engine::ContentErrors errors;
-    Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    Game::GameContent content = Game::LoadCheckedContent(contentDir, errors);
     if (!errors.Empty()) {
         std::cerr << errors.Report();
         return 1;
@@ -292,7 +288,7 @@ struct AutoplayFlags {
 int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
              const AutoplayFlags& flags, const Engine::PlatformServices::Options& platform) {
     Engine::ContentErrors errors;
-    const Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    const Game::GameContent content = Game::LoadCheckedContent(contentDir, errors);
     if (!errors.Empty()) {
         std::cerr << errors.Report();
         return 1;
@@ -351,7 +347,7 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
 int CareerRuns(const std::filesystem::path& contentDir, uint64_t seed, const AutoplayFlags& flags,
                const Engine::PlatformServices::Options& platform) {
     Engine::ContentErrors errors;
-    const Game::GameContent content = Game::GameContent::Load(contentDir, errors);
+    const Game::GameContent content = Game::LoadCheckedContent(contentDir, errors);
     if (!errors.Empty()) {
         std::cerr << errors.Report();
         return 1;
@@ -386,17 +382,11 @@ struct WindowFlags {
 // once, and again a moment after each run has ended.
 int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
                 const WindowFlags& flags, Engine::PlatformServices::Options platform) {
+    // Every sprite and sound the content names must exist, or the game would show or play nothing there.
     Engine::ContentErrors errors;
-    Game::GameContent content = Game::GameContent::Load(contentDir, errors);
-    if (!errors.Empty()) {
-        std::cerr << errors.Report();
-        return 1;
-    }
-    // Every sprite the content names must be drawn, or the game would show nothing in its place.
     Engine::SpriteLibrary sprites;
-    sprites.LoadFile(contentDir / "sprites.json", "content/sprites.json", errors);
-    Game::CheckSpriteReferences(
-        content, [&](const std::string& id) { return sprites.Has(id); }, errors);
+    Engine::SoundSynth sounds;
+    Game::GameContent content = Game::LoadCheckedContent(contentDir, errors, &sprites, &sounds);
     if (!errors.Empty()) {
         std::cerr << errors.Report();
         return 1;
@@ -437,6 +427,7 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     Engine::WindowOptions options;
     options.contentDir = contentDir;
     options.sprites = &sprites;
+    options.sounds = &sounds;
     options.frames = flags.frames;
     options.screenshotPath = flags.screenshot;
     options.fixedStep = flags.fixedStep || flags.frames > 0;
@@ -451,6 +442,8 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Installs the developer log (standard error) as spdlog's default logger before anything logs.
+    Engine::Log::Logger();
     CLI::App app{"Holdout: hold out against the waves.\n"};
     app.set_help_all_flag("--help-all", "Every command and flag");
 

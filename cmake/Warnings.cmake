@@ -1,5 +1,6 @@
 # Shared compile settings: strict warnings, no fused multiply-add (so runs repeat across machines),
-# and the sanitizers in the dev build.
+# and the sanitizers in the dev build (float-cast-overflow too: GCC leaves it out of "undefined", and a huge
+# number read from content must not become an integer silently).
 function(holdout_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -ffp-contract=off)
   if(HOLDOUT_WERROR)
@@ -8,6 +9,7 @@ function(holdout_warnings target)
 endfunction()
 
 if(HOLDOUT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()

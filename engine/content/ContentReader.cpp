@@ -1,5 +1,7 @@
 #include "engine/content/ContentReader.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -123,19 +125,33 @@ float JsonNode::AsFloat(float fallback, float min, float max) const {
 
 int JsonNode::AsInt(int fallback, int min, int max) const {
     const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    if (!IsNumber() ||
-        (value_->is_number_float() &&
-         value_->get<double>() != static_cast<double>(static_cast<long long>(value_->get<double>())))) {
-        Error("expected a whole number" + RangeText(min, max, lo, hi));
+    const std::string expected = "expected a whole number" + RangeText(min, max, lo, hi);
+    if (!IsNumber()) {
+        Error(expected);
         return fallback;
     }
-    double v = value_->get<double>();
-    if (v < min || v > max) {
-        Error("expected a whole number" + RangeText(min, max, lo, hi) + ", found " +
-              std::to_string(static_cast<long long>(v)));
+    // Compared in the number's own type: a huge one (1e300, 2^64) must not be converted to find out.
+    bool inRange = false;
+    if (value_->is_number_unsigned()) {
+        const auto u = value_->get<std::uint64_t>();
+        inRange = max >= 0 && u <= static_cast<std::uint64_t>(max) &&
+                  (min <= 0 || u >= static_cast<std::uint64_t>(min));
+    } else if (value_->is_number_integer()) {
+        const auto i = value_->get<std::int64_t>();
+        inRange = i >= min && i <= max;
+    } else {
+        const double v = value_->get<double>();
+        if (v != std::floor(v)) {
+            Error(expected);
+            return fallback;
+        }
+        inRange = v >= min && v <= max;
+    }
+    if (!inRange) {
+        Error(expected + ", found " + value_->dump());
         return fallback;
     }
-    return static_cast<int>(v);
+    return static_cast<int>(value_->get<double>());
 }
 
 bool JsonNode::AsBool(bool fallback) const {
@@ -226,22 +242,133 @@ ContentFile ContentFile::Parse(std::string_view text, std::string label, Content
     ContentFile f;
     f.label_ = std::move(label);
     f.errors_ = &errors;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {
-        // Re-parse with exceptions on to learn where the syntax error is.
-        std::string where = "expected valid JSON";
-        try {
-            nlohmann::json again = nlohmann::json::parse(text, nullptr, true, true);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            where = std::string("expected valid JSON (") + e.what() + ")";
-        }
-        errors.Add(f.label_, "", where);
+    JsonParseError error;
+    std::optional<nlohmann::json> doc = ParseJson<nlohmann::json>(text, true, &error);
+    if (!doc) {
+        errors.Add(f.label_, error.path, std::move(error.expected));
         return f;
     }
-    f.doc_ = std::make_unique<nlohmann::json>(std::move(doc));
+    f.doc_ = std::make_unique<nlohmann::json>(std::move(*doc));
     return f;
 }
+
+namespace {
+
+// Walks the document's text without building it, to refuse it before a value exists: it follows the
+// path to the current value, so a fault is reported where it is.
+class DepthScan {
+public:
+    using Json = nlohmann::json;
+    JsonParseError error;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& name) {
+        if (!frames_.empty()) frames_.back().key = name;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string& token, const Exception& e) {
+        // A number too large for a double sits at a known place; a syntax error is told by line and
+        // column, since the path so far may not be where the text went wrong.
+        if (e.id == 406) {
+            error.path = Path(true);
+            error.expected = "expected a number within the range of a double, found ";
+            error.expected.append(token);
+        } else {
+            error.expected = "expected valid JSON (";
+            error.expected.append(e.what()).append(")");
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        size_t next = 0;  // elements seen so far
+        std::string key;
+    };
+
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+        return true;
+    }
+    bool Open(bool array) {
+        if (frames_.size() >= static_cast<size_t>(MaxJsonDepth)) {
+            // Named by the outermost entry that holds it: the full path would be as deep as the fault.
+            error.path = Path(true, 1);
+            error.expected =
+                "expected arrays and objects nested at most " + std::to_string(MaxJsonDepth) + " deep";
+            return false;
+        }
+        Value();
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+    // The path of the open value; `pending`: the innermost array's next element is the one being read.
+    // The strings are appended, not summed: GCC 12's optimiser takes such a sum for an overlapping copy.
+    std::string Path(bool pending, size_t most = SIZE_MAX) const {
+        std::string p;
+        for (size_t i = 0; i < frames_.size() && i < most; ++i) {
+            const Frame& f = frames_[i];
+            if (f.array) {
+                const bool last = i + 1 == frames_.size() && i + 1 <= most;
+                const size_t index = last && pending ? f.next : (f.next > 0 ? f.next - 1 : 0);
+                p.append("[").append(std::to_string(index)).append("]");
+            } else if (!f.key.empty() || i + 1 < frames_.size()) {
+                if (!p.empty()) p += ".";
+                p += f.key;
+            }
+        }
+        return p;
+    }
+
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+template <class Json>
+std::optional<Json> ParseJson(std::string_view text, bool comments, JsonParseError* error) {
+    JsonParseError local;
+    JsonParseError& e = error ? *error : local;
+    try {
+        DepthScan scan;
+        if (!nlohmann::json::sax_parse(text, &scan, nlohmann::json::input_format_t::json, true, comments)) {
+            e = std::move(scan.error);
+            if (e.expected.empty()) e.expected = "expected valid JSON";
+            return std::nullopt;
+        }
+        Json doc = Json::parse(text, nullptr, false, comments);
+        if (doc.is_discarded()) {
+            e = {"", "expected valid JSON"};
+            return std::nullopt;
+        }
+        return doc;
+    } catch (const nlohmann::json::exception& ex) {
+        e = {"", std::string("expected valid JSON (") + ex.what() + ")"};
+    } catch (const std::bad_alloc&) {
+        e = {"", "expected a document small enough to read"};
+    }
+    return std::nullopt;
+}
+
+template std::optional<nlohmann::json> ParseJson<nlohmann::json>(std::string_view, bool, JsonParseError*);
+template std::optional<nlohmann::ordered_json> ParseJson<nlohmann::ordered_json>(std::string_view, bool,
+                                                                                 JsonParseError*);
 
 JsonNode ContentFile::Root() const {
     return JsonNode(doc_.get(), label_, "", errors_);

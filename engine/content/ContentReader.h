@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,22 @@ private:
     std::string label_;
     ContentErrors* errors_ = nullptr;
 };
+
+// Every JSON document the game reads (content, the remote configuration, the stored profile) is parsed
+// here and nowhere else. A document is refused, never thrown at the caller, when it is not JSON, holds a
+// number beyond the double range (1e400), or nests arrays and objects deeper than MaxJsonDepth: the depth
+// is measured on the text, before any value is built, so a hostile file cannot exhaust the stack.
+inline constexpr int MaxJsonDepth = 64;
+
+struct JsonParseError {
+    std::string path;      // where the fault is ("zones[2].zoneTimePlay"; empty for the whole document)
+    std::string expected;  // "expected ..."
+};
+
+// Parses `text` into `Json` (nlohmann::json or nlohmann::ordered_json); comments are allowed when
+// `comments` is true. Nothing on a fault, described in `error`.
+template <class Json>
+std::optional<Json> ParseJson(std::string_view text, bool comments, JsonParseError* error);
 
 // The content folder shipped with the build (overridden by --content on the command line).
 std::filesystem::path DefaultContentDir();

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 
 #include <spdlog/spdlog.h>
@@ -168,13 +169,13 @@ void Physics2D::SetSettings(const PhysicsSettings& value) {
 
 int Physics2D::CheckedLayer(int layer) const {
     if (layer >= 0 && layer < MaxPhysicsLayers) return layer;
-    spdlog::warn("Physics2D: layer {} is outside 0..{}; using layer 0", layer, MaxPhysicsLayers - 1);
+    Log::Warn("Physics2D: layer {} is outside 0..{}; using layer 0", layer, MaxPhysicsLayers - 1);
     return 0;
 }
 
 void Physics2D::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= MaxPhysicsLayers) {
-        spdlog::warn("Physics2D: cannot name layer {} \"{}\"", layer, name);
+        Log::Warn("Physics2D: cannot name layer {} \"{}\"", layer, name);
         return;
     }
     layerNames[static_cast<std::size_t>(layer)] = std::move(name);
@@ -204,7 +205,7 @@ LayerMask Physics2D::GetMask(std::initializer_list<std::string_view> names) cons
 
 void Physics2D::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= MaxPhysicsLayers || b < 0 || b >= MaxPhysicsLayers) {
-        spdlog::warn("Physics2D: no collision setting for layers {} and {}", a, b);
+        Log::Warn("Physics2D: no collision setting for layers {} and {}", a, b);
         return;
     }
     auto& rowA = collisionMatrix[static_cast<std::size_t>(a)];
@@ -288,7 +289,7 @@ void Physics2D::RefreshCenter(std::uint32_t index) {
 BodyId Physics2D::CreateBody(const BodyDesc& desc) {
     std::uint32_t index;
     if (freeList.empty() && bodies.size() >= MaxBodies) {
-        spdlog::error("Physics2D: no room for more than {} bodies", MaxBodies);
+        Log::Error("Physics2D: no room for more than {} bodies", MaxBodies);
         return {};
     }
     if (!freeList.empty()) {

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolderLock.h"
 
 #include <fcntl.h>
@@ -36,7 +37,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& dir,
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         result.problem = "cannot open the lock file '" + path.string() + "': " + std::strerror(errno);
-        spdlog::error("{}", result.problem);
+        Log::Error("{}", result.problem);
         return result;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -46,7 +47,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& dir,
         if (err == EINTR) continue;
         if (err != EWOULDBLOCK) {
             result.problem = "cannot lock '" + path.string() + "': " + std::strerror(err);
-            spdlog::error("{}", result.problem);
+            Log::Error("{}", result.problem);
             ::close(fd);
             return result;
         }
@@ -64,7 +65,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& dir,
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) != 0 ||
         ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
-        spdlog::warn("Cannot note the process id in '{}': {}", path.string(), std::strerror(errno));
+        Log::Warn("Cannot note the process id in '{}': {}", path.string(), std::strerror(errno));
     result.status = Status::Acquired;
     result.lock.reset(new DataFolderLock(dir, fd));
     return result;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sodium.h>
-#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/platform/UserDataDir.h"
 
 namespace Engine {
@@ -59,12 +59,12 @@ std::filesystem::path FreeName(const std::filesystem::path& base) {
 bool FsyncFolder(const std::filesystem::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        spdlog::error("Cannot open folder '{}' to flush it: {}", dir.string(), ErrnoText(errno));
+        Log::Error("Cannot open folder '{}' to flush it: {}", dir.string(), ErrnoText(errno));
         return false;
     }
     bool ok = true;
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        spdlog::error("Cannot flush folder '{}': {}", dir.string(), ErrnoText(errno));
+        Log::Error("Cannot flush folder '{}': {}", dir.string(), ErrnoText(errno));
         ok = false;
     }
     ::close(fd);
@@ -102,7 +102,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot create '" + tmp.string() + "': " + ErrnoText(errno);
-        spdlog::error("Cannot save '{}': {}", target.string(), error);
+        Log::Error("Cannot save '{}': {}", target.string(), error);
         return false;
     }
     const char* step = nullptr;
@@ -124,7 +124,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
     }
     if (step) {
         error = std::string(step) + " failed: " + ErrnoText(err);
-        spdlog::error("Cannot save '{}' ({})", target.string(), error);
+        Log::Error("Cannot save '{}' ({})", target.string(), error);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -146,7 +146,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& target) {
         const std::string name = it->path().filename().string();
         if (name.starts_with(prefix) && name.find(".tmp-") != std::string::npos && it->is_regular_file(ec)) {
             std::filesystem::remove(it->path(), ec);
-            if (!ec) spdlog::info("Removed '{}', left by a save that was cut off", it->path().string());
+            if (!ec) Log::Info("Removed '{}', left by a save that was cut off", it->path().string());
         }
     }
 }
@@ -157,12 +157,12 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
-        spdlog::error("Cannot open '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot open '{}': {}", path.string(), ErrnoText(errno));
         return ReadStatus::Error;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        spdlog::error("'{}' is not a readable regular file", path.string());
+        Log::Error("'{}' is not a readable regular file", path.string());
         ::close(fd);
         return ReadStatus::Error;
     }
@@ -177,7 +177,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            spdlog::error("Cannot read '{}': {}", path.string(), ErrnoText(errno));
+            Log::Error("Cannot read '{}': {}", path.string(), ErrnoText(errno));
             ::close(fd);
             return ReadStatus::Error;
         }
@@ -277,7 +277,7 @@ bool ReadKeyFile(const std::filesystem::path& path,
                  std::array<unsigned char, PreferenceStore::KeyBytes>& key) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        spdlog::error("Cannot open key file '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot open key file '{}': {}", path.string(), ErrnoText(errno));
         return false;
     }
     struct stat st {};
@@ -296,13 +296,13 @@ bool ReadKeyFile(const std::filesystem::path& path,
     ::close(fd);
     if (!ok) {
         sodium_memzero(key.data(), key.size());
-        spdlog::error("Key file '{}' is not a {}-byte key; leaving it untouched", path.string(),
-                      PreferenceStore::KeyBytes);
+        Log::Error("Key file '{}' is not a {}-byte key; leaving it untouched", path.string(),
+                   PreferenceStore::KeyBytes);
         return false;
     }
     if ((st.st_mode & 077) != 0) {
-        spdlog::warn("Key file '{}' can be read by other users (mode {:o}); it should be 0600", path.string(),
-                     st.st_mode & 0777);
+        Log::Warn("Key file '{}' can be read by other users (mode {:o}); it should be 0600", path.string(),
+                  st.st_mode & 0777);
     }
     return true;
 }
@@ -315,7 +315,7 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return ReadKeyFile(path, key);
     if (errno != ENOENT) {
-        spdlog::error("Cannot inspect key file '{}': {}", path.string(), ErrnoText(errno));
+        Log::Error("Cannot inspect key file '{}': {}", path.string(), ErrnoText(errno));
         return false;
     }
     std::filesystem::path tmp = path;
@@ -323,7 +323,7 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     ::unlink(tmp.c_str());  // a leftover of a crashed first run
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        spdlog::error("Cannot create key file '{}': {}", tmp.string(), ErrnoText(errno));
+        Log::Error("Cannot create key file '{}': {}", tmp.string(), ErrnoText(errno));
         return false;
     }
     randombytes_buf(key.data(), key.size());
@@ -345,10 +345,10 @@ bool LoadOrCreateKeyFile(const std::filesystem::path& path,
     ::unlink(tmp.c_str());
     if (!ok) {
         sodium_memzero(key.data(), key.size());
-        spdlog::error("Cannot create key file '{}': {}", path.string(), ErrnoText(err));
+        Log::Error("Cannot create key file '{}': {}", path.string(), ErrnoText(err));
         return false;
     }
-    spdlog::info("Created the preference key file '{}'", path.string());
+    Log::Info("Created the preference key file '{}'", path.string());
     return FsyncFolder(path.parent_path());
 }
 
@@ -492,7 +492,7 @@ void PreferenceStore::Refuse(LoadResult result, std::string why) {
     canWrite = false;
     loadResult = result;
     problem = std::move(why);
-    spdlog::error("Preferences: {}", problem);
+    Log::Error("Preferences: {}", problem);
 }
 
 void PreferenceStore::Load(bool keepAsideUnreadable) {
@@ -563,8 +563,8 @@ void PreferenceStore::KeepAside(const std::string& reason) {
         return;
     }
     FsyncFolder(filePath.parent_path());
-    spdlog::warn("Preference file '{}' is unreadable ({}); kept it as '{}' and started a new profile",
-                 filePath.string(), reason, aside.string());
+    Log::Warn("Preference file '{}' is unreadable ({}); kept it as '{}' and started a new profile",
+              filePath.string(), reason, aside.string());
     keptAsidePath = aside;
     loadResult = LoadResult::RecoveredFromCorrupt;
     canWrite = true;
@@ -606,7 +606,7 @@ bool PreferenceStore::Save() {
                      : (problem.empty() ? std::string("the store could not be opened safely") : problem);
         // Said once: the profile saves at every change and the reason was logged when the store opened.
         if (!reportedWriteRefusal) {
-            spdlog::error("Not saving preferences to '{}': {}", filePath.string(), lastSaveError);
+            Log::Error("Not saving preferences to '{}': {}", filePath.string(), lastSaveError);
             reportedWriteRefusal = true;
         }
         return false;
@@ -614,7 +614,7 @@ bool PreferenceStore::Save() {
     std::string body;
     if (!SerializeEntries(entries, body)) {
         lastSaveError = "the preferences are too large to save";
-        spdlog::error("Preferences too large to save to '{}'", filePath.string());
+        Log::Error("Preferences too large to save to '{}'", filePath.string());
         return false;
     }
     std::string file(SealedOffset + crypto_secretbox_MACBYTES + body.size(), '\0');
@@ -636,15 +636,15 @@ bool PreferenceStore::Save() {
 
 std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view label) const {
     if (!IsSafeLabel(label)) {
-        spdlog::error("Backup label '{}' must be 1-64 letters, digits, '-' or '_'", label);
+        Log::Error("Backup label '{}' must be 1-64 letters, digits, '-' or '_'", label);
         return std::nullopt;
     }
     if (IsInMemory()) {
-        spdlog::info("The preference store has no file; nothing to back up");
+        Log::Info("The preference store has no file; nothing to back up");
         return std::nullopt;
     }
     if (readOnly || !holdsFolder) {
-        spdlog::error("Not backing up '{}': the store may not write", filePath.string());
+        Log::Error("Not backing up '{}': the store may not write", filePath.string());
         return std::nullopt;
     }
     std::string bytes;
@@ -652,11 +652,11 @@ std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view la
         case ReadStatus::Ok:
             break;
         case ReadStatus::Missing:
-            spdlog::info("No preference file at '{}' yet; nothing to back up", filePath.string());
+            Log::Info("No preference file at '{}' yet; nothing to back up", filePath.string());
             return std::nullopt;
         case ReadStatus::TooLarge:
         case ReadStatus::Error:
-            spdlog::error("Cannot back up '{}'", filePath.string());
+            Log::Error("Cannot back up '{}'", filePath.string());
             return std::nullopt;
     }
     std::filesystem::path target = filePath;
@@ -664,7 +664,7 @@ std::optional<std::filesystem::path> PreferenceStore::Backup(std::string_view la
     target = FreeName(target);
     std::string error;
     if (!WriteFileAtomically(target, bytes, error)) return std::nullopt;
-    spdlog::info("Backed up '{}' to '{}'", filePath.string(), target.string());
+    Log::Info("Backed up '{}' to '{}'", filePath.string(), target.string());
     return target;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -60,7 +62,9 @@ void RemoteConfig::Merge(const JsonNode& root) {
     JsonNode services = root.Object("services", false);
     services.ForEachMember([&](const std::string& key, const JsonNode& node) {
         const nlohmann::json& v = *node.Raw();
-        if (v.is_string() || v.is_number())
+        if (v.is_number() && std::abs(v.get<double>()) > std::numeric_limits<float>::max())
+            node.Error("expected a number within the range of a float");
+        else if (v.is_string() || v.is_number())
             services_[key] = v;
         else
             node.Error("expected a string or a number");

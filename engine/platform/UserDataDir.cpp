@@ -1,6 +1,5 @@
 #include "engine/platform/UserDataDir.h"
 
-#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace Engine {
 
@@ -31,16 +32,16 @@ std::optional<std::filesystem::path> UserDataDir::ResolveFrom(const std::filesys
     if (!xdgDataHome.empty()) {
         std::filesystem::path xdg(xdgDataHome);
         if (xdg.is_absolute()) return xdg / AppFolder;
-        spdlog::warn("XDG_DATA_HOME '{}' is not an absolute path; ignoring it", xdgDataHome);
+        Log::Warn("XDG_DATA_HOME '{}' is not an absolute path; ignoring it", xdgDataHome);
     }
     if (!home.empty()) return std::filesystem::path(home) / ".local" / "share" / AppFolder;
-    spdlog::error("No user data folder: neither --data-dir, XDG_DATA_HOME nor HOME is set");
+    Log::Error("No user data folder: neither --data-dir, XDG_DATA_HOME nor HOME is set");
     return std::nullopt;
 }
 
 bool UserDataDir::Ensure(const std::filesystem::path& dir) {
     if (dir.empty()) {
-        spdlog::error("No user data folder given");
+        Log::Error("No user data folder given");
         return false;
     }
     // Walk up to the first folder that exists, then make the missing ones top-down, each owner-only.
@@ -51,14 +52,14 @@ bool UserDataDir::Ensure(const std::filesystem::path& dir) {
         struct stat st {};
         if (::stat(p.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
-                spdlog::error("User data folder '{}': '{}' is not a folder", dir.string(), p.string());
+                Log::Error("User data folder '{}': '{}' is not a folder", dir.string(), p.string());
                 return false;
             }
             break;
         }
         if (errno != ENOENT) {
-            spdlog::error("User data folder '{}': cannot inspect '{}': {}", dir.string(), p.string(),
-                          std::strerror(errno));
+            Log::Error("User data folder '{}': cannot inspect '{}': {}", dir.string(), p.string(),
+                       std::strerror(errno));
             return false;
         }
         missing.push_back(p);
@@ -68,11 +69,11 @@ bool UserDataDir::Ensure(const std::filesystem::path& dir) {
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
-            spdlog::error("Cannot create user data folder '{}': {}", it->string(), std::strerror(errno));
+            Log::Error("Cannot create user data folder '{}': {}", it->string(), std::strerror(errno));
             return false;
         }
     }
-    if (!missing.empty()) spdlog::info("Created user data folder '{}'", dir.string());
+    if (!missing.empty()) Log::Info("Created user data folder '{}'", dir.string());
     return true;
 }
 

@@ -23,6 +23,7 @@ constexpr int MaxSpriteSide = 1024;
 // Repeats and scatters multiply; past this a drawing is surely a mistake (and would stall start-up).
 constexpr size_t MaxShapesPerSprite = 20000;
 constexpr int MaxNesting = 24;
+constexpr float MaxSpriteNumber = 1e6f;
 constexpr float DefaultOutlineWidth = 2.0f;
 
 using Named = std::vector<std::pair<std::string, JsonNode>>;
@@ -459,9 +460,17 @@ struct SpriteBuilder::Impl {
     }
 
     // A number written as a JSON number or as an expression.
+    // Numbers are bounded by MaxSpriteNumber (a picture is at most MaxSpriteSide pixels a side), so that
+    // no parameter reaches a size, a count or a conversion to a whole number out of range.
     std::optional<float> Number(const JsonNode& n, const Scope& scope) {
+        const std::string bounds =
+            "from " + NumberText(-MaxSpriteNumber) + " to " + NumberText(MaxSpriteNumber);
         if (n.IsNumber()) {
             double v = n.Raw()->get<double>();
+            if (std::abs(v) > MaxSpriteNumber) {
+                Error(n, "expected a number " + bounds + ", found " + n.Raw()->dump());
+                return std::nullopt;
+            }
             return static_cast<float>(v);
         }
         if (n.IsString()) {
@@ -471,7 +480,12 @@ struct SpriteBuilder::Impl {
                 return LookupNumber(scope, name, e);
             };
             std::optional<float> v = SpriteExpression::Evaluate(text, lookup, err);
-            if (!v) Error(n, "expected a number or an expression; \"" + text + "\": " + err);
+            if (!v) {
+                Error(n, "expected a number or an expression; \"" + text + "\": " + err);
+            } else if (std::abs(*v) > MaxSpriteNumber) {
+                Error(n, "expected a number " + bounds + "; \"" + text + "\" gives " + NumberText(*v));
+                return std::nullopt;
+            }
             return v;
         }
         Error(n, "expected a number or an expression in a string");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "game/common/Constant.h"
 
@@ -73,7 +74,10 @@ std::string Career::Run::ToText() const {
 std::string Career::Run::ToJson() const {
     nlohmann::ordered_json j;
     j["run"] = run;
-    const nlohmann::ordered_json own = nlohmann::ordered_json::parse(report.ToJson());
+    // The run's own line, read back through the game's one JSON reader.
+    const nlohmann::ordered_json own =
+        Engine::ParseJson<nlohmann::ordered_json>(report.ToJson(), false, nullptr)
+            .value_or(nlohmann::ordered_json::object());
     for (const auto& [key, value] : own.items()) j[key] = value;
     j["attack_talent"] = attackTalent;
     j["hp_talent"] = hpTalent;

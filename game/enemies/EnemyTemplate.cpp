@@ -10,8 +10,9 @@ const char* EnemyTemplate::SortingLayer() const {
     return IsFlying() ? Utils::Constant::SORTING_LAYER_Flying : Utils::Constant::SORTING_LAYER_Object;
 }
 
+// Times and rates 0-1000000 s, collider and impact radii and the sprite's scale 0.01-100 units.
 EnemyTemplate EnemyTemplate::FromJson(const Engine::JsonNode& node) {
-    const float big = std::numeric_limits<float>::max();
+    const float big = 1e6f;
     EnemyTemplate t;
     if (!node.IsObject()) {
         node.Error("expected an enemy kind (an object)");
@@ -45,9 +46,9 @@ EnemyTemplate EnemyTemplate::FromJson(const Engine::JsonNode& node) {
     t.spriteFlash = node.String("spriteFlash", t.spriteFlash, true);
     t.flashTime = node.Float("flashTime", t.flashTime, true, 0.0f, big);
 
-    t.colliderRadius = node.Float("colliderRadius", t.colliderRadius, true, 0.01f, big);
-    t.impactRadius = node.Float("impactRadius", t.colliderRadius + 0.05f, false, 0.01f, big);
-    t.spriteScale = node.Float("spriteScale", t.spriteScale, false, 0.01f, big);
+    t.colliderRadius = node.Float("colliderRadius", t.colliderRadius, true, 0.01f, 100.0f);
+    t.impactRadius = node.Float("impactRadius", t.colliderRadius + 0.05f, false, 0.01f, 100.0f);
+    t.spriteScale = node.Float("spriteScale", t.spriteScale, false, 0.01f, 100.0f);
     return t;
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentReader.h"
+
 #include "game/common/Constant.h"
 
 namespace Unit {
@@ -272,12 +274,19 @@ std::string DataPlayer::ToJson() const {
 }
 
 std::optional<DataPlayer> DataPlayer::FromJson(std::string_view json, std::string* error) {
-    const Json document = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+    Engine::JsonParseError parseError;
+    const std::optional<Json> parsed = Engine::ParseJson<Json>(json, /*comments=*/false, &parseError);
+    const Json document = parsed ? *parsed : Json();
     Reader r;
     DataPlayer d;
     bool ok = true;
-    if (document.is_discarded()) {
-        ok = r.Fail("$", "a JSON document");
+    if (!parsed) {
+        std::string where = "$";
+        if (!parseError.path.empty()) where += (parseError.path[0] == '[' ? "" : ".") + parseError.path;
+        std::string_view expected = parseError.expected;
+        if (expected.rfind("expected valid JSON", 0) == 0) expected = "a JSON document";
+        if (expected.rfind("expected ", 0) == 0) expected.remove_prefix(9);
+        ok = r.Fail(where, expected);
     } else if (!document.is_object()) {
         ok = r.Fail("$", "an object");
     } else {

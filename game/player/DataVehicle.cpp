@@ -19,7 +19,7 @@ VehicleConfig ReadVehicle(const Engine::JsonNode& node, bool& typeOk) {
     typeOk = ErrorCount(node) == before;
     c.LinkedSkill = Utils::ReadEnum(node, "LinkedSkill", c.LinkedSkill, "EActiveSkill", false);
     c.UnlockType = Utils::ReadEnum(node, "UnlockType", c.UnlockType, "EUnlockType");
-    c.ValueUnlock = node.Int("ValueUnlock", 0, true, 0);
+    c.ValueUnlock = node.Int("ValueUnlock", 0, true, 0, 1'000'000'000);
     c.BaseHp = node.Float("BaseHp", 0.0f, true, 1.0f, kMaxStat);
     c.BaseAttack = node.Float("BaseAttack", 0.0f, true, 0.0f, kMaxStat);
     c.BaseMoveSpeed = node.Float("BaseMoveSpeed", 0.0f, true, 0.1f, 100.0f);

@@ -8,7 +8,8 @@ namespace Data {
 
 namespace {
 
-constexpr float MaxWeight = std::numeric_limits<float>::max();
+// A draw adds the weights up: a million each keeps the sum finite.
+constexpr float MaxWeight = 1e6f;
 
 // [{"<nameKey>": "...", "weight": w}, ...] in authored order.
 template <class K, class Parse>
@@ -59,7 +60,7 @@ DataZoneChestDrop DataZoneChestDrop::FromJson(const Engine::JsonNode& node) {
         }
         ChestDropItemConfig config;
         config.dropType = row.String("dropType", config.dropType);
-        config.Quantity = row.Int("Quantity", config.Quantity, true, 0);
+        config.Quantity = row.Int("Quantity", config.Quantity, true, 0, MaxQuantity);
         config.Priority = row.Float("Priority", config.Priority);
         d.ZoneChestDropData.Set(name, config);
     });

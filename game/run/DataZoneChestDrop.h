@@ -14,6 +14,8 @@
 namespace Data {
 
 struct DataZoneChestDrop {
+    // The most an item may be worth (coins, health, keys): a sum of many stays within an int.
+    static constexpr int MaxQuantity = 100000;
     // Item name (an EItemInGame name) -> its row.
     Utils::OrderedMap<std::string, ChestDropItemConfig> ZoneChestDropData;
     // Item name -> weight of a breakable chest leaving it.

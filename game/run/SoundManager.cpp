@@ -22,7 +22,7 @@ void SoundManager::OnDestroy() {
 void SoundManager::Configure(const Engine::JsonNode& sound) {
     musicHome = sound.String("musicHome", musicHome, true);
     musicBattle = sound.StringList("musicBattle", true);
-    maxSfxPerSound = sound.Int("maxSfxPerSound", maxSfxPerSound, false, 0);
+    maxSfxPerSound = sound.Int("maxSfxPerSound", maxSfxPerSound, false, 0, 256);
     const std::pair<const char*, std::string*> effects[] = {
         {"buttonSfx", &buttonSfx},
         {"openChestSfx", &openChestSfx},

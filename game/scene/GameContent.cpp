@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/common/Constant.h"
 #include "game/support/ResolutionManager.h"
+#include "game/run/SoundManager.h"
 #include "game/scene/SkillSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
@@ -141,7 +142,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     Engine::ContentFile scene = Open(dir, "scene.json", errors);
     if (scene.Ok()) {
         Engine::JsonNode run = scene.Root().Object("run");
-        c.scene.enemyDropExpPerSec = run.Int("enemyDropExpPerSec", c.scene.enemyDropExpPerSec, true, 0);
+        c.scene.enemyDropExpPerSec = run.Int("enemyDropExpPerSec", c.scene.enemyDropExpPerSec, true, 0, 1000);
         c.scene.chanceDropKey = run.Float("chanceDropKey", c.scene.chanceDropKey, false, 0.0f, 1.0f);
         c.player = ReadPlayer(scene.Root().Object("player"));
         c.joystick = ReadJoystick(scene.Root().Object("joystick"));
@@ -153,14 +154,21 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         // The managers' instances of a live world stay as they were.
         auto* pooler = Pooling::ObjectPooler::Instance;
         auto* resolution = Manager::ResolutionManager::Instance;
+        auto* sound = Manager::SoundManager::Instance;
         {
             Engine::World scratch;
             Engine::GameObject& go = scratch.CreateObject("check");
             go.AddComponent<Pooling::ObjectPooler>().Configure(c.SceneSection("pooling", errors));
             go.AddComponent<Manager::ResolutionManager>().Configure(c.SceneSection("camera", errors));
+            go.AddComponent<Manager::SoundManager>().Configure(c.SceneSection("sound", errors));
         }
         Pooling::ObjectPooler::Instance = pooler;
         Manager::ResolutionManager::Instance = resolution;
+        Manager::SoundManager::Instance = sound;
+    } else {
+        // The weapons name physics layers: without the scene's list they are checked against the game's
+        // own, so that one unreadable file does not bring an error for every bullet.
+        c.physics.layers.assign(Utils::Constant::PhysicsLayers.begin(), Utils::Constant::PhysicsLayers.end());
     }
 
     Engine::ContentFile enemies = Open(dir, "enemies.json", errors);

@@ -8,8 +8,9 @@
 namespace Game {
 
 namespace {
-void Add(std::vector<SpriteReference>& out, const std::string& id, std::string where) {
-    if (!id.empty()) out.push_back({id, std::move(where)});
+// An empty id is kept, to be reported: only a sprite the game may go without (`optional`) can be left out.
+void Add(std::vector<SpriteReference>& out, const std::string& id, std::string where, bool optional = false) {
+    if (!id.empty() || !optional) out.push_back({id, std::move(where)});
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     }
 
     Add(out, content.pickups.chestSprite, "content/scene.json pickups.chestSprite");
-    Add(out, content.pickups.pointerSprite, "content/scene.json pickups.pointerSprite");
+    Add(out, content.pickups.pointerSprite, "content/scene.json pickups.pointerSprite", true);
     Add(out, content.pickups.arrowSprite, "content/scene.json pickups.arrowSprite");
 
     // The pooler's item icons, read the way the pooler reads them.
@@ -57,12 +58,14 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
         Add(out, b.String("Sprite"), "content/weapons.json bullets " + b.String("Key"));
     });
-    // The devices' second pictures: a gravity tower's inner one, the shield's on the vehicle.
+    // The devices' second pictures, for those that have one: a gravity tower's inner one, the shield's
+    // on the vehicle.
     content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
-        Add(out, b.String("Sprite2"), "content/weapons.json bullets " + b.String("Key") + ".Sprite2");
+        Add(out, b.String("Sprite2"), "content/weapons.json bullets " + b.String("Key") + ".Sprite2", true);
     });
     content.weapons.Skills(ignored).ForEach([&](const Engine::JsonNode& s) {
-        Add(out, s.String("shieldSprite"), "content/weapons.json skills " + s.String("Skill") + ".shieldSprite");
+        Add(out, s.String("shieldSprite"), "content/weapons.json skills " + s.String("Skill") + ".shieldSprite",
+            true);
     });
 
     for (int zone = 1; zone <= content.zones.BGCount; ++zone) {

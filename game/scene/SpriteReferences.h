@@ -16,11 +16,16 @@ struct SpriteReference {
 
 std::vector<SpriteReference> ReferencedSprites(const GameContent& content);
 
-// Records an error for every referenced id that `has` does not know.
+// Records an error for every referenced id that is empty or that `has` does not know.
 template <class Has>
 void CheckSpriteReferences(const GameContent& content, Has has, Engine::ContentErrors& errors) {
-    for (const SpriteReference& r : ReferencedSprites(content))
-        if (!has(r.id)) errors.Add("content/sprites.json", r.id, "expected a sprite named by " + r.where);
+    for (const SpriteReference& r : ReferencedSprites(content)) {
+        if (r.id.empty())
+            errors.Add("content/sprites.json", "(empty id)",
+                       "expected a sprite id in " + r.where + ", found an empty one");
+        else if (!has(r.id))
+            errors.Add("content/sprites.json", r.id, "expected a sprite named by " + r.where);
+    }
 }
 
 }  // namespace Game

@@ -215,16 +215,18 @@ int ObjectPooler::GetSortingOder(EItemInGame type) const {
     return itemSO;
 }
 
+// Ranges of the "pooling" section: times, speeds and offsets 0-1000000, text sizes 0-500 pixels,
+// sorting orders (the *SO keys) -10000-10000, at most 10000 objects made ahead per kind ("prewarm").
 void ObjectPooler::Configure(const Engine::JsonNode& pooling) {
-    const float big = std::numeric_limits<float>::max();
+    const float big = 1e6f;
     textDamagePrefabs = pooling.String("textDamagePrefabs", textDamagePrefabs, true);
     fadeTime = pooling.Float("fadeTime", fadeTime, false, 0.0f, big);
     normalHitColor = ReadColor(pooling, "normalHitColor", normalHitColor);
     critHitColor = ReadColor(pooling, "critHitColor", critHitColor);
     healTextColor = ReadColor(pooling, "healTextColor", healTextColor);
-    normalTextSize = pooling.Float("normalTextSize", normalTextSize, false, 0.0f, big);
-    critTextSize = pooling.Float("critTextSize", critTextSize, false, 0.0f, big);
-    healTextSize = pooling.Float("healTextSize", healTextSize, false, 0.0f, big);
+    normalTextSize = pooling.Float("normalTextSize", normalTextSize, false, 0.0f, 500.0f);
+    critTextSize = pooling.Float("critTextSize", critTextSize, false, 0.0f, 500.0f);
+    healTextSize = pooling.Float("healTextSize", healTextSize, false, 0.0f, 500.0f);
     textRandomOffset = pooling.Float("textRandomOffset", textRandomOffset, false, 0.0f, big);
 
     ingameItemPrefabs = pooling.String("ingameItemPrefabs", ingameItemPrefabs, true);
@@ -250,16 +252,16 @@ void ObjectPooler::Configure(const Engine::JsonNode& pooling) {
     iconHeal = pooling.String("iconHeal", iconHeal, true);
     iconBossChest = pooling.String("iconBossChest", iconBossChest, true);
     iconKey = pooling.String("iconKey", iconKey, true);
-    expSO = pooling.Int("expSO", expSO, true);
-    coinSO = pooling.Int("coinSO", coinSO, true);
-    itemSO = pooling.Int("itemSO", itemSO, true);
-    bossChestSO = pooling.Int("bossChestSO", bossChestSO, true);
+    expSO = pooling.Int("expSO", expSO, true, -10000, 10000);
+    coinSO = pooling.Int("coinSO", coinSO, true, -10000, 10000);
+    itemSO = pooling.Int("itemSO", itemSO, true, -10000, 10000);
+    bossChestSO = pooling.Int("bossChestSO", bossChestSO, true, -10000, 10000);
     ElectricShockSprite = pooling.StringList("ElectricShockSprite", true);
 
     prewarm.clear();
     Engine::JsonNode warm = pooling.Object("prewarm", false);
     warm.ForEachMember([&](const std::string& key, const Engine::JsonNode& n) {
-        prewarm.emplace_back(key, n.AsInt(0, 0, 100000));
+        prewarm.emplace_back(key, n.AsInt(0, 0, 10000));
     });
 }
 

@@ -24,11 +24,12 @@ void ResolutionManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// The camera's sizes and zooms 0.01-1000 units, times and sharpness 0-1000000.
 void ResolutionManager::Configure(const Engine::JsonNode& camera) {
-    const float big = std::numeric_limits<float>::max();
-    float size = camera.Float("orthographicSize", defaultCameraSize, true, 0.01f, big);
-    highPanelZoom = camera.Float("highPanelZoom", highPanelZoom, true, 0.01f, big);
-    uiPanelZoom = camera.Float("uiPanelZoom", uiPanelZoom, true, 0.01f, big);
+    const float big = 1e6f;
+    float size = camera.Float("orthographicSize", defaultCameraSize, true, 0.01f, 1000.0f);
+    highPanelZoom = camera.Float("highPanelZoom", highPanelZoom, true, 0.01f, 1000.0f);
+    uiPanelZoom = camera.Float("uiPanelZoom", uiPanelZoom, true, 0.01f, 1000.0f);
     zoomTime = camera.Float("zoomTime", zoomTime, true, 0.0f, big);
     if (virtualCamera != nullptr)
         virtualCamera->SetFollowSharpness(

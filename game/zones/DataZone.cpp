@@ -40,25 +40,30 @@ const MapSpawnerConfig* DataZone::GetMapSpawner(int idZone) const {
     return index < mapSpawners.size() ? &mapSpawners[index] : nullptr;
 }
 
+// Counts and sizes of zones.json: BGCount 1-64 and MapSpawnerCount 1-64 (each names a file or sprites),
+// zoneTimePlay 0-86400 s, bgTileCount 1-64, bgPixelWidth and bgPixelHeight 50-1024 (a sprite's largest
+// side), zoneMultiple 0-1000.
 DataZone DataZone::FromJson(const Engine::JsonNode& node) {
     DataZone z;
-    z.BGCount = node.Int("BGCount", z.BGCount, true, 1);
+    const size_t errorsBefore = node.Errors() ? node.Errors()->Count() : 0;
+    z.BGCount = node.Int("BGCount", z.BGCount, true, 1, MaxAssetCount);
+    const bool countRead = !node.Errors() || node.Errors()->Count() == errorsBefore;
     z.bgPath = node.String("bgPath", z.bgPath, true);
     z.backgrounds = node.StringList("backgrounds", false);
-    if (node.Has("backgrounds") && z.backgrounds.size() != static_cast<size_t>(z.BGCount))
+    if (countRead && node.Has("backgrounds") && z.backgrounds.size() != static_cast<size_t>(z.BGCount))
         node.ErrorAt("backgrounds",
                      "expected one sprite id per background (BGCount " + std::to_string(z.BGCount) + ")");
-    z.MapSpawnerCount = node.Int("MapSpawnerCount", z.MapSpawnerCount, true, 1);
+    z.MapSpawnerCount = node.Int("MapSpawnerCount", z.MapSpawnerCount, true, 1, MaxAssetCount);
     z.MapSpawnerPath = node.String("MapSpawnerPath", z.MapSpawnerPath, true);
     if (node["MapSpawnerPath"].IsString() && !IsContentRelative(z.MapSpawnerPath))
         node.ErrorAt("MapSpawnerPath",
                      "expected a path inside the content folder, found \"" + z.MapSpawnerPath + "\"");
-    z.zoneMultiple = node.Float("zoneMultiple", z.zoneMultiple, true, 0.0f);
-    z.zoneTimePlay = node.Int("zoneTimePlay", z.zoneTimePlay, true, 0);
+    z.zoneMultiple = node.Float("zoneMultiple", z.zoneMultiple, true, 0.0f, 1000.0f);
+    z.zoneTimePlay = node.Int("zoneTimePlay", z.zoneTimePlay, true, 0, 86400);
     z.bgTileCount = node.Int("bgTileCount", z.bgTileCount, false, 1, 64);
     // A tile is its picture's pixel size / 50 world units, in whole numbers: at least 50 pixels.
-    z.bgPixelWidth = node.Int("bgPixelWidth", z.bgPixelWidth, false, 50);
-    z.bgPixelHeight = node.Int("bgPixelHeight", z.bgPixelHeight, false, 50);
+    z.bgPixelWidth = node.Int("bgPixelWidth", z.bgPixelWidth, false, 50, 1024);
+    z.bgPixelHeight = node.Int("bgPixelHeight", z.bgPixelHeight, false, 50, 1024);
     z.endlessBG = node.StringList("endlessBG", false);
     return z;
 }

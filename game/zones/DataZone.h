@@ -23,6 +23,8 @@ struct ZoneConfig {
 };
 
 struct DataZone {
+    // The most backgrounds and spawner templates a zones.json may name.
+    static constexpr int MaxAssetCount = 64;
     int BGCount = 1;
     std::string bgPath = "tile_";
     int MapSpawnerCount = 1;

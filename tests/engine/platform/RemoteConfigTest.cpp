@@ -60,6 +60,8 @@ TEST(RemoteConfig, FaultyOverrideKeepsEveryGoodValue) {
         {R"({"values": {"MOVING_JOYSTICK": false,)", true},                               // cut short
         {R"([1, 2])", true},                                                              // not an object
         {R"({"values": {"MOVING_JOYSTICK": false, "STATIC_JOYSTICK": [true]}})", false},  // one bad entry
+        {R"({"values": {"MOVING_JOYSTICK": false, "n": 1e400}})", true},  // beyond a double: unreadable
+        {R"({"values": {"MOVING_JOYSTICK": false}, "services": {"adSeconds": 1e300}})", false},
     };
     for (const Case& c : cases) {
         RemoteConfig config = Shipped();
@@ -67,6 +69,19 @@ TEST(RemoteConfig, FaultyOverrideKeepsEveryGoodValue) {
         EXPECT_EQ(config.GetBool("MOVING_JOYSTICK", !c.moving), c.moving) << c.text;
         EXPECT_FALSE(config.GetBool("STATIC_JOYSTICK", true)) << c.text;
     }
+}
+
+// A downloaded file the game cannot read is logged and skipped at every launch; it never stops the game.
+TEST(RemoteConfig, UnreadableOverrideFileIsSkippedAtEveryLaunch) {
+    TempDir dir;
+    TempDir::WriteBytes(dir.Path() / "remote_config.json",
+                        R"({"values": {"MOVING_JOYSTICK": false}, "services": {"adSeconds": 1e400}})");
+    for (int launch = 0; launch < 2; ++launch) {
+        RemoteConfig config = Shipped();
+        EXPECT_FALSE(config.ApplyOverrideFile(dir.Path()));
+        EXPECT_TRUE(config.GetBool("MOVING_JOYSTICK", false));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "remote_config.json")) << "the file is left as it is";
 }
 
 TEST(RemoteConfig, ShippedFileFaultsAreContentErrorsNamingTheEntry) {

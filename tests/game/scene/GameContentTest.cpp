@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "game/scene/GameContent.h"
 
@@ -25,10 +29,41 @@ TEST(GameContent, BrokenFilesAreReportedWithFileAndPath) {
     Game::GameContent::Load(dir, errors);
     fs::remove_all(dir);
     std::string report = errors.Report();
-    EXPECT_NE(report.find("content/zones.json: BGCount: expected a whole number >= 1, found 0"),
+    EXPECT_NE(report.find("content/zones.json: BGCount: expected a whole number from 1 to 64, found 0"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("content/zones.json: zoneTimePlay: expected a whole number >= 0"),
+    EXPECT_NE(report.find("content/zones.json: zoneTimePlay: expected a whole number from 0 to 86400"),
               std::string::npos);
     EXPECT_NE(report.find("content/scene.json: expected a readable file"), std::string::npos);
+}
+
+// A fault is reported once: the defaults that stand in for an unreadable value must not bring errors of
+// their own in the files that depend on it.
+TEST(GameContent, OneFaultIsOneError) {
+    const struct {
+        const char* file;
+        std::string from;
+        std::string to;
+        const char* error;
+    } cases[] = {
+        {"scene.json", "{", "{\"deep\": " + std::string(1000, '[') + std::string(1000, ']') + ", ",
+         "content/scene.json: deep: expected arrays and objects nested at most 64 deep\n"},
+        {"zones.json", R"("BGCount": 5)", R"("BGCount": 100000000)",
+         "content/zones.json: BGCount: expected a whole number from 1 to 64, found 100000000\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("holdout_one_fault_" + std::to_string(::getpid()) + "_" + c.file);
+        fs::remove_all(dir);
+        fs::copy(Engine::DefaultContentDir(), dir, fs::copy_options::recursive);
+        std::ifstream in(dir / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        std::ofstream(dir / c.file) << text;
+        Engine::ContentErrors errors;
+        Game::GameContent::Load(dir, errors);
+        fs::remove_all(dir);
+        EXPECT_EQ(errors.Report(), c.error);
+    }
 }

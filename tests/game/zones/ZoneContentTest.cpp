@@ -98,7 +98,7 @@ TEST(SpawnerTemplates, FaultsNameTheFileThePathAndWhatWasExpected) {
         {R"("curvePriority": [[0, 1]])", R"("curvePriority": [[0, -1]])",
          "enemyInLevels[0].curvePriority: expected weights of 0 or more"},
         {R"("spawnIntervalCurve": [[0, 0.5], [1, 1]],)", "", "spawnIntervalCurve: expected a curve"},
-        {R"("expMulti": 50,)", R"("bossInterval": 0,)", "bossInterval: expected a number >= 1"},
+        {R"("expMulti": 50,)", R"("bossInterval": 0,)", "bossInterval: expected a number from 1 to 86400"},
         {R"("expMulti": 50,)", "", "expMulti: expected a number"},
         {R"([{"enemy": "enemy_walker", "curvePriority": [[0, 1]]}])", "[]",
          "enemyInLevels: expected at least one enemy kind"},
@@ -121,17 +121,22 @@ TEST(EnemyCatalogue, FaultsNameTheFileThePathAndWhatWasExpected) {
     const Case cases[] = {
         {R"("layer": "Enemy")", R"("layer": "Flying")",
          "enemies[0].layer: expected \"Enemy\" or \"FlyingEnemy\", found \"Flying\""},
-        {R"("weight": 1)", R"("weight": 0)", "enemies[0].enemyStats.weight: expected a number >= 0.01"},
+        {R"("weight": 1)", R"("weight": 0)",
+         "enemies[0].enemyStats.weight: expected a number from 0.01 to 1e+06"},
         {R"("ChanceToDrop": 100)", R"("ChanceToDrop": 101)",
          "enemies[0].enemyStats.ChanceToDrop: expected a whole number"},
         {R"("animFrameRate": 0.15)", R"("animFrameRate": 0)",
-         "enemies[0].animFrameRate: expected a number >= 0.001"},
+         "enemies[0].animFrameRate: expected a number from 0.001 to 1e+06"},
         {R"("spriteSet": ["enemy_x_0"])", R"("spriteSet": [])",
          "enemies[0].spriteSet: expected at least one sprite id"},
         {R"("weight": 1})", R"("weight": 1, "Skills": [{"skillDamage": 5, "skillBulletSpeed": 8}]})",
          "enemies[0].enemyStats.Skills: expected one entry per name in skills (0)"},
         {R"("colliderRadius": 0.4)", R"("colliderRadius": 0.4, "skills": ["EnemyShotSkill"])",
          "enemies[0].skills: expected no enemy skills"},
+        {R"("colliderRadius": 0.4)", R"("colliderRadius": 1e30)",
+         "enemies[0].colliderRadius: expected a number from 0.01 to 100, found 1e+30"},
+        {R"("ExpDrop": 1)", R"("ExpDrop": 2147483647)",
+         "enemies[0].enemyStats.ExpDrop: expected a whole number from 0 to 10000, found 2147483647"},
     };
     for (const Case& c : cases) {
         const std::string report = Errors(label, Replace(good, c.from, c.to), read);

@@ -1,0 +1,117 @@
+// The whole-folder check that `holdout content check` and every launch share: faults found there are the
+// faults the game would otherwise meet in play (a crash, an overflow, a silent gap).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/scene/ContentCheck.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Edit {
+    const char* file;
+    std::string from;  // text of the shipped file, replaced once
+    std::string to;
+};
+
+struct Fault {
+    const char* error;  // part of the report that must appear
+};
+
+// A copy of the shipped content with `edits` made.
+class EditedContent {
+public:
+    explicit EditedContent(const std::vector<Edit>& edits) {
+        fs::copy(Engine::DefaultContentDir(), Dir(), fs::copy_options::recursive);
+        for (const Edit& e : edits) {
+            std::string text = TempDir::ReadBytes(Dir() / e.file);
+            const size_t at = text.find(e.from);
+            EXPECT_NE(at, std::string::npos) << e.file << ": " << e.from;
+            if (at != std::string::npos) text.replace(at, e.from.size(), e.to);
+            TempDir::WriteBytes(Dir() / e.file, text);
+        }
+    }
+    fs::path Dir() const { return tmp.Path() / "content"; }
+
+private:
+    TempDir tmp;
+};
+
+std::string CheckReport(const fs::path& dir) {
+    Engine::ContentErrors errors;
+    Game::LoadCheckedContent(dir, errors);
+    return errors.Report();
+}
+
+}  // namespace
+
+TEST(ContentCheck, ShippedContentIsSound) {
+    EXPECT_EQ(CheckReport(Engine::DefaultContentDir()), "");
+}
+
+// Each of these was accepted once and then met in play with an exhausted memory, an overflow or a
+// conversion out of range; every one is named in a single pass.
+TEST(ContentCheck, CountsAndNumbersOutOfRangeAreRefusedByName) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        Edit edit;
+        Fault fault;
+    } cases[] = {
+        {{"zones.json", R"("MapSpawnerCount": 5)", R"("MapSpawnerCount": 100000000)"},
+         {"content/zones.json: MapSpawnerCount: expected a whole number from 1 to 64, found 100000000"}},
+        {{"zones.json", R"("BGCount": 5)", R"("BGCount": 100000000)"},
+         {"content/zones.json: BGCount: expected a whole number from 1 to 64, found 100000000"}},
+        {{"zones.json", R"("zoneTimePlay": 300)", R"("zoneTimePlay": 1e300)"},
+         {"content/zones.json: zoneTimePlay: expected a whole number from 0 to 86400, found 1e+300"}},
+        {{"drops.json", R"("Quantity": 1, "Priority": 1)", R"("Quantity": 2147483647, "Priority": 1)"},
+         {"content/drops.json: ZoneChestDropData.Small_Coin.Quantity: expected a whole number from 0 to "
+          "100000, found 2147483647"}},
+        {{"sprites.json", R"("offset": [33, 32], "mirror": "x", "params": { "w": 15)",
+          R"("offset": [33, 32], "mirror": "x", "params": { "w": 18446744073709551616)"},
+         {"content/sprites.json: sprites[0].shapes[1].params.w: expected a number from -1e+06 to 1e+06, "
+          "found "
+          "1.8446744073709552e+19"}},
+        {{"enemies.json", R"("ReSpawnOffset")", R"("ReSpawnOffset": 1e400, "x")"},
+         {"content/enemies.json: enemySpawner.ReSpawnOffset: expected a number within the range of a "
+          "double, found 1e400"}},
+        {{"weapons.json", "{", "{\"deep\": " + deep + ", "},
+         {"content/weapons.json: deep: expected arrays and objects nested at most 64 deep"}},
+        {{"scene.json", R"("maxSfxPerSound": 20)", R"("maxSfxPerSound": 100000000)"},
+         {"content/scene.json: sound.maxSfxPerSound: expected a whole number from 0 to 256"}},
+        {{"sounds.json", R"({ "id": "sfx_button", "volume": 0.5)",
+          R"({ "id": "sfx_button", "volume": "loud")"},
+         {"content/sounds.json: sounds[0].volume: expected a number"}},
+        {{"localization/en.json", R"("Machine Gun")", "\"Machine \xff Gun\""},
+         {"content/localization/en.json: expected valid JSON"}},
+        {{"localization/zh.json", "{", R"({"Extra_term": 7, )"},
+         {"content/localization/zh.json: Extra_term: expected a string (the term's text)"}},
+    };
+    std::vector<Edit> edits;
+    for (const auto& c : cases) edits.push_back(c.edit);
+    EditedContent content(edits);
+    const std::string report = CheckReport(content.Dir());
+    for (const auto& c : cases) EXPECT_NE(report.find(c.fault.error), std::string::npos) << c.fault.error;
+}
+
+// References between files that load cleanly: what the game would otherwise draw or play as nothing.
+TEST(ContentCheck, EmptyOrUnknownIdsAndAMissingLanguageAreRefused) {
+    EditedContent content({
+        {"scene.json", R"("wreckSprite": "obstacle_car_wreck")", R"("wreckSprite": "")"},
+        {"scene.json", R"("buttonSfx": "sfx_button")", R"("buttonSfx": "sfx_no_such_sound")"},
+    });
+    fs::remove(content.Dir() / "localization" / "zh.json");
+    const std::string report = CheckReport(content.Dir());
+    for (const char* fault : {
+             "content/sprites.json: (empty id): expected a sprite id in content/scene.json "
+             "player.wreckSprite, "
+             "found an empty one",
+             "content/sounds.json: sfx_no_such_sound: expected a sound named by content/scene.json sound",
+             "content/localization/zh.json: expected the text table of language \"zh\"",
+         })
+        EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
+}
