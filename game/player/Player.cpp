@@ -207,7 +207,8 @@ void Player::CheckShowPopupDie() {
         showRevivalScreen();
         return;
     }
-    Engine::Log::Info("No revival screen in this scene: the run is lost");
+    // Without the revival screen the run is lost, and the scene has a fault to report.
+    Utils::Wiring::Missing("the revival screen (Player::showRevivalScreen)");
     if (gm) gm->ShowPopupEndGame(false);
 }
 

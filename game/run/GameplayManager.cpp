@@ -160,7 +160,11 @@ void GameplayManager::OnEnemyDie(Unit::Enemy& e) {
 }
 
 void GameplayManager::DropExp(Engine::Vector3 position, int value) {
-    if (spawnExp) spawnExp(position, value);
+    if (spawnExp) {
+        spawnExp(position, value);
+    } else {
+        Utils::Wiring::Missing("the experience pickup spawner (GameplayManager::spawnExp)");
+    }
 }
 
 void GameplayManager::AddInGameCoin(int val) {
