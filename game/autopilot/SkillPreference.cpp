@@ -1,5 +1,7 @@
 #include "game/autopilot/SkillPreference.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "game/common/Constant.h"
@@ -40,20 +42,79 @@ int DeviceBonus(const std::string& code, float hpFraction) {
     return 0;
 }
 
+// What a passive is worth to a gun of these traits, beyond what every weapon gets from it.
+float Gain(EPassiveSkill passive, const GunTraits& w) {
+    switch (passive) {
+        // The flame's burst and the beams last their duration: a longer one fills more of the cooldown.
+        case EPassiveSkill::Effect_Duration_Increase:
+            return 1.0f - w.uptime;
+        // A shorter cooldown, and more damage ticks a second.
+        case EPassiveSkill::Cooldown_Increase:
+            return 1.0f - w.uptime + 0.5f;
+        case EPassiveSkill::Effect_Area_Increase:
+            return w.areaPassiveWidensHits ? 1.0f - w.area + 0.5f : 0.0f;
+        // A gun that kills close to the vehicle lets the crowd touch it.
+        case EPassiveSkill::Max_Hp_Increase:
+        case EPassiveSkill::Hp_Recovery_Increase:
+        case EPassiveSkill::Damage_Reviced_Reduction_Increase:
+            return 1.0f - w.safety;
+        default:
+            return 0.0f;
+    }
+}
+
+// Points per unit of gain, and the most a passive gains this way: below the next tier of the scale.
+constexpr float GainPoints = 60.0f;
+constexpr int MaxGainPoints = 90;
+
+// True when the weapons held are all known guns that kill close to the vehicle.
+bool HeldArsenalIsClose(const std::map<std::string, int>& held) {
+    bool anyWeapon = false;
+    for (const auto& [code, level] : held) {
+        if (!Utils::ParseEnum<EActiveSkill>(code) && !Utils::ParseEnum<EEvoleSkill>(code)) continue;
+        anyWeapon = true;
+        const std::optional<GunTraits> t = SkillPreference::Traits(code);
+        if (!t || t->safety >= 0.5f) return false;
+    }
+    return anyWeapon;
+}
+
 }  // namespace
+
+std::optional<GunTraits> SkillPreference::Traits(const std::string& gun) {
+    // The flame: a circle 1.5 units wide 1.65 ahead of the muzzle, burning 2 of every 3 seconds; its
+    // circle is sized when taken. Evolved, its burst outlasts its cooldown.
+    // The laser: a line 7 units long through the crowd, lit 1.5 of every 2.5 seconds. Evolved, three
+    // sweeping lines lit all the time.
+    static const std::map<std::string, GunTraits, std::less<>> known{
+        {"Flame_Gun", {.area = 0.6f, .uptime = 0.65f, .safety = 0.25f, .areaPassiveWidensHits = false}},
+        {"Flame_Gun_Evole", {.area = 0.7f, .uptime = 1.0f, .safety = 0.3f, .areaPassiveWidensHits = false}},
+        {"Lazer_Gun", {.area = 0.4f, .uptime = 0.6f, .safety = 0.8f, .areaPassiveWidensHits = true}},
+        {"Lazer_Gun_Evole", {.area = 0.7f, .uptime = 1.0f, .safety = 0.85f, .areaPassiveWidensHits = true}},
+    };
+    const auto it = known.find(gun);
+    if (it == known.end()) return std::nullopt;
+    return it->second;
+}
 
 int SkillPreference::Score(const std::string& code, const std::map<std::string, int>& held, float hpFraction,
                            const std::set<std::string>& partners) {
     const int level = HeldLevel(code, held);
     if (Utils::ParseEnum<EEvoleSkill>(code)) return 1000;
     if (Utils::ParseEnum<EActiveSkill>(code)) return level > 0 ? 800 + level : 600 + DeviceBonus(code, hpFraction);
-    if (Utils::ParseEnum<EPassiveSkill>(code)) {
+    if (const std::optional<EPassiveSkill> passive = Utils::ParseEnum<EPassiveSkill>(code)) {
         // One level of the partner is all an evolution asks for: taken before a new weapon or device, so a
         // weapon at its top level does not wait on it; further levels count as any held passive's.
         if (partners.count(code) > 0) return level > 0 ? 500 + level : 700;
-        return level > 0 ? 400 + level : 300;
+        float gain = 0.0f;
+        for (const auto& [weapon, weaponLevel] : held)
+            if (const std::optional<GunTraits> t = Traits(weapon)) gain += Gain(*passive, *t);
+        const int bonus = std::min(MaxGainPoints, static_cast<int>(std::lround(gain * GainPoints)));
+        return (level > 0 ? 400 + level : 300) + bonus;
     }
-    if (code == Utils::Constant::HP_CHEST) return hpFraction < 0.6f ? 200 : 100;
+    // A vehicle that kills only up close heals sooner.
+    const float hurt = HeldArsenalIsClose(held) ? 0.8f : 0.6f;
+    if (code == Utils::Constant::HP_CHEST) return hpFraction < hurt ? 200 : 100;
     if (code == Utils::Constant::COIN_CHEST) return 150;
     return 0;
 }

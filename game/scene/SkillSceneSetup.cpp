@@ -15,16 +15,20 @@
 #include "game/player/Player.h"
 #include "game/scene/Scene.h"
 #include "game/skills/ActiveSkill.h"
+#include "game/skills/EVAShieldActiveSkill.h"
+#include "game/skills/FlameGunActiveSkill.h"
+#include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillFactory.h"
-#include "game/skills/EVAShieldActiveSkill.h"
-#include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
 #include "game/skills/bullets/BladeSawSupportBullet.h"
+#include "game/skills/bullets/FlameGunBurningBullet.h"
 #include "game/skills/bullets/GravityTower.h"
+#include "game/skills/bullets/LazerGunBullet.h"
+#include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/ShockWaveSupportBullet.h"
 #include "game/skills/bullets/ShockZoneBullet.h"
-#include "game/skills/bullets/PlayerBullet.h"
+#include "game/support/AnimationEffect.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -32,6 +36,28 @@ namespace Game {
 namespace {
 
 constexpr float DefaultBulletRadius = 0.12f;
+
+// A sorting layer of the game named by `key` of a record (`fallback` when absent); a fault of the record
+// when it names none of the game's layers.
+std::string SortingLayerOf(const Engine::JsonNode& record, const char* key, const char* fallback) {
+    const std::string name = record.String(key, fallback);
+    for (std::string_view layer : Utils::Constant::SortingLayers)
+        if (layer == name) return name;
+    record.ErrorAt(key, "expected a sorting layer of the game, found \"" + name + "\"");
+    return fallback;
+}
+
+// The frames of a record played by an AnimationEffect on `sprite`'s object, looping when `loop`.
+Effect::AnimationEffect& AddFrames(Engine::SpriteRenderer& sprite, const std::vector<std::string>& frames,
+                                   const Engine::JsonNode& record, bool loop) {
+    auto& anim = sprite.GetGameObject().AddComponent<Effect::AnimationEffect>();
+    anim.spr = &sprite;
+    anim.spriteSet = frames;
+    anim.loopAnim = loop;
+    anim.playOnEnable = loop;
+    anim.Configure(record);
+    return anim;
+}
 
 // A dormant skill component of a "skills" record, on an inactive child of `parent`; null (a fault of the
 // record) when the code or the class is unknown.
@@ -71,11 +97,20 @@ Skill::ActiveSkill* BuildSkill(Engine::World& world, Engine::Transform* parent,
     skill->SkillType = *type;
     skill->IsEvoleSkill = evole.has_value();
     if (evole) skill->EvoleSkillType = *evole;
+    if (auto* flame = dynamic_cast<Skill::FlameGunActiveSkill*>(skill)) {
+        // The damage circle: only its place and radius count, so it takes no part in the physics.
+        Engine::GameObject& circle = world.CreateObject("DamagingCircle", &go.GetTransform());
+        auto& shape = circle.AddComponent<Engine::CircleCollider2D>(0.5f);
+        shape.SetTrigger(true);
+        shape.SetEnabled(false);
+        flame->damagingCircle = &shape;
+    }
     skill->Configure(record);
     return skill;
 }
 
-// A fresh copy of a "bullets" record: the trigger on the PlayerBullet layer, the picture on a child, the
+// A fresh copy of a "bullets" record: the trigger on the PlayerBullet layer ("Trigger": a circle of
+// "Radius", a box, or none), the picture on a child (its frames looping when the record has "Frames"), the
 // bullet component configured. Null (a fault of the record) when the class is unknown.
 Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& record) {
     const std::string key = record.String("Key", {}, true);
@@ -85,13 +120,6 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
     Engine::PhysicsSystem& physics = Engine::PhysicsSystem::Install(world);
     const int layer = physics.LayerFromName(Utils::Constant::LAYER_PlayerBullet);
     go.SetLayer(layer >= 0 ? layer : 0);
-    const float radius = record.Float("Radius", DefaultBulletRadius, false, 0.001f);
-    auto& trigger = go.AddComponent<Engine::CircleCollider2D>(radius);
-    trigger.SetTrigger(true);
-
-    Engine::GameObject& icon = world.CreateObject("Icon", &go.GetTransform());
-    auto& sprite = icon.AddComponent<Engine::SpriteRenderer>(record.String("Sprite", {}, true));
-    sprite.SetSortingLayer(Utils::Constant::SORTING_LAYER_Bullet);
 
     Bullet::PlayerBullet* bullet = Skill::SkillFactory::AddBullet(className, go);
     if (bullet == nullptr) {
@@ -99,7 +127,32 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         world.Destroy(go);
         return nullptr;
     }
-    bullet->trigger = &trigger;
+    auto* laser = dynamic_cast<Bullet::LazerGunBullet*>(bullet);
+    const std::string shape = record.String("Trigger", laser ? "box" : "circle");
+    const float radius = record.Float("Radius", DefaultBulletRadius, false, 0.001f);
+    if (shape == "circle") {
+        auto& trigger = go.AddComponent<Engine::CircleCollider2D>(radius);
+        trigger.SetTrigger(true);
+        bullet->trigger = &trigger;
+    } else if (shape == "box") {
+        // Sized by the bullet when it starts.
+        auto& trigger = go.AddComponent<Engine::BoxCollider2D>();
+        trigger.SetTrigger(true);
+        if (laser) laser->hitCollider = &trigger;
+    } else if (shape != "none") {
+        record.ErrorAt("Trigger", "expected \"circle\", \"box\" or \"none\", found \"" + shape + "\"");
+    }
+    if (laser && laser->hitCollider == nullptr)
+        record.ErrorAt("Trigger", "expected a box trigger for a LazerGunBullet");
+
+    const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
+    if (frames.empty()) record.ErrorAt("Sprite", "expected the sprite of the bullet");
+    Engine::GameObject& icon = world.CreateObject("Icon", &go.GetTransform());
+    auto& sprite = icon.AddComponent<Engine::SpriteRenderer>(frames.empty() ? std::string{} : frames.front());
+    sprite.SetSortingLayer(SortingLayerOf(record, "SortingLayer", Utils::Constant::SORTING_LAYER_Bullet));
+    Effect::AnimationEffect* animation =
+        frames.size() > 1 ? &AddFrames(sprite, frames, record, true) : nullptr;
+
     if (auto* saw = dynamic_cast<Bullet::BladeSawGunBullet*>(bullet)) {
         saw->Icon = &sprite;
         saw->baseRadius = radius;
@@ -126,8 +179,53 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
             tower->Icon2 = &inner.GetTransform();
         }
     }
+    if (auto* burn = dynamic_cast<Bullet::FlameGunBurningBullet*>(bullet)) burn->fxBurn = animation;
+    if (laser) {
+        laser->lazerIcon = &sprite;
+        // Where the damage ticks look: a box that takes no part in the physics.
+        Engine::GameObject& check = world.CreateObject("Check", &go.GetTransform());
+        auto& box = check.AddComponent<Engine::BoxCollider2D>();
+        box.SetTrigger(true);
+        box.SetEnabled(false);
+        laser->checkCollider = &box;
+    }
     bullet->Configure(record);
     return &go;
+}
+
+// A fresh copy of an "effects" record: its frames on a sprite of the record's sorting layer (default "Fx"),
+// played once (or looping) by an AnimationEffect.
+Engine::GameObject* BuildEffect(Engine::World& world, const Engine::JsonNode& record) {
+    const std::string key = record.String("Key", {}, true);
+    Engine::GameObject& go = world.CreateObject(key);
+    go.SetActive(false);
+    const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
+    if (frames.empty()) record.ErrorAt("Sprite", "expected the sprite of the effect");
+    auto& sprite = go.AddComponent<Engine::SpriteRenderer>(frames.empty() ? std::string{} : frames.front());
+    sprite.SetSortingLayer(SortingLayerOf(record, "SortingLayer", Utils::Constant::SORTING_LAYER_Fx));
+    AddFrames(sprite, frames, record, false);
+    return &go;
+}
+
+// Registers with the pooler a template for every record of `list`, each built afresh from the document by
+// `build`.
+template <class Build>
+void RegisterTemplates(Pooling::ObjectPooler& pooler, const std::shared_ptr<const nlohmann::json>& doc,
+                       const Engine::JsonNode& list, const char* listName, Build build) {
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const std::string key = list[i].String("Key", {}, true);
+        pooler.Prefabs().Register(key, [doc, i, listName, build](Engine::World& w) -> Engine::GameObject& {
+            Engine::ContentErrors buildErrors;
+            const Engine::JsonNode record =
+                Engine::JsonNode(doc.get(), "content/weapons.json", "", &buildErrors)[listName][i];
+            Engine::GameObject* built = build(w, record);
+            for (const auto& e : buildErrors.All())
+                Engine::Log::Error("{} template: {}", listName, e.ToString());
+            // A template that cannot be built still yields an object; the pooler refuses it for lacking
+            // a pooled component.
+            return built ? *built : w.CreateObject("broken weapon template");
+        });
+    }
 }
 
 // The parts a device carries from the start: the shock zone's one zone body, built from its template and
@@ -180,21 +278,8 @@ Manager::SkillController& BuildSkills(Engine::World& world, const GameContent& c
 
     if (Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get()) {
         const std::shared_ptr<const nlohmann::json> doc = content.weapons.doc;
-        const Engine::JsonNode bullets = content.weapons.Bullets(errors);
-        for (size_t i = 0; i < bullets.Size(); ++i) {
-            const std::string key = bullets[i].String("Key", {}, true);
-            pooler->Prefabs().Register(key, [doc, i](Engine::World& w) -> Engine::GameObject& {
-                Engine::ContentErrors buildErrors;
-                const Engine::JsonNode record =
-                    Engine::JsonNode(doc.get(), "content/weapons.json", "", &buildErrors)["bullets"][i];
-                Engine::GameObject* built = BuildBullet(w, record);
-                for (const auto& e : buildErrors.All())
-                    Engine::Log::Error("bullet template: {}", e.ToString());
-                // A template that cannot be built still yields an object; the pooler refuses it for lacking
-                // a pooled component.
-                return built ? *built : w.CreateObject("broken bullet template");
-            });
-        }
+        RegisterTemplates(*pooler, doc, content.weapons.Bullets(errors), "bullets", BuildBullet);
+        RegisterTemplates(*pooler, doc, content.weapons.Effects(errors), "effects", BuildEffect);
     } else {
         Engine::Log::Error("the bullet templates need an object pooler in the scene");
     }
@@ -216,6 +301,13 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
             record.ErrorAt("Key", "expected each bullet template key once, and \"" + key + "\" repeats");
         BuildBullet(scratch, record);
     });
+    std::set<std::string> effects;
+    content.weapons.Effects(errors).ForEach([&](const Engine::JsonNode& record) {
+        const std::string key = record.String("Key", {}, true);
+        if (!key.empty() && (keys.contains(key) || !effects.insert(key).second))
+            record.ErrorAt("Key", "expected each template key once, and \"" + key + "\" repeats");
+        BuildEffect(scratch, record);
+    });
 
     std::set<std::string> codes;
     content.weapons.Skills(errors).ForEach([&](const Engine::JsonNode& record) {
@@ -228,6 +320,10 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
         if (!skill->bulletPrefabs.empty() && !keys.contains(skill->bulletPrefabs))
             record.ErrorAt("bulletPrefabs",
                            "expected the key of a bullet template, found \"" + skill->bulletPrefabs + "\"");
+        if (auto* flame = dynamic_cast<Skill::FlameGunActiveSkill*>(skill);
+            flame && !flame->flameFx.empty() && !effects.contains(flame->flameFx))
+            record.ErrorAt("flameFx",
+                           "expected the key of an effect template, found \"" + flame->flameFx + "\"");
     });
 }
 

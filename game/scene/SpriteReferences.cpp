@@ -55,8 +55,16 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     }
 
     Engine::ContentErrors ignored;
-    content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
-        Add(out, b.String("Sprite"), "content/weapons.json bullets " + b.String("Key"));
+    // A bullet's or effect's picture, or every frame of it; none at all is reported as an empty id.
+    auto addFrames = [&](const Engine::JsonNode& record, const std::string& where) {
+        const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
+        if (frames.empty()) Add(out, {}, where);
+        for (const std::string& id : frames) Add(out, id, where);
+    };
+    content.weapons.Bullets(ignored).ForEach(
+        [&](const Engine::JsonNode& b) { addFrames(b, "content/weapons.json bullets " + b.String("Key")); });
+    content.weapons.Effects(ignored).ForEach([&](const Engine::JsonNode& fx) {
+        addFrames(fx, "content/weapons.json effects " + fx.String("Key"));
     });
     // The devices' second pictures, for those that have one: a gravity tower's inner one, the shield's
     // on the vehicle.

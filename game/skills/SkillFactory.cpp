@@ -3,19 +3,24 @@
 #include "engine/core/GameObject.h"
 #include "game/skills/BladeSawSupportActiveSkill.h"
 #include "game/skills/EVAShieldActiveSkill.h"
+#include "game/skills/FlameGunActiveSkill.h"
 #include "game/skills/GravityTowerActiveSkill.h"
+#include "game/skills/LazerGunActiveSkill.h"
 #include "game/skills/ShockWaveSupportActiveSkill.h"
 #include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/ShortGunActiveSkill.h"
 #include "game/skills/ShotBulletActiveSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
 #include "game/skills/bullets/BladeSawSupportBullet.h"
-#include "game/skills/bullets/GravityTower.h"
-#include "game/skills/bullets/ShockWaveSupportBullet.h"
-#include "game/skills/bullets/ShockZoneBullet.h"
 #include "game/skills/bullets/CanonGunBullet.h"
+#include "game/skills/bullets/FlameGunBurningBullet.h"
+#include "game/skills/bullets/FlameGunEvoleGroundBurn.h"
+#include "game/skills/bullets/GravityTower.h"
+#include "game/skills/bullets/LazerGunBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/RocketGunBullet.h"
+#include "game/skills/bullets/ShockWaveSupportBullet.h"
+#include "game/skills/bullets/ShockZoneBullet.h"
 #include "game/skills/bullets/ShortGunBullet.h"
 #include "game/skills/bullets/ShortGunEvoleBullet.h"
 
@@ -24,6 +29,9 @@ namespace Skill {
 ActiveSkill* SkillFactory::AddSkill(std::string_view className, Engine::GameObject& go) {
     if (className == "ShotBulletActiveSkill") return &go.AddComponent<ShotBulletActiveSkill>();
     if (className == "ShortGunActiveSkill") return &go.AddComponent<ShortGunActiveSkill>();
+    // The flame gun and the laser gun.
+    if (className == "FlameGunActiveSkill") return &go.AddComponent<FlameGunActiveSkill>();
+    if (className == "LazerGunActiveSkill") return &go.AddComponent<LazerGunActiveSkill>();
     // The devices around the vehicle.
     if (className == "BladeSawSupportActiveSkill") return &go.AddComponent<BladeSawSupportActiveSkill>();
     if (className == "ShockWaveSupportActiveSkill") return &go.AddComponent<ShockWaveSupportActiveSkill>();
@@ -40,6 +48,10 @@ Bullet::PlayerBullet* SkillFactory::AddBullet(std::string_view className, Engine
     if (className == "BladeSawGunBullet") return &go.AddComponent<Bullet::BladeSawGunBullet>();
     if (className == "ShortGunBullet") return &go.AddComponent<Bullet::ShortGunBullet>();
     if (className == "ShortGunEvoleBullet") return &go.AddComponent<Bullet::ShortGunEvoleBullet>();
+    // The flame gun and the laser gun.
+    if (className == "FlameGunBurningBullet") return &go.AddComponent<Bullet::FlameGunBurningBullet>();
+    if (className == "FlameGunEvoleGroundBurn") return &go.AddComponent<Bullet::FlameGunEvoleGroundBurn>();
+    if (className == "LazerGunBullet") return &go.AddComponent<Bullet::LazerGunBullet>();
     // The devices around the vehicle.
     if (className == "BladeSawSupportBullet") return &go.AddComponent<Bullet::BladeSawSupportBullet>();
     if (className == "ShockWaveSupportBullet") return &go.AddComponent<Bullet::ShockWaveSupportBullet>();

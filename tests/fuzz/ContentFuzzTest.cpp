@@ -28,6 +28,10 @@ namespace {
 
 constexpr int Shards = 8;
 constexpr int MutationsPerShard = 40;
+// Most mutations are refused, so a shard may draw 40 refusals in a row; it then mutates on, up to this many
+// in all, until one was accepted (and one refused), so that what the shard tests does not hang on the luck
+// of its draws as the content grows.
+constexpr int MostMutationsPerShard = 160;
 constexpr double SecondsPlayed = 3.0;
 // Drawing every sprite takes seconds under the sanitizers: sprites.json is mutated once per shard.
 constexpr int SpriteMutationsPerShard = 1;
@@ -205,7 +209,8 @@ TEST_P(ContentFuzz, EveryMutationIsRefusedByNameOrPlaysCleanly) {
     (void)Media();
 
     int accepted = 0, refused = 0, spriteMutations = 0;
-    for (int m = 0; m < MutationsPerShard; ++m) {
+    for (int m = 0; m < MostMutationsPerShard && (m < MutationsPerShard || accepted == 0 || refused == 0);
+         ++m) {
         std::string file = mutator.Pick(files);
         if (file == "sprites.json" && spriteMutations++ >= SpriteMutationsPerShard) file = "scene.json";
         const std::string original = TempDir::ReadBytes(dir / file);

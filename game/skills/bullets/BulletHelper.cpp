@@ -22,11 +22,12 @@ int BulletHelper::CastDamage(Engine::World& world, Engine::Vector3 pos, float ra
     return Support::Helper::CastDamage(world, pos, radius, hit);
 }
 
-void BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {
+Pooling::PoolingObject* BulletHelper::SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale) {
     Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
-    if (key.empty() || pooler == nullptr || !pooler->Prefabs().Has(key)) return;
-    if (Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos))
-        fx->GetTransform().SetLocalScale({scale, scale, scale});
+    if (key.empty() || pooler == nullptr || !pooler->Prefabs().Has(key)) return nullptr;
+    Pooling::PoolingObject* fx = Support::Helper::Spawn(key, pos);
+    if (fx) fx->GetTransform().SetLocalScale({scale, scale, scale});
+    return fx;
 }
 
 void BulletHelper::PlaySfx(const std::string& id) {

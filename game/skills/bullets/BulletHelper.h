@@ -17,6 +17,9 @@ class World;
 namespace Unit {
 class Enemy;
 }
+namespace Pooling {
+class PoolingObject;
+}
 
 namespace Bullet {
 
@@ -33,9 +36,9 @@ public:
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius,
                           const Support::AreaDamage& hit, const std::string& sfx = {});
 
-    // The pooled effect `key` at `pos` (no parent) at `scale`; nothing when the key is empty or has no
-    // template yet.
-    static void SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale);
+    // The pooled effect `key` at `pos` (no parent) at `scale`; nothing (null) when the key is empty or has
+    // no template.
+    static Pooling::PoolingObject* SpawnEffect(const std::string& key, Engine::Vector3 pos, float scale);
     // A sound effect by id through the sound manager, under its cap; nothing when the id is empty.
     static void PlaySfx(const std::string& id);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,4 +50,61 @@ TEST(SkillPreference, TakesEvolutionsThenHeldWeaponsThenNewDevicesAndWeaponsThen
     const std::set<std::string> partners{"Bullet_Speed_Increase"};
     for (const Case& c : cases)
         EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, c.hp, partners), c.expected) << c.name;
+}
+
+TEST(SkillPreference, HoldingTheFlameOrTheLaserItTakesThePassivesThatMakeUpForWhatTheyLack) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> offered;
+        std::map<std::string, int> held;
+        float hp;
+        int expected;
+    };
+    const std::map<std::string, int> flame{{"Flame_Gun", 2}};
+    const std::map<std::string, int> laser{{"Lazer_Gun", 2}};
+    const std::map<std::string, int> machineGun{{"Machine_Gun", 2}};
+    const std::vector<Case> cases{
+        {"hit points for the flame, which burns up close", {"Luck_Increase", "Max_Hp_Increase"}, flame, 1, 1},
+        {"a longer burst for the flame", {"Luck_Increase", "Effect_Duration_Increase"}, flame, 1, 1},
+        {"no area for the flame: its circle is sized when taken",
+         {"Luck_Increase", "Effect_Area_Increase"},
+         flame,
+         1,
+         0},
+        {"area for the laser: longer and wider beams",
+         {"Luck_Increase", "Effect_Area_Increase"},
+         laser,
+         1,
+         1},
+        {"the laser's area before its hit points", {"Max_Hp_Increase", "Effect_Area_Increase"}, laser, 1, 1},
+        {"nothing known of the machine gun", {"Luck_Increase", "Max_Hp_Increase"}, machineGun, 1, 0},
+        {"a held passive still before a new one",
+         {"Max_Hp_Increase", "Luck_Increase"},
+         {{"Flame_Gun", 2}, {"Luck_Increase", 1}},
+         1,
+         1},
+        {"the heal sooner with only the flame", {"Coin_Chest", "Hp_Chest"}, flame, 0.7f, 1},
+        {"not so soon with the laser", {"Coin_Chest", "Hp_Chest"}, laser, 0.7f, 0},
+        {"nor with a gun beside the flame",
+         {"Coin_Chest", "Hp_Chest"},
+         {{"Flame_Gun", 2}, {"Machine_Gun", 1}},
+         0.7f,
+         0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, c.hp), c.expected) << c.name;
+}
+
+TEST(SkillPreference, KnowsTheFlameAndTheLaserAndTheirEvolutions) {
+    for (const char* code : {"Flame_Gun", "Flame_Gun_Evole", "Lazer_Gun", "Lazer_Gun_Evole"}) {
+        const std::optional<Game::GunTraits> t = SkillPreference::Traits(code);
+        ASSERT_TRUE(t.has_value()) << code;
+        for (const float v : {t->area, t->uptime, t->safety}) {
+            EXPECT_GE(v, 0.0f) << code;
+            EXPECT_LE(v, 1.0f) << code;
+        }
+    }
+    EXPECT_LT(SkillPreference::Traits("Flame_Gun")->safety, SkillPreference::Traits("Lazer_Gun")->safety);
+    EXPECT_FALSE(SkillPreference::Traits("Flame_Gun")->areaPassiveWidensHits);
+    EXPECT_FALSE(SkillPreference::Traits("Machine_Gun").has_value());
 }

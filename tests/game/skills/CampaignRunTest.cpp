@@ -3,12 +3,10 @@
 #include <ostream>
 #include <string>
 
-#include "engine/platform/PreferenceStore.h"
 #include "game/autopilot/AutoplayRun.h"
-#include "game/player/DataPlayer.h"
-#include "game/common/Constant.h"
 #include "game/common/Enums.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/VehicleProfile.h"
 
 namespace {
 
@@ -30,15 +28,11 @@ void PrintTo(const GunVehicle& gun, std::ostream* os) {
 // soon after the first wave arrives and is destroyed within 15 s, and one driving a blind square meets the
 // crowd head-on at every turn; every vehicle is then lost within 49 s whatever its weapon does.
 Game::RunReport PlayZoneOne(EVehicleType vehicle, uint64_t seed) {
-    auto store = Engine::PreferenceStore::InMemory();
-    Unit::DataPlayer profile = Unit::DataPlayer::NewProfile(Game::AutoplayRun::SceneClockStart());
-    profile.UnlockVehicle(vehicle);
-    profile.SelectVehicle(vehicle);
-    store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
     Game::AutoplayRun::Settings settings;
     settings.zone = 1;
     settings.seed = seed;
-    return Game::AutoplayRun::Play(TestSupport::ShippedContent(), settings, std::move(store));
+    return Game::AutoplayRun::Play(TestSupport::ShippedContent(), settings,
+                                   TestSupport::StoreWithVehicle(vehicle));
 }
 
 class CampaignRun : public testing::TestWithParam<GunVehicle> {};
@@ -63,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(GunVehicles, CampaignRun,
                                          GunVehicle{EVehicleType::Canon_Gun_Vehicle, "Cannon_Gun_Evole"},
                                          GunVehicle{EVehicleType::Short_Gun_Vehicle, "Short_Gun_Evole"},
                                          GunVehicle{EVehicleType::Blade_Saw_Gun_Vehicle,
-                                                    "Blade_Saw_Gun_Evole"}),
+                                                    "Blade_Saw_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Flame_Gun_Vehicle, "Flame_Gun_Evole"},
+                                         GunVehicle{EVehicleType::Lazer_Gun_Vehicle, "Lazer_Gun_Evole"}),
                          [](const testing::TestParamInfo<GunVehicle>& param) {
                              return std::string(Utils::EnumName(param.param.vehicle));
                          });

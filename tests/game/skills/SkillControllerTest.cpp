@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/common/Constant.h"
 #include "game/run/TimerSystem.h"
@@ -48,7 +51,9 @@ TEST(SkillController, ARunStartsWithTheVehiclesLinkedWeaponFiring) {
                          Case{EVehicleType::Rocket_Gun_Vehicle, EActiveSkill::Rocket_Gun},
                          Case{EVehicleType::Canon_Gun_Vehicle, EActiveSkill::Cannon_Gun},
                          Case{EVehicleType::Short_Gun_Vehicle, EActiveSkill::Short_Gun},
-                         Case{EVehicleType::Blade_Saw_Gun_Vehicle, EActiveSkill::Blade_Saw_Gun}}) {
+                         Case{EVehicleType::Blade_Saw_Gun_Vehicle, EActiveSkill::Blade_Saw_Gun},
+                         Case{EVehicleType::Flame_Gun_Vehicle, EActiveSkill::Flame_Gun},
+                         Case{EVehicleType::Lazer_Gun_Vehicle, EActiveSkill::Lazer_Gun}}) {
         const std::string code(Utils::EnumName(c.weapon));
         SCOPED_TRACE(code);
         SkillGame g;
@@ -66,7 +71,14 @@ TEST(SkillController, ARunStartsWithTheVehiclesLinkedWeaponFiring) {
 }
 
 TEST(SkillController, AVehicleWhoseWeaponHasNoComponentStartsUnarmedAndTheRunGoesOn) {
-    SkillGame g;
+    // The scene's weapons without the flame gun's component.
+    SkillGame g(1, [](Game::GameContent& c) {
+        auto doc = std::make_shared<nlohmann::json>(*c.weapons.doc);
+        auto& skills = (*doc)["skills"];
+        for (auto it = skills.begin(); it != skills.end();)
+            it = (*it)["Skill"] == "Flame_Gun" ? skills.erase(it) : it + 1;
+        c.weapons.doc = doc;
+    });
     g.StartRun(EVehicleType::Flame_Gun_Vehicle);
     EXPECT_TRUE(g.Controller().activeSkillList.empty());
     EXPECT_FALSE(g.Controller().HasComponent("Flame_Gun"));
