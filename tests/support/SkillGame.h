@@ -16,6 +16,14 @@
 
 namespace SkillTest {
 
+// The content's numbers of a skill or an evolution, to read or to tweak before the world is built.
+inline Data::ActiveSkillConfig& Config(Game::GameContent& c, EActiveSkill skill) {
+    return *c.skills.dataSkill.ActiveSkillConfigData.Find(skill);
+}
+inline Data::ActiveSkillConfig& Config(Game::GameContent& c, EEvoleSkill skill) {
+    return *c.skills.dataSkill.EvoleSkillConfigData.Find(skill);
+}
+
 // A skill that only notes the game time of each activation: a stand-in weapon for skills whose own
 // component the game does not have.
 class CountingSkill : public Skill::ActiveSkill {
@@ -59,6 +67,11 @@ public:
         return pool ? pool->activeList : std::vector<Pooling::PoolingObject*>{};
     }
     double Now() const { return world.GetTime().time; }
+    // No hit is critical, so damage is the skill's own number.
+    void NoCriticalHits() {
+        Player().Stats().Crit_Rate_Increase.Value(0);
+        Player().Stats().Luck_Increase.Value(0);
+    }
 };
 
 }  // namespace SkillTest

@@ -16,8 +16,7 @@ namespace {
 class BulletGame : public SkillGame {
 public:
     BulletGame() : SkillGame(1, TestSupport::QuietSpawners) {
-        Player().Stats().Crit_Rate_Increase.Value(0);
-        Player().Stats().Luck_Increase.Value(0);
+        NoCriticalHits();
         StartRun();
         Controller().StopAction();
     }

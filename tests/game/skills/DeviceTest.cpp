@@ -22,16 +22,11 @@
 #include "game/zones/EnemySpawner.h"
 #include "tests/support/SkillGame.h"
 
+using SkillTest::Config;
+
 namespace {
 
 constexpr float Frame = TestSupport::TestGame::FrameStep;
-
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EActiveSkill skill) {
-    return *c.skills.dataSkill.ActiveSkillConfigData.Find(skill);
-}
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EEvoleSkill skill) {
-    return *c.skills.dataSkill.EvoleSkillConfigData.Find(skill);
-}
 
 class DeviceGame : public SkillTest::SkillGame {
 public:
@@ -40,8 +35,7 @@ public:
               TestSupport::QuietSpawners(c);
               if (tweak) tweak(c);
           }) {
-        Player().Stats().Crit_Rate_Increase.Value(0);
-        Player().Stats().Luck_Increase.Value(0);
+        NoCriticalHits();
         StartRun();
         Controller().StopAction();
     }

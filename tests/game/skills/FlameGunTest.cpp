@@ -18,16 +18,11 @@
 
 using SkillTest::SkillGame;
 
+using SkillTest::Config;
+
 namespace {
 
 constexpr float Frame = TestSupport::TestGame::FrameStep;
-
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EActiveSkill skill) {
-    return *c.skills.dataSkill.ActiveSkillConfigData.Find(skill);
-}
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EEvoleSkill skill) {
-    return *c.skills.dataSkill.EvoleSkillConfigData.Find(skill);
-}
 
 // The flame gun that notes when it ticks and when it puffs, set up like the scene's own.
 class RecordingFlame : public Skill::FlameGunActiveSkill {
@@ -52,8 +47,7 @@ public:
               TestSupport::QuietSpawners(c);
               if (tweak) tweak(c);
           }) {
-        Player().Stats().Crit_Rate_Increase.Value(0);
-        Player().Stats().Luck_Increase.Value(0);
+        NoCriticalHits();
         StartRun(EVehicleType::Flame_Gun_Vehicle);
     }
 

@@ -13,13 +13,11 @@
 
 using SkillTest::SkillGame;
 
+using SkillTest::Config;
+
 namespace {
 
 constexpr float Frame = TestSupport::TestGame::FrameStep;
-
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EActiveSkill skill) {
-    return *c.skills.dataSkill.ActiveSkillConfigData.Find(skill);
-}
 
 // The game times at which new bullets of `key` left the gun, watched frame by frame for `seconds`.
 std::vector<double> ShotTimes(SkillGame& g, const std::string& key, float seconds) {

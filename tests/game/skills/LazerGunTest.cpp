@@ -19,16 +19,11 @@
 
 using SkillTest::SkillGame;
 
+using SkillTest::Config;
+
 namespace {
 
 constexpr float Frame = TestSupport::TestGame::FrameStep;
-
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EActiveSkill skill) {
-    return *c.skills.dataSkill.ActiveSkillConfigData.Find(skill);
-}
-Data::ActiveSkillConfig& Config(Game::GameContent& c, EEvoleSkill skill) {
-    return *c.skills.dataSkill.EvoleSkillConfigData.Find(skill);
-}
 
 // The zones send nobody and no hit is critical; the laser vehicle's run.
 class LaserGame : public SkillGame {
@@ -38,8 +33,7 @@ public:
               TestSupport::QuietSpawners(c);
               if (tweak) tweak(c);
           }) {
-        Player().Stats().Crit_Rate_Increase.Value(0);
-        Player().Stats().Luck_Increase.Value(0);
+        NoCriticalHits();
         StartRun(EVehicleType::Lazer_Gun_Vehicle);
     }
 
