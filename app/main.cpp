@@ -272,6 +272,8 @@ int HeadlessRun(const std::filesystem::path& contentDir, const std::filesystem::
 
 struct AutoplayFlags {
     int zone = 1;
+    // A vehicle's code (EVehicleType) driven instead of the profile's; empty: the profile's.
+    std::string vehicle;
     int runs = 1;
     bool json = false;
     bool watchAds = false;
@@ -299,6 +301,17 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
                   << "Run 'holdout --help' for the commands and flags.\n";
         return ExitUsage;
     }
+    std::optional<EVehicleType> vehicle;
+    if (!flags.vehicle.empty()) {
+        vehicle = Utils::ParseEnum<EVehicleType>(flags.vehicle);
+        if (!vehicle || !content.vehicles.Find(*vehicle)) {
+            std::cerr << "holdout: --vehicle " << flags.vehicle << ": there is no such vehicle; the content in "
+                      << contentDir.string() << " has";
+            for (const auto& [type, config] : content.vehicles.VehicleDict) std::cerr << " " << Utils::EnumName(type);
+            std::cerr << "\nRun 'holdout --help' for the commands and flags.\n";
+            return ExitUsage;
+        }
+    }
     // One lock for every run of this process: no other game or command writes the folder in between.
     std::unique_ptr<Engine::DataFolderLock> lock;
     if (!dataDir.empty()) {
@@ -317,6 +330,7 @@ int Autoplay(const std::filesystem::path& contentDir, const std::filesystem::pat
     }
     Game::AutoplayRun::Settings settings;
     settings.zone = flags.zone;
+    settings.vehicle = vehicle;
     settings.platform = platform;
     settings.pilot.watchAds = flags.watchAds;
     settings.pilot.mode = flags.mode == "endless" ? GameType::Endless : GameType::Campaign;
@@ -483,6 +497,10 @@ int main(int argc, char** argv) {
     CLI::Option* zoneOption =
         app.add_option("--zone", autoplayFlags.zone, "Zone the autopilot plays (unlocked for the run)")
             ->check(CLI::Range(1, 1000));
+    CLI::Option* vehicleOption = app.add_option(
+        "--vehicle", autoplayFlags.vehicle,
+        "Vehicle the autopilot drives, by its code such as Flame_Gun_Vehicle (unlocked for the run, at the "
+        "profile's level for it)");
     CLI::Option* runsOption = app.add_option("--runs", autoplayFlags.runs,
                                              "Number of runs, each in a fresh world with the next seed")
                                   ->check(CLI::Range(1, 100000));
@@ -506,10 +524,12 @@ int main(int argc, char** argv) {
         app.add_option("--max-runs", autoplayFlags.maxRuns, "Most runs of a career (default 60)")
             ->check(CLI::Range(1, 100000))
             ->needs(careerOption);
-    careerOption->excludes(zoneOption)->excludes(runsOption)->excludes(modeOption);
-    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, watchAdsOption, careerOption})
+    careerOption->excludes(zoneOption)->excludes(runsOption)->excludes(modeOption)->excludes(vehicleOption);
+    for (CLI::Option* o :
+         {zoneOption, vehicleOption, runsOption, jsonOption, modeOption, watchAdsOption, careerOption})
         o->needs("--autoplay");
-    for (CLI::Option* o : {zoneOption, runsOption, jsonOption, modeOption, careerOption, maxRunsOption})
+    for (CLI::Option* o :
+         {zoneOption, vehicleOption, runsOption, jsonOption, modeOption, careerOption, maxRunsOption})
         o->needs("--headless");
     std::filesystem::path dataDir;
     CLI::Option* dataDirOption = app.add_option(

@@ -19,6 +19,7 @@ AutoplayRun::AutoplayRun(const GameContent& content, const Settings& runSettings
     services.store = std::move(store);
     services.clock = std::move(clock);
     services.zone = settings.zone;
+    services.vehicle = settings.vehicle;
     scene = BuildScene(world, content, std::move(services));
 
     Engine::GameObject& go = world.CreateObject("Autopilot");

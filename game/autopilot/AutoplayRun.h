@@ -10,6 +10,7 @@
 //   while (session.Pilot().RunsEnded() < 10) session.Frame();
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/core/World.h"
@@ -28,6 +29,8 @@ class AutoplayRun {
 public:
     struct Settings {
         int zone = 1;
+        // The vehicle driven instead of the profile's (unlocked for the run only); none: the profile's.
+        std::optional<EVehicleType> vehicle;
         uint64_t seed = 1;
         // Game seconds after which a run still going is stopped and reported lost ("time_limit").
         double maxGameSeconds = 3600.0;

@@ -269,7 +269,7 @@ void Player::LoadData() {
         playerData = DataPlayer::NewProfile(Utils::DateTime());
     }
     playerData.ClearNeedsSave();
-    currentTank = playerData.currentVehicle;
+    currentTank = sessionVehicle.value_or(playerData.currentVehicle);
 }
 
 void Player::SaveData() {
@@ -392,7 +392,7 @@ void Player::CheckNewDay() {
 // ---- Vehicles ----
 
 void Player::RebuildStats() {
-    const EVehicleType vehicle = playerData.currentVehicle;
+    const EVehicleType vehicle = currentTank;
     if (!playerStats.SetCar(vehicle, playerData, Vehicles(), Upgrades()))
         Engine::Log::Error("The vehicle table has no {}", Utils::EnumName(vehicle));
     OnCarChange.Invoke(vehicle);
@@ -402,6 +402,7 @@ void Player::UnlockCar(EVehicleType t) {
     playerData.UnlockVehicle(t);
     playerData.SelectVehicle(t);
     SaveIfChanged();
+    sessionVehicle.reset();
     currentTank = t;
     RebuildStats();
 }
@@ -409,6 +410,7 @@ void Player::UnlockCar(EVehicleType t) {
 void Player::SelectCar(EVehicleType t) {
     playerData.SelectVehicle(t);
     SaveIfChanged();
+    sessionVehicle.reset();
     currentTank = t;
     RebuildStats();
 }

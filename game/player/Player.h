@@ -58,6 +58,10 @@ public:
     // counts towards unlocking only when this zone is the profile's highest unlocked one, and a record is
     // kept only for an unlocked zone.
     std::optional<int> sessionZone;
+    // A vehicle driven instead of the profile's selected one, for as long as this player lives (a vehicle
+    // chosen on the command line), at the level the profile has it (base stats when not owned). Never
+    // stored: selecting or unlocking a vehicle returns to the profile's choice.
+    std::optional<EVehicleType> sessionVehicle;
     // Where the hit-point bar sits on the vehicle while it is attached.
     Engine::Vector3 hpBarOffset{0.0f, -0.9f, 0.0f};
 

@@ -223,6 +223,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     scene.player->dataGlobalUpgrade = &data.dataGlobalUpgrade;
     scene.player->lastZone = data.dataZoneMultiplier.MapSpawnerCount;
     scene.player->sessionZone = services.zone;
+    scene.player->sessionVehicle = services.vehicle;
     scene.joystick = &BuildJoystick(world, content.joystick);
 
     auto& timers = managers.AddComponent<Manager::TimerSystem>();

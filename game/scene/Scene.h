@@ -45,6 +45,8 @@ struct SceneServices {
     std::string language;
     // A zone played instead of the profile's selected one, never stored (Player::sessionZone).
     std::optional<int> zone;
+    // A vehicle driven instead of the profile's selected one, never stored (Player::sessionVehicle).
+    std::optional<EVehicleType> vehicle;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.

@@ -137,6 +137,10 @@ TEST(CommandLine, FlagsThatWouldBeIgnoredOrBentAreRefused) {
         {{"profile", "export", "--data-dir", ""}, "--data-dir: expected a folder"},
         {{"--headless", "--autoplay", "--seconds", "1", "--zone", "6"},
          "--zone 6: there is no such zone; the content in"},
+        {{"--headless", "--autoplay", "--seconds", "1", "--vehicle", "Tank"},
+         "--vehicle Tank: there is no such vehicle; the content in"},
+        {{"--headless", "--autoplay", "--seconds", "1", "--vehicle", "flame_gun_vehicle"},
+         " has Machine_Gun_Vehicle Flame_Gun_Vehicle Rocket_Gun_Vehicle"},
     };
     for (const Case& c : cases) {
         Holdout h;
@@ -152,14 +156,19 @@ TEST(CommandLine, FlagsThatWouldBeIgnoredOrBentAreRefused) {
     }
 }
 
-TEST(CommandLine, AZoneChosenForARunNeverReachesTheStoredProfile) {
+TEST(CommandLine, AZoneAndAVehicleChosenForARunNeverReachTheStoredProfile) {
     Holdout h;
     StoreProfile(h.Data(), RichProfile());
-    const Outcome o = h.Run({"--headless", "--autoplay", "--zone", "4", "--seconds", "2", "--json",
-                             "--data-dir", h.Data().string()});
+    const Outcome o = h.Run({"--headless", "--autoplay", "--zone", "4", "--vehicle", "Lazer_Gun_Vehicle",
+                             "--seconds", "2", "--json", "--data-dir", h.Data().string()});
     ASSERT_EQ(o.exit, 0) << o.err;
-    EXPECT_EQ(nlohmann::json::parse(o.out)["zone"], 4);
+    const auto report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["zone"], 4);
+    // The run was fought with the chosen vehicle's gun.
+    EXPECT_TRUE(report["skills"].contains("Lazer_Gun")) << o.out;
     const auto stored = nlohmann::json::parse(Exported(h));
+    EXPECT_EQ(stored["currentVehicle"], 0);
+    EXPECT_EQ(stored["vehicleUpgrades"].size(), 1u) << stored["vehicleUpgrades"].dump();
     EXPECT_EQ(stored["maxMapUnlock"], 2);
     EXPECT_EQ(stored["currentMap"], 2);
     EXPECT_EQ(stored["dataZoneRecord"], nlohmann::json({{"1", 0}, {"2", 0}}));
