@@ -10,14 +10,21 @@
 namespace Engine {
 
 namespace {
-constexpr int Padding = 1;  // transparent border, so filtering never picks up a neighbour
+// A border round every sprite, so filtering never picks up a neighbour. It repeats the sprite's own edge
+// pixels: filtering at the edge of an opaque picture (a ground tile) then blends the picture with itself,
+// not with a transparent border that would draw a dark line where two tiles meet.
+constexpr int Padding = 1;
 
-void CopyInto(std::vector<uint32_t>& page, int pageWidth, const Bitmap& img, int px, int py) {
-    for (int y = 0; y < img.Height(); ++y) {
-        const uint8_t* src = img.Data() + static_cast<size_t>(y) * static_cast<size_t>(img.Pitch());
+void CopyInto(std::vector<uint32_t>& page, int pageWidth, const Bitmap& img, int px, int py, int border) {
+    const int w = img.Width(), h = img.Height();
+    for (int y = -border; y < h + border; ++y) {
+        const int sy = std::clamp(y, 0, h - 1);
+        const uint8_t* row = img.Data() + static_cast<size_t>(sy) * static_cast<size_t>(img.Pitch());
         uint32_t* dst = page.data() + static_cast<size_t>(py + y) * static_cast<size_t>(pageWidth) + px;
-        for (int x = 0; x < img.Width(); ++x, src += 4)
+        for (int x = -border; x < w + border; ++x) {
+            const uint8_t* src = row + static_cast<size_t>(std::clamp(x, 0, w - 1)) * 4;
             dst[x] = (uint32_t{src[3]} << 24) | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+        }
     }
 }
 }  // namespace
@@ -81,7 +88,7 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
     for (size_t i = 0; i < sprites.size(); ++i)
         if (placed[i].page >= 0)
             CopyInto(pagePixels[static_cast<size_t>(placed[i].page)], pageSize, sprites[i]->image,
-                     placed[i].x, placed[i].y);
+                     placed[i].x, placed[i].y, Padding);
     std::vector<std::pair<SDL_Texture*, SDL_Texture*>> pageTextures;
     for (int p = 0; p < packer.PageCount(); ++p)
         pageTextures.push_back(makePage(pagePixels[static_cast<size_t>(p)], pageSize,
@@ -98,7 +105,7 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
             e.source = {placed[i].x, placed[i].y, img.Width(), img.Height()};
         } else {  // larger than a page: a texture of its own
             std::vector<uint32_t> own(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()));
-            CopyInto(own, img.Width(), img, 0, 0);
+            CopyInto(own, img.Width(), img, 0, 0, 0);
             std::tie(e.texture, e.turned) = makePage(own, img.Width(), img.Height());
             e.source = {0, 0, img.Width(), img.Height()};
         }

@@ -362,3 +362,36 @@ TEST(SpriteLibrary, ShippedSpritesLoadWithEverySpriteTheGameDraws) {
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(SamePixels(*back, lib.ContactSheet()));
 }
+
+// The ground is laid from a tile's variants in any order: every variant must meet every other one (and
+// itself) without an edge, so the band along each side is the same in all of them.
+TEST(SpriteLibrary, ShippedGroundTileVariantsMeetWithoutSeams) {
+    SpriteLibrary lib;
+    ContentErrors errors;
+    ASSERT_TRUE(
+        lib.LoadFile(std::string(HOLDOUT_CONTENT_DIR) + "/sprites.json", "content/sprites.json", errors))
+        << errors.Report();
+    constexpr int Band = 6;
+    int tiles = 0;
+    for (const std::string& id : lib.Ids()) {
+        if (id.rfind("tile_", 0) != 0 || id.size() < 2 || id.substr(id.size() - 2) != "_0") continue;
+        ++tiles;
+        const std::string stem = id.substr(0, id.size() - 1);
+        const Bitmap& first = lib.Get(id);
+        for (int k = 1; lib.Has(stem + std::to_string(k)); ++k) {
+            SCOPED_TRACE(stem + std::to_string(k));
+            const Bitmap& other = lib.Get(stem + std::to_string(k));
+            ASSERT_EQ(other.Width(), first.Width());
+            ASSERT_EQ(other.Height(), first.Height());
+            int differing = 0;
+            for (int y = 0; y < first.Height(); ++y)
+                for (int x = 0; x < first.Width(); ++x) {
+                    const bool edge = x < Band || y < Band || x >= first.Width() - Band ||
+                                      y >= first.Height() - Band;
+                    if (edge && !(first.At(x, y) == other.At(x, y))) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << "pixels of the edge band that differ from " << id;
+        }
+    }
+    EXPECT_GE(tiles, 5);
+}
