@@ -41,6 +41,11 @@ public:
     void Destroy(GameObject& object);
     GameObject* Find(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Calls `visit` with every object of the world, active or not.
+    template <class F>
+    void ForEachObject(F&& visit) const {
+        for (const auto& o : objects_) visit(static_cast<const GameObject&>(*o));
+    }
 
     // Runs one frame of `realDelta` seconds.
     void Step(float realDelta);

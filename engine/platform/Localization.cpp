@@ -99,6 +99,13 @@ void Localization::Read(const ContentFile& file) {
     });
 }
 
+std::vector<std::string> Localization::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(terms_.size());
+    for (const auto& [key, text] : terms_) keys.push_back(key);
+    return keys;
+}
+
 bool Localization::Has(std::string_view key) const {
     auto it = terms_.find(key);
     return it != terms_.end() && !it->second.empty();

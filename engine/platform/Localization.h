@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/ContentReader.h"
 #include "engine/ui/TextFormat.h"
@@ -48,6 +49,8 @@ public:
     const std::string& Language() const { return language_; }
     size_t Count() const { return terms_.size(); }
     bool Has(std::string_view key) const;
+    // Every key of the table, in order.
+    std::vector<std::string> Keys() const;
 
     // The text of `key`, or the key itself (logged once) when the table has no text for it.
     std::string Get(std::string_view key) const;

@@ -45,7 +45,9 @@ PlayerConfig ReadPlayer(const Engine::JsonNode& node) {
     p.shieldSprite = node.String("shieldSprite", p.shieldSprite);
     p.hpBarFullSprite = node.String("hpBarFullSprite", p.hpBarFullSprite);
     p.hpBarLowSprite = node.String("hpBarLowSprite", p.hpBarLowSprite);
+    p.hpBarTrackSprite = node.String("hpBarTrackSprite", p.hpBarTrackSprite);
     p.hpBarOffset = ReadPoint(node, "hpBarOffset", p.hpBarOffset);
+    p.hpBarFillStart = node.Float("hpBarFillStart", p.hpBarFillStart, false, -100.0f, 100.0f);
     p.visual.gunMount = ReadPoint(node, "gunMount", p.visual.gunMount);
     p.visual.muzzle = ReadPoint(node, "muzzle", p.visual.muzzle);
     p.visual.sortingLayer = node.String("sortingLayer", p.visual.sortingLayer);

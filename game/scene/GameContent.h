@@ -37,7 +37,12 @@ struct PlayerConfig {
     std::string shieldSprite = "vehicle_shield";
     std::string hpBarFullSprite = "hp_bar_full";
     std::string hpBarLowSprite = "hp_bar_low";
+    // The track behind the fill, so that the share left can be judged; none when empty.
+    std::string hpBarTrackSprite;
     Engine::Vector2 hpBarOffset{0.0f, -0.9f};
+    // Where the fill starts, from the bar's centre (world units): the fill's sprites are pivoted at their
+    // left end, so a bar that empties shrinks towards it.
+    float hpBarFillStart = 0.0f;
     Manager::CarController::VisualLayout visual;
 };
 

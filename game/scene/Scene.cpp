@@ -76,8 +76,13 @@ Unit::Player& BuildPlayer(Engine::World& world, const GameContent& content, Mana
     shield.SetActive(false);
 
     Engine::GameObject& barRoot = world.CreateObject("HpBar", &root);
+    if (!config.hpBarTrackSprite.empty())
+        SpriteObject(world, "Track", barRoot.GetTransform(), config.hpBarTrackSprite,
+                     Utils::Constant::SORTING_LAYER_Fx);
     Engine::GameObject& bar = SpriteObject(world, "Bar", barRoot.GetTransform(), config.hpBarFullSprite,
                                            Utils::Constant::SORTING_LAYER_Fx);
+    bar.GetComponent<Engine::SpriteRenderer>()->SetSortingOrder(1);
+    bar.GetTransform().SetLocalPosition({config.hpBarFillStart, 0.0f, 0.0f});
     auto& hpBar = barRoot.AddComponent<Unit::HpBarPlayer>();
     hpBar.bar = bar.GetComponent<Engine::SpriteRenderer>();
     hpBar.fullHpSprite = config.hpBarFullSprite;

@@ -26,6 +26,8 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     Add(out, content.player.shieldSprite, "content/scene.json player.shieldSprite");
     Add(out, content.player.hpBarFullSprite, "content/scene.json player.hpBarFullSprite");
     Add(out, content.player.hpBarLowSprite, "content/scene.json player.hpBarLowSprite");
+    if (!content.player.hpBarTrackSprite.empty())
+        Add(out, content.player.hpBarTrackSprite, "content/scene.json player.hpBarTrackSprite");
 
     for (const auto& e : content.enemies.listEnemy) {
         for (const std::string& frame : e.spriteSet)

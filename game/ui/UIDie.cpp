@@ -119,7 +119,7 @@ UIDie& UIDie::Build(Engine::World& world, Engine::UIElement& root) {
     Kit::MakeButton(decline, Kit::PanelMid, "", Kit::TitleText, 32.0f)
         .AddListener([&die] { die.OnCloseClicked(); }, &die);
     Engine::UIElement& declineText = Kit::Fill(world, "Label", &decline);
-    Kit::Label(declineText, DeclineLabel, Kit::TitleText, Engine::TextAlign::MiddleCenter, true,
+    Kit::Label(declineText, GetTranslation(world, "No_Thanks"), Kit::TitleText, Engine::TextAlign::MiddleCenter, true,
                Kit::TextSoft);
 
     die.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();

@@ -18,7 +18,6 @@ namespace UI {
 class UIDie : public UIBase {
 public:
     static constexpr const char* RevivePlacement = "rewarded_video_Revive";
-    static constexpr const char* DeclineLabel = "不,谢谢";
     // Real seconds each number of the countdown shows.
     static constexpr float CountStep = 1.1f;
 

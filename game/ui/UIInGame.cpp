@@ -15,16 +15,14 @@
 #include "game/ui/CurrentSkillBar.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
+#include "game/player/JoyStick.h"
+#include "game/ui/JoystickView.h"
 #include "game/ui/UIText.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace UI {
 
 using Utils::Constant;
-
-namespace {
-constexpr const char* LevelPrefix = "等级.";
-}
 
 void UIInGame::InitUI() {
     ListenToRun();
@@ -38,7 +36,7 @@ void UIInGame::InitUI() {
     }
     drawnLevel = shownLevel;
     drawnFill = shownFill;
-    if (textLevel) textLevel->SetText("LV.1");
+    if (textLevel) textLevel->SetText(GetTranslation(GetWorld(), "Level_Label", 1));
     if (textCount) textCount->SetText("00:00");
     if (textCoin) textCoin->SetText("0");
     if (textKill) textKill->SetText("0");
@@ -114,7 +112,7 @@ void UIInGame::RefreshExp() {
     Engine::Transform& bar = expBar->GetTransform();
     tweens.Kill(&bar);
     if (level != drawnLevel) {
-        if (textLevel) textLevel->SetText(LevelPrefix + Engine::ToText(level));
+        if (textLevel) textLevel->SetText(GetTranslation(GetWorld(), "Level_Label", level));
         bar.SetLocalScale({0.0f, 1.0f, 1.0f});
     }
     drawnLevel = level;
@@ -262,6 +260,8 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     Engine::UIElement& screen = Kit::Fill(world, "UIInGame", &root);
     Engine::GameObject& go = screen.GetGameObject();
     auto& display = go.AddComponent<UIInGame>();
+    // The joystick under everything else of the display.
+    if (const JoyStick* joystick = JoyStick::Get()) JoystickView::Build(world, screen, *joystick);
 
     // Top bar: level, clock and pause; the experience bar; coins, kills and live enemies.
     Engine::UIElement& top =
@@ -271,7 +271,7 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
 
     Engine::UIElement& level =
         Kit::Anchored(world, "Level", &top, {0.0f, 1.0f}, {0.0f, 0.5f}, {40, -70}, {300, 80});
-    display.textLevel = &Kit::Label(level, "LV.1", 48.0f, Engine::TextAlign::MiddleLeft, true, Kit::Gold);
+    display.textLevel = &Kit::Label(level, GetTranslation(world, "Level_Label", 1), 48.0f, Engine::TextAlign::MiddleLeft, true, Kit::Gold);
 
     Engine::UIElement& clock =
         Kit::Anchored(world, "Clock", &top, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -70}, {320, 80});

@@ -33,7 +33,7 @@ void UIPopupEndGame::ResetResult(int seconds) {
 }
 
 void UIPopupEndGame::StartNoThanks() {
-    if (noThanksText) noThanksText->SetText(NoThanksLabel);
+    if (noThanksText) noThanksText->SetText(GetTranslation(GetWorld(), NoThanksKey));
     if (noThanks) noThanks->SetActive(false);
     auto& routines = GetWorld().GetRoutines();
     routines.Stop(noThanksRoutine);
@@ -43,6 +43,17 @@ void UIPopupEndGame::StartNoThanks() {
                   .Do([this] {
                       if (noThanks) noThanks->SetActive(true);
                   }));
+}
+
+void UIPopupEndGame::OfferReward(bool offer) {
+    if (RewardButton) RewardButton->SetActive(offer);
+    if (offer) {
+        StartNoThanks();
+        return;
+    }
+    GetWorld().GetRoutines().Stop(noThanksRoutine);
+    if (noThanks) noThanks->SetActive(true);
+    if (noThanksText) noThanksText->SetText(GetTranslation(GetWorld(), HomeKey));
 }
 
 void UIPopupEndGame::WriteCoin() {
@@ -96,7 +107,7 @@ void UIPopupEndGame::DoubleReward() {
     CountCoins(currentCoin, to, MultiplyTime, [this] {
         if (blockPanel) blockPanel->SetActive(false);
     });
-    if (noThanksText) noThanksText->SetText(HomeLabel);
+    if (noThanksText) noThanksText->SetText(GetTranslation(GetWorld(), HomeKey));
 }
 
 void UIPopupEndGame::TakeReward() {
@@ -184,7 +195,7 @@ Engine::UIElement& UIPopupEndGame::BuildResult(Engine::World& world, Engine::UIE
     Kit::MakeButton(decline, Kit::PanelMid, "", Kit::TitleText, 32.0f)
         .AddListener([&popup] { popup.TakeReward(); }, &popup);
     Engine::UIElement& declineText = Kit::Fill(world, "Label", &decline);
-    popup.noThanksText = &Kit::Label(declineText, NoThanksLabel, Kit::TitleText,
+    popup.noThanksText = &Kit::Label(declineText, GetTranslation(world, NoThanksKey), Kit::TitleText,
                                      Engine::TextAlign::MiddleCenter, true, Kit::TextSoft);
     popup.noThanks = &decline.GetGameObject();
     return panel;

@@ -21,9 +21,10 @@ namespace UI {
 class UIPopupEndGame : public UIBase {
 public:
     static constexpr const char* RewardPlacement = "rewarded_video_EndGameCoin";
-    static constexpr const char* NoThanksLabel = "不,谢谢";
-    static constexpr const char* HomeLabel = "返回主页";
-    static constexpr const char* ZonePrefix = "章节 ";
+    // Localization keys of the decline button before and after the reward, and of the zone's title.
+    static constexpr const char* NoThanksKey = "No_Thanks";
+    static constexpr const char* HomeKey = "Back_Home";
+    static constexpr const char* ZoneKey = "Zone_Label";
     // Real seconds the multiplied coins take to count up.
     static constexpr float MultiplyTime = 2.0f;
 
@@ -63,8 +64,11 @@ protected:
 
     // Every opening starts here: nothing earned or taken yet, the multiplier of this run's time.
     void ResetResult(int seconds);
-    // The decline button reads "不,谢谢" and hides, then shows TIME_DELAY_NO_THANKS real seconds later.
+    // The decline button reads "no, thanks" and hides, then shows TIME_DELAY_NO_THANKS real seconds later.
     void StartNoThanks();
+    // With coins to multiply: the multiplier and, after the delay, "no, thanks". Without (no coins, or a
+    // tutorial run): no multiplier, and the button home at once.
+    void OfferReward(bool offer);
     // currentCoin moves from `from` to `to` over `seconds` of real time, the label following.
     void CountCoins(int from, int to, float seconds, std::function<void()> done = {});
     void WriteCoin();

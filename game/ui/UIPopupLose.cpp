@@ -25,10 +25,8 @@ void UIPopupLose::InitUI() {
     const int seconds = gm ? gm->CurrentTimePlay() : 0;
     const int zone = gm ? gm->CurrentMap() : 0;
     ResetResult(seconds);
-    if (RewardButton) RewardButton->SetActive(true);
-    StartNoThanks();
-
     currentCoin = gm ? gm->CurrentCoinCount() : 0;
+    OfferReward(currentCoin > 0);
     currentKill = gm ? gm->CurrentKillCount() : 0;
     if (textKillCount) textKillCount->SetText(std::to_string(currentKill));
     WriteCoin();
@@ -37,32 +35,37 @@ void UIPopupLose::InitUI() {
     bool record = false;
     switch (gm ? gm->CurrentGameplayType() : GameType::Campaign) {
         case GameType::Endless: {
-            if (textZone) textZone->SetText(EndlessLabel);
+            if (textZone) textZone->SetText(GetTranslation(GetWorld(), "Endless_Label"));
             const int best = player ? player->GetRecordTimeEndless() : 0;
             if (textRecord) textRecord->SetText(clock);
-            if (texthighest) texthighest->SetText(HighestPrefix + Helper::ConvertTimer(best));
             record = best < seconds;
+            // A new record is the best now: the line under the clock never shows the time it replaced.
+            ShowBest(record ? seconds : best);
             if (player) player->AddEndlessRecord(seconds, currentKill);
             break;
         }
         case GameType::Tutorial:
             if (textZone) textZone->SetText("");
             if (textRecord) textRecord->SetText(clock);
-            if (texthighest) texthighest->SetText(clock);
+            ShowBest(seconds);
             record = true;
             break;
         case GameType::Campaign: {
-            if (textZone) textZone->SetText(ZonePrefix + std::to_string(zone));
+            if (textZone) textZone->SetText(GetTranslation(GetWorld(), ZoneKey, zone));
             const int best = player ? player->PLayerData().GetRecord(zone) : 0;
             if (textRecord) textRecord->SetText(clock);
-            if (texthighest) texthighest->SetText(HighestPrefix + Helper::ConvertTimer(best));
             record = best < seconds;
+            ShowBest(record ? seconds : best);
             if (record && player) player->AddRecord(seconds);
             break;
         }
     }
     if (newRecord) newRecord->SetActive(record);
     Orrin::SDK::Analytics::LogLevelLose(zone, static_cast<float>(seconds));
+}
+
+void UIPopupLose::ShowBest(int seconds) {
+    if (texthighest) texthighest->SetText(GetTranslation(GetWorld(), "Best_Time", Helper::ConvertTimer(seconds)));
 }
 
 UIPopupLose& UIPopupLose::Build(Engine::World& world, Engine::UIElement& root) {

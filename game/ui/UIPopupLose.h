@@ -16,8 +16,6 @@ namespace UI {
 
 class UIPopupLose : public UIPopupEndGame {
 public:
-    static constexpr const char* EndlessLabel = "无尽模式";
-    static constexpr const char* HighestPrefix = "最高 : ";
 
     Engine::GameObject* newRecord = nullptr;
     Engine::Text* textRecord = nullptr;
@@ -28,6 +26,10 @@ public:
 protected:
     bool IsWin() const override { return false; }
     void InitUI() override;
+
+private:
+    // The best time under this run's clock, labelled as the best.
+    void ShowBest(int seconds);
 };
 
 }  // namespace UI

@@ -22,21 +22,15 @@ void UIPopupWin::InitUI() {
     const int zone = gm ? gm->CurrentMap() : 0;
     ResetResult(seconds);
 
-    if (gm && gm->CurrentGameplayType() == GameType::Tutorial) {
-        if (RewardButton) RewardButton->SetActive(false);
-        if (noThanks) noThanks->SetActive(true);
-        if (noThanksText) noThanksText->SetText(HomeLabel);
-    } else {
-        if (RewardButton) RewardButton->SetActive(true);
-        StartNoThanks();
-    }
-    if (textZone) textZone->SetText(ZonePrefix + std::to_string(zone));
+    const int coins = gm ? gm->CurrentCoinCount() : 0;
+    OfferReward(coins > 0 && !(gm && gm->CurrentGameplayType() == GameType::Tutorial));
+    if (textZone) textZone->SetText(GetTranslation(GetWorld(), ZoneKey, zone));
     // A won zone keeps this run's time, whatever it was before.
     if (player) player->AddRecord(seconds);
 
     currentKill = gm ? gm->CurrentKillCount() : 0;
     if (textKillCount) textKillCount->SetText(std::to_string(currentKill));
-    CountCoins(0, gm ? gm->CurrentCoinCount() : 0, CountUpTime);
+    CountCoins(0, coins, CountUpTime);
     Orrin::SDK::Analytics::LogLevelWin(zone, static_cast<float>(seconds));
 }
 

@@ -115,3 +115,23 @@ TEST(ContentCheck, EmptyOrUnknownIdsAndAMissingLanguageAreRefused) {
          })
         EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
 }
+
+// A key that one language has and another lacks would show the key (or another language) to a player.
+TEST(ContentCheck, AKeyMissingFromOneLanguageIsNamed) {
+    EditedContent content({{"localization/en.json", "{", R"({"Only_In_English": "Hello", )"}});
+    const std::string report = CheckReport(content.Dir());
+    EXPECT_NE(report.find("content/localization/zh.json: Only_In_English: expected a text for this key, which "
+                          "content/localization/en.json has"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("content/localization/en.json: Only_In_English"), std::string::npos) << report;
+}
+
+// A sprite named where the scene is built (a screen's picture, a template's) and never drawn.
+TEST(ContentCheck, ASpriteTheSceneDrawsAndTheLibraryLacksIsNamed) {
+    EditedContent content({{"sprites.json", R"({ "id": "ui_icon_pause")", R"({ "id": "ui_icon_paused")"}});
+    const std::string report = CheckReport(content.Dir());
+    EXPECT_NE(report.find("content/sprites.json: ui_icon_pause (object "),
+              std::string::npos)
+        << report;
+}

@@ -16,6 +16,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupLose.h"
 #include "game/ui/UIPopupWin.h"
+#include "game/ui/UIText.h"
 #include "tests/support/EnemyGame.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST(UIPopupWin, AWonRunShowsItsResultAndTheRewardReachesTheProfile) {
     UI::UIPopupWin& win = g.Win();
     EXPECT_EQ(g.world.GetTime().timeScale, 0.0f);
     EXPECT_EQ(g.Gameplay().State(), GameState::Pause);
-    EXPECT_EQ(EndGame::Text(win.textZone), "章节 1");
+    EXPECT_EQ(EndGame::Text(win.textZone), UI::GetTranslation(g.world, "Zone_Label", 1));
     EXPECT_EQ(EndGame::Text(win.textKillCount), std::to_string(kills));
     EXPECT_EQ(win.multiple, 10);
     EXPECT_EQ(EndGame::Text(win.textMultiple), "x10");
@@ -134,7 +135,7 @@ TEST(UIPopupWin, AWonRunShowsItsResultAndTheRewardReachesTheProfile) {
     EXPECT_FALSE(EndGame::Active(win.noThanks));
     g.RealSeconds(0.2f);
     ASSERT_TRUE(EndGame::Active(win.noThanks));
-    EXPECT_EQ(EndGame::Text(win.noThanksText), "不,谢谢");
+    EXPECT_EQ(EndGame::Text(win.noThanksText), UI::GetTranslation(g.world, "No_Thanks"));
 
     // Two presses in one frame take the reward once.
     ASSERT_TRUE(g.Screen().Click("UIPopupWin/Panel/NoThanks"));
@@ -168,7 +169,7 @@ TEST(UIPopupWin, TheAdvertisementMultipliesTheCoinsAndTheHomeButtonGrantsThem) {
     ASSERT_TRUE(g.RunUntil([&] { return win.showAds; }, 10));
     EXPECT_FALSE(EndGame::Active(win.RewardButton));
     EXPECT_TRUE(win.blockPanel->ActiveSelf());
-    EXPECT_EQ(EndGame::Text(win.noThanksText), "返回主页");
+    EXPECT_EQ(EndGame::Text(win.noThanksText), UI::GetTranslation(g.world, "Back_Home"));
     g.RealSeconds(1.0f);
     EXPECT_GT(win.currentCoin, 123);
     EXPECT_LT(win.currentCoin, 1230);
@@ -194,8 +195,20 @@ TEST(UIPopupWin, TheTutorialsVictoryOffersOnlyTheWayHome) {
     ASSERT_TRUE(EndGame::Shown(win));
     EXPECT_FALSE(EndGame::Active(win.RewardButton));
     EXPECT_TRUE(EndGame::Active(win.noThanks));
-    EXPECT_EQ(EndGame::Text(win.noThanksText), "返回主页");
-    EXPECT_EQ(EndGame::Text(win.textZone), "章节 0");
+    EXPECT_EQ(EndGame::Text(win.noThanksText), UI::GetTranslation(g.world, "Back_Home"));
+    EXPECT_EQ(EndGame::Text(win.textZone), UI::GetTranslation(g.world, "Zone_Label", 0));
+}
+
+TEST(UIPopupLose, ARunWithoutCoinsOffersNoMultiplierAndTheWayHomeAtOnce) {
+    EndGame g;
+    g.StartRun();
+    g.Ticks(12);
+    g.Gameplay().ShowPopupEndGame(false);
+    UI::UIPopupLose& lose = g.Lose();
+    ASSERT_TRUE(EndGame::Shown(lose));
+    EXPECT_FALSE(EndGame::Active(lose.RewardButton));
+    EXPECT_TRUE(EndGame::Active(lose.noThanks));
+    EXPECT_EQ(EndGame::Text(lose.noThanksText), UI::GetTranslation(g.world, "Back_Home"));
 }
 
 TEST(UIPopupEndGame, TheMultiplierShrinksAsTheRunGrowsLonger) {
@@ -239,11 +252,12 @@ TEST(UIDie, ADestroyedVehicleWithTheAdvertisementRevivalLeftIsOfferedItAndDeclin
 
     UI::UIPopupLose& lose = g.Lose();
     EXPECT_EQ(g.world.GetTime().timeScale, 0.0f);
-    EXPECT_EQ(EndGame::Text(lose.textZone), "章节 1");
+    EXPECT_EQ(EndGame::Text(lose.textZone), UI::GetTranslation(g.world, "Zone_Label", 1));
     // The clock ran on for the second the wreck was in sight.
     EXPECT_EQ(g.Gameplay().CurrentTimePlay(), 43);
     EXPECT_EQ(EndGame::Text(lose.textRecord), "00:43");
-    EXPECT_EQ(EndGame::Text(lose.texthighest), "最高 : 00:00");
+    // The record that this run set is the best now.
+    EXPECT_EQ(EndGame::Text(lose.texthighest), UI::GetTranslation(g.world, "Best_Time", "00:43"));
     EXPECT_TRUE(EndGame::Active(lose.newRecord));
     EXPECT_EQ(g.Player().PLayerData().GetRecord(1), 43);
     EXPECT_EQ(EndGame::Text(lose.textMultiple), "x10");
@@ -381,7 +395,7 @@ TEST(UIPopupLose, TheDeclineButtonWaitsOutTheMultiplierAdvertisementWhichAlwaysP
     EXPECT_FALSE(EndGame::Active(lose.noThanks));
     g.RealSeconds(0.4f);
     ASSERT_TRUE(EndGame::Active(lose.noThanks));
-    EXPECT_EQ(EndGame::Text(lose.noThanksText), "返回主页");
+    EXPECT_EQ(EndGame::Text(lose.noThanksText), UI::GetTranslation(g.world, "Back_Home"));
     EXPECT_EQ(lose.currentCoin, 570);
     g.Click("UIPopupLose/Panel/NoThanks");
     EXPECT_EQ(g.ProfileCoins(), coinsBefore + 570);
@@ -395,22 +409,22 @@ TEST(UIPopupLose, RecordsRiseOnlyWhenBeaten) {
         int recordKill;
         int runTime;
         int kills;
-        const char* zone;
-        const char* highest;
+        const char* zoneKey;  // of the title; none in a tutorial
+        const char* best;     // the best time shown under this run's
         bool badge;
         int timeAfter;
         int killAfter;
     };
     const Case cases[] = {
-        {"campaign, shorter than the record", GameType::Campaign, 100, 0, 50, 3, "章节 1", "最高 : 01:40",
-         false, 100, 0},
-        {"campaign, longer than the record", GameType::Campaign, 100, 0, 130, 3, "章节 1", "最高 : 01:40",
-         true, 130, 0},
-        {"endless, longer but fewer kills", GameType::Endless, 10, 50, 20, 5, "无尽模式", "最高 : 00:10",
-         true, 20, 50},
-        {"endless, shorter with more kills", GameType::Endless, 90, 2, 20, 5, "无尽模式", "最高 : 01:30",
-         false, 90, 5},
-        {"tutorial", GameType::Tutorial, 0, 0, 20, 5, "", "00:20", true, 0, 0},
+        {"campaign, shorter than the record", GameType::Campaign, 100, 0, 50, 3, "Zone_Label", "01:40", false,
+         100, 0},
+        {"campaign, longer than the record", GameType::Campaign, 100, 0, 130, 3, "Zone_Label", "02:10", true,
+         130, 0},
+        {"endless, longer but fewer kills", GameType::Endless, 10, 50, 20, 5, "Endless_Label", "00:20", true,
+         20, 50},
+        {"endless, shorter with more kills", GameType::Endless, 90, 2, 20, 5, "Endless_Label", "01:30", false,
+         90, 5},
+        {"tutorial", GameType::Tutorial, 0, 0, 20, 5, nullptr, "00:20", true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,9 +439,9 @@ TEST(UIPopupLose, RecordsRiseOnlyWhenBeaten) {
         g.Gameplay().ShowPopupEndGame(false);
         UI::UIPopupLose& lose = g.Lose();
         ASSERT_TRUE(EndGame::Shown(lose));
-        EXPECT_EQ(EndGame::Text(lose.textZone), c.zone);
+        EXPECT_EQ(EndGame::Text(lose.textZone), c.zoneKey ? UI::GetTranslation(g.world, c.zoneKey, 1) : "");
         EXPECT_EQ(EndGame::Text(lose.textRecord), Support::Helper::ConvertTimer(c.runTime));
-        EXPECT_EQ(EndGame::Text(lose.texthighest), c.highest);
+        EXPECT_EQ(EndGame::Text(lose.texthighest), UI::GetTranslation(g.world, "Best_Time", c.best));
         EXPECT_EQ(EndGame::Active(lose.newRecord), c.badge);
         EXPECT_EQ(EndGame::Text(lose.textKillCount), std::to_string(c.kills));
         const Unit::DataPlayer& d = g.Player().PLayerData();

@@ -12,6 +12,7 @@
 #include "game/ui/CurrentSkillBar.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UISelectSkill.h"
+#include "game/ui/UIText.h"
 #include "game/zones/EnemySpawner.h"
 #include "tests/support/ScreenTestKit.h"
 
@@ -53,7 +54,7 @@ TEST(UIInGame, CountersFollowTheRun) {
     Gm().StartGame(GameType::Campaign);
     NoLevelUps();
     EXPECT_TRUE(Shown(Ui().uIInGame));
-    EXPECT_EQ(hud.Text("Level"), "LV.1");
+    EXPECT_EQ(hud.Text("Level"), UI::GetTranslation(g.world, "Level_Label", 1));
     EXPECT_EQ(hud.Text("Clock"), "00:00");
     EXPECT_EQ(hud.Text("Coins/Value"), "0");
     EXPECT_EQ(hud.Text("Kills/Value"), "0");
@@ -100,7 +101,7 @@ TEST(UIInGame, ExperienceBarFillsWithGainsAndEmptiesOnALevelUp) {
 
     Gm().AddExp(7.0f);  // 12 of 10: level 2, 2 of 20 towards level 3
     g.Frames(1);
-    EXPECT_EQ(hud.Text("Level"), "等级.2");
+    EXPECT_EQ(hud.Text("Level"), UI::GetTranslation(g.world, "Level_Label", 2));
     EXPECT_EQ(hud.BarFill(), 0.0f);  // the choice has stopped the game: the bar waits empty
     EXPECT_EQ(CloseChoices(g, 1), 1);
     g.GameSeconds(0.3f);
@@ -118,7 +119,7 @@ TEST(UIInGame, SixtyExperienceFromLevelOneGivesThreeChoicesOneAtATimeAndLosesNot
     EXPECT_EQ(Gm().CurrentLevel(), 2);
     EXPECT_EQ(CloseChoices(g, 5), 3);
     EXPECT_EQ(Gm().CurrentLevel(), 4);
-    EXPECT_EQ(hud.Text("Level"), "等级.4");
+    EXPECT_EQ(hud.Text("Level"), UI::GetTranslation(g.world, "Level_Label", 4));
     EXPECT_EQ(Game::RunExperience::Instance->Exp(), 1.0f);
     EXPECT_EQ(Game::RunExperience::Instance->HeldBack(), 0.0f);
     g.GameSeconds(0.3f);
