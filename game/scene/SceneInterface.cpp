@@ -27,6 +27,7 @@
 #include "game/ui/UIPopupWin.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UITextPopup.h"
+#include "game/enemies/Enemy.h"
 #include "game/zones/EnemySpawner.h"
 
 namespace Game {
@@ -82,6 +83,17 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.uIInGame->liveEnemyCount = [] {
         const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get();
         return spawner ? spawner->CurrentEnemy() : 0;
+    };
+    ui.uIInGame->bossHealth = [] {
+        const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get();
+        if (!spawner) return -1.0f;
+        float hp = 0.0f, most = 0.0f;
+        for (const Unit::Enemy* e : spawner->listActiveEnemy)
+            if (e && e->IsBoss() && e->IsAlive()) {
+                hp += std::max(e->CurrentHp(), 0.0f);
+                most += e->MaxHP();
+            }
+        return most > 0.0f ? hp / most : -1.0f;
     };
     ui.uISelectSkill = &UI::UISelectSkill::Build(world, root, MostStars(content.skills.dataSkill),
                                                  Utils::Constant::MAX_SKILL_STLOT);

@@ -1,5 +1,7 @@
 #include "game/ui/UIInGame.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -101,6 +103,15 @@ void UIInGame::ShowExp(int level, float fill) {
 void UIInGame::LateUpdate() {
     if (textCountEnemy && liveEnemyCount) textCountEnemy->SetText(Engine::ToText(liveEnemyCount()));
     RefreshExp();
+    RefreshBossBar();
+}
+
+void UIInGame::RefreshBossBar() {
+    if (!bossBar) return;
+    const float share = bossHealth ? bossHealth() : -1.0f;
+    const bool shown = share >= 0.0f;
+    if (bossBar->GetGameObject().ActiveSelf() != shown) bossBar->GetGameObject().SetActive(shown);
+    if (shown && bossBarFill) bossBarFill->GetTransform().SetLocalScale({std::min(share, 1.0f), 1.0f, 1.0f});
 }
 
 void UIInGame::RefreshExp() {
@@ -306,6 +317,23 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     Engine::UIElement& barArea =
         Kit::Anchored(world, "SkillBarArea", &screen, {0.0f, 1.0f}, {0.0f, 1.0f}, {30, -320}, {560, 170});
     display.skillBar = &CurrentSkillBar::Build(world, barArea, {0, 0}, skillSlots, 76.0f);
+
+    // The bosses' hit points, under the top bar while a boss lives.
+    Engine::UIElement& boss =
+        Kit::Anchored(world, "BossBar", &screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -505}, {900, 64});
+    Engine::UIElement& bossLabel =
+        Kit::Anchored(world, "Label", &boss, {0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {170, 64});
+    Kit::Label(bossLabel, GetTranslation(world, "Boss_Label"), 40.0f, Engine::TextAlign::MiddleLeft, true,
+               {0.85f, 0.55f, 1.0f, 1.0f});
+    Engine::UIElement& bossFrame =
+        Kit::Anchored(world, "Frame", &boss, {1.0f, 0.5f}, {1.0f, 0.5f}, {0, 0}, {720, 40});
+    Kit::Panel(bossFrame, Kit::Shade, 20.0f).SetOutline(3.0f, {0.85f, 0.55f, 1.0f, 1.0f});
+    Engine::UIElement& bossFill =
+        Kit::Anchored(world, "Fill", &bossFrame, {0.0f, 0.5f}, {0.0f, 0.5f}, {5, 0}, {710, 30});
+    Kit::Panel(bossFill, {0.70f, 0.35f, 1.0f, 1.0f}, 15.0f);
+    display.bossBar = &boss;
+    display.bossBarFill = &bossFill;
+    boss.GetGameObject().SetActive(false);
 
     // Boss warning banner, hidden until a warning.
     Engine::UIElement& banner =

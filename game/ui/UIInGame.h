@@ -47,6 +47,11 @@ public:
     std::string animHide = "Hide";
     // The number of live enemies (the enemy spawner's count); the label stays hidden while unset.
     std::function<int()> liveEnemyCount;
+    // The live bosses' hit points against their most, 0..1, or below 0 while no boss lives; the bar under
+    // the top bar shows while one does.
+    std::function<float()> bossHealth;
+    Engine::UIElement* bossBar = nullptr;
+    Engine::UIElement* bossBarFill = nullptr;
 
     void InitSkillBar();
     void OnClick() { PauseGame(); }
@@ -86,6 +91,7 @@ private:
     void ListenToRun();
     // Draws the experience bar and the level when what Game::RunExperience holds has changed.
     void RefreshExp();
+    void RefreshBossBar();
     void ResetBanner();
 
     Engine::RoutineId coroutineWarning = 0;

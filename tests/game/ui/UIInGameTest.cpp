@@ -14,6 +14,7 @@
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UIText.h"
 #include "game/zones/EnemySpawner.h"
+#include "tests/support/EnemyGame.h"
 #include "tests/support/ScreenTestKit.h"
 
 using namespace ScreenTest;
@@ -193,4 +194,28 @@ TEST(UIInGame, TesterPanelSendsEnemiesAndItsKillZoneKillsThoseThatTouchTheVehicl
     g.Frames(3);
     EXPECT_FALSE(enemy->IsAlive());
     EXPECT_GT(Gm().CurrentKillCount(), kills);
+}
+
+// While a boss lives its hit points show under the top bar; the bar goes with the last boss.
+TEST(UIInGame, TheBossBarFollowsTheLiveBossAndLeavesWithIt) {
+    EnemyTest::EnemyGame g;
+    g.StartRun();
+    UI::UIInGame& hud = *Ui().uIInGame;
+    g.Frames(1);
+    EXPECT_FALSE(hud.bossBar->GetGameObject().ActiveSelf());
+    g.Waves()->SpawnBoss("boss_golem");
+    g.Frames(1);
+    Unit::Enemy* boss = nullptr;
+    for (Unit::Enemy* e : g.Spawner().listActiveEnemy)
+        if (e->IsBoss()) boss = e;
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(hud.bossBar->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(hud.bossBarFill->GetTransform().LocalScale().x, 1.0f);
+    boss->TakeDamage(boss->MaxHP() * 0.5f);
+    g.Frames(1);
+    EXPECT_NEAR(hud.bossBarFill->GetTransform().LocalScale().x, boss->CurrentHp() / boss->MaxHP(), 1e-4f);
+    EXPECT_LT(hud.bossBarFill->GetTransform().LocalScale().x, 0.75f);
+    boss->TakeDamage(boss->MaxHP() * 2.0f);
+    g.Frames(2);
+    EXPECT_FALSE(hud.bossBar->GetGameObject().ActiveSelf());
 }
