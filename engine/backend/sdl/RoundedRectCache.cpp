@@ -86,9 +86,19 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
     // Source columns and rows: corner, the one middle pixel, corner.
     const int srcPos[3] = {0, ci, ci + 1};
     const int srcLen[3] = {ci, 1, ci};
-    const float dstPos[3][2] = {
-        {dst.x, dst.y}, {dst.x + c, dst.y + c}, {dst.x + dst.w - c, dst.y + dst.h - c}};
-    const float dstLen[2][3] = {{c, dst.w - 2 * c, c}, {c, dst.h - 2 * c, c}};
+    // Unturned, the slices' edges are whole pixels that neighbours share: a renderer that rounds each
+    // piece on its own would otherwise overlap them (a darker line through a see-through panel) or leave
+    // a gap between them.
+    float xs[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
+    float ys[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+    if (!turned)
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = std::round(xs[i]);
+            ys[i] = std::round(ys[i]);
+        }
+    const float dstPos[3][2] = {{xs[0], ys[0]}, {xs[1], ys[1]}, {xs[2], ys[2]}};
+    const float dstLen[2][3] = {{xs[1] - xs[0], xs[2] - xs[1], xs[3] - xs[2]},
+                                {ys[1] - ys[0], ys[2] - ys[1], ys[3] - ys[2]}};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (dstLen[0][col] <= 0.0f || dstLen[1][row] <= 0.0f) continue;
