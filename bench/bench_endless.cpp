@@ -30,7 +30,6 @@
 #include "game/zones/EnemySpawner.h"
 
 namespace {
-
 constexpr float Step = 1.0f / 60.0f;
 
 class EndlessAtCap {
@@ -46,8 +45,12 @@ public:
         endless.bossSpawnInterval = 1e6f;
         endless.chestInterval = 1e6f;
         endless.startWarningTime = 1e6f;
-        // Enemies that no number of hits can kill keep the field full.
-        for (Data::EnemyTemplate& kind : content.enemies.listEnemy) kind.enemyStats.Hp *= 1e9f;
+        // Enemies that no number of hits can kill keep the field full; they do no harm either, since the
+        // shield's end takes the vehicle's immortality away.
+        for (Data::EnemyTemplate& kind : content.enemies.listEnemy) {
+            kind.enemyStats.Hp *= 1e9f;
+            kind.enemyStats.Damage = 0.0f;
+        }
 
         Game::SceneServices services;
         services.store = Engine::PreferenceStore::InMemory();
@@ -101,6 +104,8 @@ void PrintLine() {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(ms.begin(), ms.end());
+    if (Manager::GameplayManager::Instance->State() != GameState::Gameplay)
+        std::fprintf(stderr, "bench_endless: the run stopped during the timed frames\n");
     std::printf("enemies=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%d\n", enemies / Frames,
                 ms[ms.size() / 2], static_cast<double>(allocations) / Frames, run.weapons);
     std::fflush(stdout);

@@ -7,9 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentReader.h"
 #include "engine/ui/UISystem.h"
+#include "game/enemies/EnemyData.h"
 #include "game/zones/EndlessMapSpawner.h"
 #include "tests/support/EnemyGame.h"
+#include "tests/support/TestGame.h"
 
 using EnemyTest::EnemyGame;
 
@@ -49,6 +52,13 @@ public:
         return n;
     }
 };
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
 
 }  // namespace
 
@@ -258,5 +268,49 @@ TEST(EndlessRecords, AreStoredOnlyWhenARunBeatsThem) {
         EXPECT_EQ(stored["endlessRecordTime"], c.timeAfter);
         EXPECT_EQ(stored["endlessRecordKill"], c.killAfter);
         EXPECT_EQ(g.Player().GetRecordTimeEndless(), c.timeAfter);
+    }
+}
+
+TEST(EndlessTemplate, FaultsNameTheFileThePathAndWhatWasExpected) {
+    const Manager::EnemyData& enemies = TestSupport::ShippedContent().enemies;
+    const std::string label = "content/spawners/endless.json";
+    const std::string good = R"({"startWarningTime": 90, "chestInterval": 20, "expMulti": 50,
+        "spawnSets": [{"enemy": "enemy_walker", "startPriority": 2}]})";
+    auto report = [&](const std::string& text) {
+        Engine::ContentErrors errors;
+        Engine::ContentFile file = Engine::ContentFile::Parse(text, label, errors);
+        if (file.Ok()) Data::EndlessMapSpawnerConfig::FromJson(file.Root(), enemies);
+        return errors.Report();
+    };
+    EXPECT_EQ(report(good), "");
+    const Data::EndlessMapSpawnerConfig read = [&] {
+        Engine::ContentErrors errors;
+        Engine::ContentFile file = Engine::ContentFile::Parse(good, label, errors);
+        return Data::EndlessMapSpawnerConfig::FromJson(file.Root(), enemies);
+    }();
+    // What the file leaves out keeps the component's own numbers.
+    EXPECT_FLOAT_EQ(read.startMaxEnemyInMap, 50.0f);
+    EXPECT_FLOAT_EQ(read.maxEnemyPerSec, 200.0f);
+    ASSERT_EQ(read.spawnSets.size(), 1u);
+    EXPECT_FLOAT_EQ(read.spawnSets[0].CurrentPriority(), 2.0f);
+
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {R"("enemy_walker")", R"("enemy_unicorn")",
+         "spawnSets[0].enemy: expected an enemy kind of content/enemies.json, found \"enemy_unicorn\""},
+        {R"([{"enemy": "enemy_walker", "startPriority": 2}])",
+         R"([{"enemy": "enemy_walker"}, {"enemy": "enemy_walker"}])",
+         "spawnSets[1].enemy: expected each kind once, found \"enemy_walker\" again"},
+        {R"([{"enemy": "enemy_walker", "startPriority": 2}])", "[]", "spawnSets: expected at least one enemy kind"},
+        {R"("expMulti": 50,)", "", "expMulti: expected a number"},
+        {R"("expMulti": 50,)", R"("expMulti": 50, "bossSpawnInterval": 0,)",
+         "bossSpawnInterval: expected a number from 1 to 86400"},
+        {R"("startPriority": 2)", R"("startPriority": -1)", "spawnSets[0].startPriority: expected a number from 0"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = report(Replace(good, c.from, c.to));
+        EXPECT_NE(text.find(label + ": " + c.expected), std::string::npos) << text;
     }
 }
