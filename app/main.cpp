@@ -31,6 +31,8 @@
 #include "game/scene/ContentCheck.h"
 #include "game/scene/GameContent.h"
 #include "game/scene/Scene.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -392,8 +394,8 @@ struct WindowFlags {
     bool watchAds = false;
 };
 
-// The game in a window. There is no home screen yet, so a campaign run of the selected zone starts at
-// once, and again a moment after each run has ended.
+// The game in a window. There is no home screen yet: a moment after the window opens, and after each run
+// has ended, the endless entry is offered; leaving it starts a campaign run of the selected zone.
 int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
                 const WindowFlags& flags, Engine::PlatformServices::Options platform) {
     // Every sprite and sound the content names must exist, or the game would show or play nothing there.
@@ -420,12 +422,19 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
         pilot.options.watchAds = flags.watchAds;
     }
     double homeSince = -1.0;
+    // Each time the game is home, the endless entry is offered first; leaving it starts the campaign run.
+    bool endlessOffered = false;
     if (!flags.autoplay)
         world.GetTimers().Every(
             0.1f,
-            [&world, &homeSince] {
+            [&world, &homeSince, &endlessOffered] {
                 auto* gm = Manager::GameplayManager::Instance;
-                if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0) {
+                if (!gm || gm->State() != GameState::MainUi) endlessOffered = false;
+                const auto* ui = Manager::UIManager::Instance;
+                const UI::UIBase* endless = ui ? ui->popupEndless : nullptr;
+                const bool endlessShown = endless && endless->GetGameObject().ActiveInHierarchy();
+                if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0 ||
+                    endlessShown) {
                     homeSince = -1.0;
                     return;
                 }
@@ -433,7 +442,12 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
                 if (homeSince < 0.0) homeSince = now;
                 if (now - homeSince >= 0.5) {
                     homeSince = -1.0;
-                    gm->StartGame(GameType::Campaign);
+                    if (endless && !endlessOffered) {
+                        endlessOffered = true;
+                        Manager::UIManager::Instance->OpenPopupEndless();
+                    } else {
+                        gm->StartGame(GameType::Campaign);
+                    }
                 }
             },
             0.0f, true);
@@ -507,7 +521,7 @@ int main(int argc, char** argv) {
     CLI::Option* jsonOption =
         app.add_flag("--json", autoplayFlags.json,
                      "One JSON object per run: result, mode, zone, seed, clock, game_seconds, kills, level, "
-                     "coins, skills (code -> level), end_reason");
+                     "coins, skills (code -> level), end_reason, peak_enemies (most enemies alive at once)");
     CLI::Option* modeOption = app.add_option("--mode", autoplayFlags.mode, "Kind of run the autopilot plays")
                                   ->check(CLI::IsMember({"campaign", "endless"}));
     CLI::Option* watchAdsOption = app.add_flag(

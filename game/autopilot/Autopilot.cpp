@@ -114,6 +114,8 @@ void Autopilot::Update() {
         return;
     }
 
+    if (const Manager::EnemySpawner* spawner = Manager::EnemySpawner::Get())
+        peakEnemies = std::max(peakEnemies, spawner->CurrentEnemy());
     if (HandleScreens()) {
         Release();
         return;
@@ -240,6 +242,7 @@ void Autopilot::StartRun() {
     declinedRevival = false;
     adsTried.clear();
     levelsPicked = 0;
+    peakEnemies = 0;
     heading = {};
     homeSince = -1.0;
     closingSince = -1.0;
@@ -259,6 +262,7 @@ RunReport Autopilot::Snapshot() const {
         r.coins = gm->CurrentCoinCount();
     }
     r.gameSeconds = GetWorld().GetTime().time - runStartTime;
+    r.peakEnemies = peakEnemies;
     if (const Manager::SkillController* skills = Manager::SkillController::Get()) {
         // Weapons in the order taken, then passives.
         for (const std::vector<std::string>* list : {&skills->activeSkillList, &skills->passiveSkillList})

@@ -107,6 +107,8 @@ private:
     int runsEnded = 0;
     int runsStarted = 0;
     int levelsPicked = 0;
+    // The most enemies alive at once in the run under way.
+    int peakEnemies = 0;
     double endAskedAt = 0.0;
     double homeSince = -1.0;
     double closingSince = -1.0;

@@ -27,7 +27,7 @@ std::string RunReport::ToText() const {
         if (i > 0) line += ", ";
         line += skills[i].first + " " + std::to_string(skills[i].second);
     }
-    line += "], ended by " + endReason;
+    line += "], ended by " + endReason + ", peak enemies " + std::to_string(peakEnemies);
     return line;
 }
 
@@ -46,6 +46,7 @@ std::string RunReport::ToJson() const {
     for (const auto& [code, skillLevel] : skills) held[code] = skillLevel;
     j["skills"] = held;
     j["end_reason"] = endReason;
+    j["peak_enemies"] = peakEnemies;
     return j.dump();
 }
 

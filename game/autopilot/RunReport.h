@@ -22,6 +22,8 @@ struct RunReport {
     std::vector<std::pair<std::string, int>> skills;
     // "victory", "destroyed", "revival_declined" or "time_limit".
     std::string endReason;
+    // The most enemies alive at once during the run.
+    int peakEnemies = 0;
 
     std::string ToText() const;
     // One JSON object on one line; keys in a fixed order.

@@ -189,6 +189,11 @@ float GameplayManager::GetMultiple() const {
 }
 
 float GameplayManager::GetCoinMultiple() const {
+    // An endless run's coins grow by the minute, apart from its enemies' strength.
+    if (currentGameplayType == GameType::Endless) {
+        const EnemySpawner* spawner = EnemySpawner::Get();
+        return spawner ? spawner->EndlessCoinMulti() : 1.0f;
+    }
     return GetMultiple();
 }
 

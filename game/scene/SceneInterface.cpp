@@ -22,6 +22,7 @@
 #include "game/ui/UIInGame.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupEndless.h"
 #include "game/ui/UIPopupLose.h"
 #include "game/ui/UIPopupOpenChest.h"
 #include "game/ui/UIPopupWin.h"
@@ -103,6 +104,8 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.uIPopupWin = &UI::UIPopupWin::Build(world, root);
     ui.uIPopupLose = &UI::UIPopupLose::Build(world, root);
     ui.uIPopupOpenChest = &UI::UIPopupOpenChest::Build(world, root, MostStars(content.skills.dataSkill));
+    // The entry to the endless mode.
+    ui.popupEndless = &UI::UIPopupEndless::Build(world, root);
     if (scene.player)
         scene.player->showRevivalScreen = [] {
             if (auto* screens = Manager::UIManager::Get()) screens->ShowPopupDie();

@@ -70,12 +70,12 @@ void FlameGunActiveSkill::PlayFx() {
 
 void FlameGunActiveSkill::CastDamage() {
     if (damagingCircle == nullptr) return;
-    std::vector<Engine::GameObject*> hit;
+    // The list of those hit is kept from cast to cast, so a cast into a crowd makes no list of its own.
     Support::Helper::CastDamage(GetWorld(), damagingCircle->GetTransform().Position(),
                                 damagingCircle->Radius(),
-                                {.layerCast = layerCast, .damage = baseDamage, .force = pushBackForce}, &hit);
+                                {.layerCast = layerCast, .damage = baseDamage, .force = pushBackForce}, &hitList);
     if (!IsEvoleSkill) return;
-    for (Engine::GameObject* go : hit) {
+    for (Engine::GameObject* go : hitList) {
         if (go == nullptr || go->IsDestroyed()) continue;
         Unit::Enemy* e = go->GetComponent<Unit::Enemy>();
         if (e && e->IsAlive()) Ignite(*e);

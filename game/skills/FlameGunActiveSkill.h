@@ -8,6 +8,7 @@
 // The damage circle is sized and placed when the gun is taken: later area passives widen the puffs, not
 // the circle.
 #include <string>
+#include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
 #include "game/skills/ActiveSkill.h"
@@ -55,6 +56,9 @@ public:
 
 private:
     void Ignite(Unit::Enemy& e);
+
+    // What the last damage tick hit.
+    std::vector<Engine::GameObject*> hitList;
 };
 
 }  // namespace Skill

@@ -290,9 +290,10 @@ bool Helper::BoxOverlapsBox(Vector2 center, Vector2 size, float angle, Vector2 o
 }
 
 namespace {
-// Most casts touch a few colliders: they are gathered on the stack. A cast that fills the stack is asked
-// again with room for every body of the world, so no overlapping collider is left out.
-constexpr size_t FewHits = 256;
+// Most casts touch a few colliders: they are gathered on the stack, room enough for a wide blast into a
+// full endless crowd (700 enemies). A cast that fills the stack is asked again with room for every body of
+// the world, so no overlapping collider is left out.
+constexpr size_t FewHits = 1024;
 
 // Runs `query` and hands the colliders it found to `use`, without a list of their own for the usual few.
 template <class Query, class Use>

@@ -71,6 +71,12 @@ DataZone DataZone::FromJson(const Engine::JsonNode& node) {
 void DataZone::LoadMapSpawners(const std::filesystem::path& contentDir, const Manager::EnemyData& enemies,
                                Engine::ContentErrors& errors) {
     mapSpawners.clear();
+    {
+        const std::string name = std::string(EndlessSpawnerPath) + ".json";
+        Engine::ContentFile file = Engine::ContentFile::Load(contentDir / name, "content/" + name, errors);
+        endlessSpawner = file.Ok() ? EndlessMapSpawnerConfig::FromJson(file.Root(), enemies)
+                                   : EndlessMapSpawnerConfig{};
+    }
     if (!IsContentRelative(MapSpawnerPath)) return;
     for (int n = 1; n <= MapSpawnerCount; ++n) {
         const std::string name = MapSpawnerPath + std::to_string(n) + ".json";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/ContentReader.h"
+#include "game/zones/EndlessMapSpawnerConfig.h"
 #include "game/zones/MapSpawnerConfig.h"
 
 namespace Manager {
@@ -44,6 +45,9 @@ struct DataZone {
 
     // The spawner templates, template n at index n - 1.
     std::vector<MapSpawnerConfig> mapSpawners;
+    // The endless runs' spawner template (content path without ".json"), read with the zones' templates.
+    static constexpr const char* EndlessSpawnerPath = "spawners/endless";
+    EndlessMapSpawnerConfig endlessSpawner;
 
     static int AssetIndex(int idZone, int count);
 
@@ -55,7 +59,8 @@ struct DataZone {
     const MapSpawnerConfig* GetMapSpawner(int idZone) const;
 
     static DataZone FromJson(const Engine::JsonNode& node);
-    // Reads templates 1 .. MapSpawnerCount from the content folder; their kinds must be in `enemies`.
+    // Reads templates 1 .. MapSpawnerCount and the endless template from the content folder; their kinds
+    // must be in `enemies`.
     void LoadMapSpawners(const std::filesystem::path& contentDir, const Manager::EnemyData& enemies,
                          Engine::ContentErrors& errors);
 };

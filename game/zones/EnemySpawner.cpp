@@ -14,6 +14,7 @@
 #include "game/support/ResolutionManager.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
+#include "game/zones/EndlessMapSpawner.h"
 #include "game/zones/MapSpawner.h"
 
 namespace Manager {
@@ -47,6 +48,10 @@ void EnemySpawner::StartGame() {
         Utils::Constant::GAME_TICK_EVENT, [this] { Tick(); }, this);
 
     const Game::RunContext* gm = Game::Run();
+    if (gm && gm->CurrentGameplayType() == GameType::Endless) {
+        StartEndlessSpawner();
+        return;
+    }
     if (!gm || gm->CurrentGameplayType() != GameType::Campaign) return;
     const Data::DataZone* zones = Utils::Wiring::Require(dataZone, "the zone table");
     const Data::MapSpawnerConfig* config = zones ? zones->GetMapSpawner(gm->CurrentMap()) : nullptr;
@@ -62,6 +67,10 @@ void EnemySpawner::StartGame() {
 
 void EnemySpawner::Tick() {
     const Game::RunContext* gm = Game::Run();
+    if (gm && gm->CurrentGameplayType() == GameType::Endless) {
+        if (currentEndlessMapSpawner) currentEndlessMapSpawner->OnTick();
+        return;
+    }
     if (!gm || gm->CurrentGameplayType() != GameType::Campaign) return;
     if (currentMapSpawner) currentMapSpawner->OnTick();
     if (IsLastEnemy && listActiveEnemy.empty()) {
@@ -93,9 +102,31 @@ void EnemySpawner::SpawnLastWave() {
 }
 
 void EnemySpawner::StopMapSpawner() {
+    if (currentEndlessMapSpawner) {
+        currentEndlessMapSpawner->Stop();
+        currentEndlessMapSpawner = nullptr;
+    }
     if (!currentMapSpawner) return;
     currentMapSpawner->Stop();
     currentMapSpawner = nullptr;
+}
+
+// ---- The endless run ----
+
+void EnemySpawner::StartEndlessSpawner() {
+    const Data::DataZone* zones = Utils::Wiring::Require(dataZone, "the zone table");
+    if (!zones) return;
+    Engine::GameObject& go = GetWorld().CreateObject("EndlessMapSpawner", &GetTransform());
+    currentEndlessMapSpawner = &go.AddComponent<Game::EndlessMapSpawner>();
+    currentEndlessMapSpawner->config = zones->endlessSpawner;
+    currentEndlessMapSpawner->Init();
+}
+
+float EnemySpawner::EndlessCoinMulti() const {
+    const Game::RunContext* gm = Game::Run();
+    if (gm && gm->CurrentGameplayType() == GameType::Endless && currentEndlessMapSpawner)
+        return currentEndlessMapSpawner->CurrentCoinMultiple();
+    return 1.0f;
 }
 
 void EnemySpawner::EndGame() {
@@ -134,6 +165,8 @@ float EnemySpawner::IngameMulti() const {
     const Game::RunContext* gm = Game::Run();
     if (gm && gm->CurrentGameplayType() == GameType::Campaign && currentMapSpawner)
         return currentMapSpawner->InZoneMultiple();
+    if (gm && gm->CurrentGameplayType() == GameType::Endless && currentEndlessMapSpawner)
+        return currentEndlessMapSpawner->CurrentMultiple();
     return 1.0f;
 }
 

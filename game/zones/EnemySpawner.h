@@ -21,6 +21,7 @@ class Enemy;
 }
 namespace Game {
 class MapSpawner;
+class EndlessMapSpawner;
 }
 namespace Data {
 struct DataZone;
@@ -43,6 +44,8 @@ public:
     // The zone table (the data manager's); set by the scene.
     const Data::DataZone* dataZone = nullptr;
     Game::MapSpawner* currentMapSpawner = nullptr;
+    // The endless spawner placed for an endless run.
+    Game::EndlessMapSpawner* currentEndlessMapSpawner = nullptr;
     // The campaign's last wave has been spawned and victory is awaited.
     bool IsLastEnemy = false;
 
@@ -58,8 +61,11 @@ public:
     // at once, with its normal death.
     void DealDamageToAllEnemy(float value);
     int CurrentEnemy() const { return static_cast<int>(listActiveEnemy.size()); }
-    // The run's own difficulty multiple: the campaign spawner's in-zone multiple, 1 otherwise.
+    // The run's own difficulty multiple: the campaign spawner's in-zone multiple, the endless spawner's
+    // current multiple, 1 otherwise.
     float IngameMulti() const;
+    // The endless spawner's coin multiple now; 1 outside an endless run.
+    float EndlessCoinMulti() const;
 
     // ---- Spawning ----
     // An enemy of the kind from its pool, placed under the spawner at `pos` and added to the active list,
@@ -91,6 +97,7 @@ protected:
 
 private:
     void StopMapSpawner();
+    void StartEndlessSpawner();
     void Victory();
 
     // The victory screen's delay; ended with the run, so a run left in those seconds is not won after it.
