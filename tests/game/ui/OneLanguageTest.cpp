@@ -12,6 +12,7 @@
 #include "game/scene/Scene.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIDie.h"
+#include "game/ui/UIPopupEndGame.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectSkill.h"
 #include "tests/support/TestGame.h"
@@ -117,6 +118,13 @@ TEST(OneLanguage, EveryScreenOfARunSpeaksTheActiveLanguageOnly) {
         ASSERT_TRUE(g.loop.RunUntil([&] { return ui.uIPopupLose->IsOpen(); }, 600));
         g.loop.RunFrames(240);
         readAll("defeat");
+        // Home again: the endless mode's entry.
+        static_cast<UI::UIPopupEndGame*>(ui.uIPopupLose)->TakeReward();
+        ASSERT_TRUE(g.loop.RunUntil([&] { return gm.State() == GameState::MainUi; }, 600));
+        ui.OpenPopupEndless();
+        ASSERT_TRUE(g.loop.RunUntil([&] { return ui.popupEndless->IsOpen(); }, 120));
+        g.loop.RunFrames(60);
+        readAll("endless entry");
         for (const auto& [screen, text] : read) EXPECT_EQ(Fault(text, language), "") << screen << ": " << text;
         EXPECT_GT(read.size(), 20u);
     }
