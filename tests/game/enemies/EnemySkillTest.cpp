@@ -203,7 +203,12 @@ TEST(EnemyTeleportSkill, AHitSendsItAwayInSmokeAtMostOnceInItsCooldown) {
     };
     for (Case c : {Case{1.0f}, Case{2.5f}}) {
         SCOPED_TRACE("scale " + std::to_string(c.scale));
-        EnemyGame g;
+        Data::EnemySkillConfig config;
+        config.Class = "EnemyTeleportSkill";
+        config.cooldown = 3.0f;
+        config.DistanceTele = 2.0f;
+        config.smokeFx = "fx_enemy_smoke";
+        EnemyGame g(WithSkill("enemy_ghost", config, 0.0f, 0.0f));
         g.StartRun();
         Unit::Enemy& ghost = *g.Spawner().SpawnEmptyEnemy("enemy_ghost", {4, 4, 0});
         ghost.enemyStats->MoveSpeed = 0.0f;
