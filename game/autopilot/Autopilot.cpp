@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
+#include "game/common/Constant.h"
 #include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBullet.h"
 #include "game/player/JoyStick.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
@@ -367,8 +371,9 @@ void Autopilot::Steer() {
                 threats.push_back({e->GetTransform().Position().XY(), e->IsBoss() ? BossWeight : 1.0f});
     }
     GatherPickups(HpFraction());
+    GatherShots(position);
 
-    const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering);
+    const Engine::Vector2 want = Steering::Direction(position, threats, pickups, options.steering, shots);
     if (want.SqrMagnitude() <= 0.0f) {
         heading = {};
         Release();
@@ -425,6 +430,22 @@ void Autopilot::GatherPickups(float hpFraction) {
     if (const Pooling::ObjectPooler::Pool* chests = pooler->FindPool(pooler->chestInGamePrefabs))
         for (const Pooling::PoolingObject* chest : chests->activeList)
             pickups.push_back({chest->GetTransform().Position().XY(), 2.0f});
+}
+
+void Autopilot::GatherShots(Engine::Vector2 position) {
+    shots.clear();
+    Engine::World& world = GetWorld();
+    const Engine::LayerMask mask =
+        Engine::PhysicsSystem::Install(world).Mask({Utils::Constant::LAYER_EnemyBullet});
+    for (Engine::Collider2D* c : Support::Helper::OverlapCircleAll(world, {position.x, position.y, 0.0f},
+                                                                   options.steering.shotRadius, mask)) {
+        const auto* bullet = c->GetGameObject().GetComponent<SkillEnemy::EnemyBullet>();
+        if (!bullet || !bullet->IsFlying()) continue;
+        const Engine::Vector2 at = bullet->GetTransform().Position().XY();
+        const Engine::Vector2 to = bullet->Destination().XY() - at;
+        if (to.SqrMagnitude() < 1e-8f) continue;
+        shots.push_back({at, to.Normalized(), bullet->Destination().XY()});
+    }
 }
 
 void Autopilot::Release() {

@@ -1,6 +1,6 @@
 #pragma once
 // Plays the game through the inputs a person has: it drags the joystick (pointer events on the canvas) to
-// keep away from the crowd and to pick things up, taps a card when the skill choice screen opens, opens boss
+// keep away from the crowd, out of the way of enemy shots and to pick things up, taps a card when the skill choice screen opens, opens boss
 // chests, presses or declines the advertisement buttons as told (and sits through an advertisement it asked
 // for) and takes the reward on the end screens.
 // It starts a run whenever the game waits on the home screen, so one world can play run after run.
@@ -78,6 +78,8 @@ private:
     void OnEndPopup(bool win);
     void Steer();
     void GatherPickups(float hpFraction);
+    // The enemy shots in the air within the steering's sight of the vehicle.
+    void GatherShots(Engine::Vector2 position);
     void Release();
     bool PickSkillsDirectly();
     // Answers the screen that is open, if any; true while a screen holds the game.
@@ -119,6 +121,7 @@ private:
     RunReport lastReport;
     std::vector<Steering::Threat> threats;
     std::vector<Steering::Pickup> pickups;
+    std::vector<Steering::Shot> shots;
 };
 
 }  // namespace Game

@@ -8,9 +8,31 @@ namespace Game {
 
 using Engine::Vector2;
 
-Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
-                      const std::vector<Pickup>& pickups, const Settings& settings) {
+Vector2 Steering::Dodge(Vector2 position, const std::vector<Shot>& shots, const Settings& settings) {
     Vector2 sum;
+    if (settings.shotLane <= 0.0f) return sum;
+    for (const Shot& shot : shots) {
+        const Vector2 rel = position - shot.position;
+        const float along = rel.x * shot.direction.x + rel.y * shot.direction.y;
+        // Already past the vehicle, too far off, or stopping short of it.
+        if (along <= 0.0f || along > settings.shotRadius) continue;
+        const Vector2 toEnd = shot.destination - shot.position;
+        const float reach = toEnd.x * shot.direction.x + toEnd.y * shot.direction.y;
+        if (along > reach + settings.shotLane) continue;
+        const Vector2 side = rel - shot.direction * along;
+        const float off = side.Magnitude();
+        if (off >= settings.shotLane) continue;
+        // Dead on: step to the shot's left.
+        const Vector2 out = off > 1e-4f ? side / off : Vector2{-shot.direction.y, shot.direction.x};
+        sum += out * (settings.shotWeight * (1.0f - off / settings.shotLane) / std::max(along, 0.5f));
+    }
+    return sum;
+}
+
+Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
+                      const std::vector<Pickup>& pickups, const Settings& settings,
+                      const std::vector<Shot>& shots) {
+    Vector2 sum = Dodge(position, shots, settings);
     const float reach = settings.threatRadius * settings.threatRadius;
     for (const Threat& t : threats) {
         const Vector2 away = position - t.position;
@@ -58,8 +80,9 @@ Vector2 Steering::Sum(Vector2 position, const std::vector<Threat>& threats,
 }
 
 Vector2 Steering::Direction(Vector2 position, const std::vector<Threat>& threats,
-                            const std::vector<Pickup>& pickups, const Settings& settings) {
-    const Vector2 sum = Sum(position, threats, pickups, settings);
+                            const std::vector<Pickup>& pickups, const Settings& settings,
+                            const std::vector<Shot>& shots) {
+    const Vector2 sum = Sum(position, threats, pickups, settings, shots);
     const float length = sum.Magnitude();
     if (length >= settings.deadZone && length > 0.0f) return sum / length;
     // Nothing near to flee or to take: head for the nearest pickup, however far (first in list on ties).

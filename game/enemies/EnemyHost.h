@@ -1,6 +1,10 @@
 #pragma once
 // The spawner that keeps an enemy in its list of active enemies, as the enemy sees it: what to walk at,
-// where the map wraps it round, and leaving the list.
+// where the map wraps it round, leaving the list, and placing the enemies it summons.
+#include <string_view>
+
+#include "engine/core/Math.h"
+
 namespace Engine {
 class Transform;
 }
@@ -17,6 +21,9 @@ public:
     // Moves `obj` back in front of the vehicle when it has fallen too far behind; true when it moved.
     virtual bool CheckSpawn(Engine::Transform& obj) = 0;
     virtual void RemoveEnemy(Enemy& enemy) = 0;
+    // An enemy of the kind from its pool, placed under the spawner at `pos` and listed, not initialised;
+    // null when the kind has no template. Enemies that summon others place them through it.
+    virtual Enemy* SpawnEmptyEnemy(std::string_view key, Engine::Vector3 pos) = 0;
 };
 
 // How a spawner starts an enemy it has placed: boss or not, and its multipliers on top of the run's

@@ -5,10 +5,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAttackSkill.h"
+#include "game/enemies/EnemyBullet.h"
 #include "game/enemies/EnemyImpactZone.h"
 #include "game/enemies/EnemyMover.h"
+#include "game/enemies/EnemySkillFactory.h"
 #include "game/enemies/EnemySpriteController.h"
+#include "game/enemies/SpidermanSkill.h"
 #include "game/common/Constant.h"
+#include "game/support/AnimationEffect.h"
 
 namespace Unit {
 
@@ -60,6 +65,66 @@ Engine::GameObject& EnemyPrefab::Build(Engine::World& world, const Data::EnemyTe
     controller.hitSpr = &hitSprite;
     enemy.enemySpriteController = &controller;
     enemy.mover = &go.AddComponent<AI::EnemyMover>();
+
+    // Each skill on a child of its own, where the enemy's own contacts do not reach it; a skill with a
+    // range area senses the vehicle through a trigger on the layer that meets only the vehicle.
+    for (size_t i = 0; i < kind.skills.size(); ++i) {
+        const Data::EnemySkillConfig& config = kind.skills[i];
+        Engine::GameObject& holder =
+            world.CreateObject(kind.poolingKey + "_" + config.Class, &go.GetTransform());
+        SkillEnemy::EnemyAttackSkill* skill = SkillEnemy::EnemySkillFactory::AddSkill(holder, config);
+        if (!skill) continue;
+        if (config.detectRange > 0.0f) {
+            holder.SetLayer(impactLayer >= 0 ? impactLayer : 0);
+            auto& range = holder.AddComponent<Engine::CircleCollider2D>(config.detectRange * 0.5f);
+            range.SetTrigger(true);
+            skill->enemyRange = &range;
+        }
+        enemy.skills.push_back(skill);
+    }
+    return go;
+}
+
+Engine::GameObject& EnemyPrefab::BuildBullet(Engine::World& world, const Data::EnemyBulletTemplate& t) {
+    Engine::GameObject& go = world.CreateObject(t.Key);
+    go.SetActive(false);
+    Engine::PhysicsSystem& physics = Engine::PhysicsSystem::Install(world);
+    const int layer = physics.LayerFromName(Utils::Constant::LAYER_EnemyBullet);
+    go.SetLayer(layer >= 0 ? layer : 0);
+    go.AddComponent<Engine::CircleCollider2D>(t.Radius).SetTrigger(true);
+    auto& sprite = go.AddComponent<Engine::SpriteRenderer>(t.Sprite);
+    sprite.SetSortingLayer(t.SortingLayer);
+    sprite.SetDrawScale(t.spriteScale);
+    auto& bullet = go.AddComponent<SkillEnemy::EnemyBullet>();
+    bullet.hitFx = t.hitFx;
+    bullet.fxScale = t.fxScale;
+    bullet.piecring = t.piecring;
+    bullet.isRotate = t.isRotate;
+    bullet.rotateSpeed = t.rotateSpeed;
+    return go;
+}
+
+Engine::GameObject& EnemyPrefab::BuildEffect(Engine::World& world, const Data::EnemyEffectTemplate& t) {
+    Engine::GameObject& go = world.CreateObject(t.Key);
+    go.SetActive(false);
+    const std::vector<std::string> frames = t.SpriteFrames();
+    auto& sprite = go.AddComponent<Engine::SpriteRenderer>(frames.front());
+    sprite.SetSortingLayer(t.SortingLayer);
+    auto& fx = go.AddComponent<Effect::AnimationEffect>();
+    fx.spr = &sprite;
+    fx.spriteSet = frames;
+    fx.playTime = t.playTime;
+    return go;
+}
+
+Engine::GameObject& EnemyPrefab::BuildRope(Engine::World& world, const Data::EnemyRopeTemplate& t) {
+    Engine::GameObject& go = world.CreateObject(t.Key);
+    go.SetActive(false);
+    go.AddComponent<Engine::SpriteRenderer>(t.Sprite).SetSortingLayer(t.SortingLayer);
+    auto& rope = go.AddComponent<SkillEnemy::SpidermanRope>();
+    Engine::GameObject& end = world.CreateObject(t.Key + "_end", &go.GetTransform());
+    end.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    rope.childTransform = &end.GetTransform();
     return go;
 }
 

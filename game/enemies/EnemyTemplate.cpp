@@ -30,12 +30,11 @@ EnemyTemplate EnemyTemplate::FromJson(const Engine::JsonNode& node) {
     t.impactInterval = node.Float("impactInterval", t.impactInterval, true, 0.0f, big);
     t.dontDropOnDie = node.Bool("dontDropOnDie", t.dontDropOnDie);
 
-    t.skills = node.StringList("skills", false);
-    // No enemy skill is available to the kinds yet.
-    if (!t.skills.empty()) node.ErrorAt("skills", "expected no enemy skills (an empty array)");
+    node.Array("skills", false).ForEach(
+        [&](const Engine::JsonNode& k) { t.skills.push_back(EnemySkillConfig::FromJson(k)); });
     if (t.skills.size() != t.enemyStats.Skills.size())
         node["enemyStats"].ErrorAt(
-            "Skills", "expected one entry per name in skills (" + std::to_string(t.skills.size()) + ")");
+            "Skills", "expected one entry per record of skills (" + std::to_string(t.skills.size()) + ")");
 
     t.spriteSet = node.StringList("spriteSet", true);
     if (node["spriteSet"].IsArray() && t.spriteSet.empty())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/ContentReader.h"
+#include "game/enemies/EnemySkillConfig.h"
 #include "game/enemies/EnemyStats.h"
 
 namespace Data {
@@ -20,7 +21,7 @@ struct EnemyTemplate {
     // Death drops nothing.
     bool dontDropOnDie = false;
     // The enemy skills on the kind, in order (one entry of enemyStats.Skills each).
-    std::vector<std::string> skills;
+    std::vector<EnemySkillConfig> skills;
     // Walk animation frames (sprite ids) and seconds per frame.
     std::vector<std::string> spriteSet;
     float animFrameRate = 0.15f;

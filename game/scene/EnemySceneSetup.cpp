@@ -39,6 +39,19 @@ void BuildEnemiesAndMap(Engine::World& world, const GameContent& content, Engine
         pooler->Prefabs().Register(kind.poolingKey, [kind](Engine::World& w) -> Engine::GameObject& {
             return Unit::EnemyPrefab::Build(w, kind);
         });
+    // What the enemies' skills take out of the pools: their bullets, effects and ropes.
+    for (const Data::EnemyBulletTemplate& bullet : content.enemies.listBullet)
+        pooler->Prefabs().Register(bullet.Key, [bullet](Engine::World& w) -> Engine::GameObject& {
+            return Unit::EnemyPrefab::BuildBullet(w, bullet);
+        });
+    for (const Data::EnemyEffectTemplate& effect : content.enemies.listEffect)
+        pooler->Prefabs().Register(effect.Key, [effect](Engine::World& w) -> Engine::GameObject& {
+            return Unit::EnemyPrefab::BuildEffect(w, effect);
+        });
+    for (const Data::EnemyRopeTemplate& rope : content.enemies.listRope)
+        pooler->Prefabs().Register(rope.Key, [rope](Engine::World& w) -> Engine::GameObject& {
+            return Unit::EnemyPrefab::BuildRope(w, rope);
+        });
 
     Engine::GameObject& spawnerObject = world.CreateObject("EnemySpawner");
     auto& spawner = spawnerObject.AddComponent<Manager::EnemySpawner>();

@@ -1,6 +1,6 @@
 #pragma once
-// The enemy side of the scene: one pool per enemy kind, the enemy spawner, the zone selection with its
-// looping map and the tile pool.
+// The enemy side of the scene: one pool per enemy kind and per piece of its skills (bullets, effects,
+// ropes), the enemy spawner, the zone selection with its looping map and the tile pool.
 #include "engine/core/World.h"
 #include "game/scene/GameContent.h"
 

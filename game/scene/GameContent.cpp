@@ -1,6 +1,7 @@
 #include "game/scene/GameContent.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/World.h"
 #include "game/common/Constant.h"
@@ -135,6 +136,23 @@ PhysicsConfig ReadPhysics(const Engine::JsonNode& node) {
     return p;
 }
 
+// The enemies' pieces share the pools' one set of keys with the weapons' bullets and effects.
+void CheckEnemyPieceKeys(const GameContent& c, Engine::ContentErrors& errors) {
+    Engine::ContentErrors ignored;
+    std::set<std::string> weaponKeys;
+    for (const Engine::JsonNode& list : {c.weapons.Bullets(ignored), c.weapons.Effects(ignored)})
+        list.ForEach([&](const Engine::JsonNode& r) { weaponKeys.insert(r.String("Key")); });
+    std::vector<std::string> keys;
+    for (const auto& b : c.enemies.listBullet) keys.push_back(b.Key);
+    for (const auto& fx : c.enemies.listEffect) keys.push_back(fx.Key);
+    for (const auto& r : c.enemies.listRope) keys.push_back(r.Key);
+    for (const auto& kind : c.enemies.listEnemy) keys.push_back(kind.poolingKey);
+    for (const std::string& key : keys)
+        if (!key.empty() && weaponKeys.contains(key))
+            errors.Add("content/enemies.json", key,
+                       "expected a pool key that no bullet or effect of content/weapons.json has");
+}
+
 }  // namespace
 
 GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentErrors& errors) {
@@ -193,6 +211,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     c.skills = Data::SkillContent::Load(dir, errors);
     c.weapons = Data::WeaponContent::Load(dir, errors);
     CheckWeapons(c, errors);
+    CheckEnemyPieceKeys(c, errors);
     c.vehicles = Data::DataVehicle::Load(dir, errors);
     c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
     c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);

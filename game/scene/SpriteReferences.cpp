@@ -34,6 +34,11 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
             Add(out, frame, "content/enemies.json " + e.poolingKey + ".spriteSet");
         Add(out, e.spriteFlash, "content/enemies.json " + e.poolingKey + ".spriteFlash");
     }
+    for (const auto& b : content.enemies.listBullet) Add(out, b.Sprite, "content/enemies.json enemyBullets " + b.Key);
+    for (const auto& fx : content.enemies.listEffect)
+        for (const std::string& frame : fx.SpriteFrames())
+            Add(out, frame, "content/enemies.json enemyEffects " + fx.Key);
+    for (const auto& r : content.enemies.listRope) Add(out, r.Sprite, "content/enemies.json ropes " + r.Key);
 
     Add(out, content.pickups.chestSprite, "content/scene.json pickups.chestSprite");
     Add(out, content.pickups.pointerSprite, "content/scene.json pickups.pointerSprite", true);

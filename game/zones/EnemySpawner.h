@@ -70,7 +70,7 @@ public:
     // ---- Spawning ----
     // An enemy of the kind from its pool, placed under the spawner at `pos` and added to the active list,
     // not initialised. Null when the kind has no pool template.
-    Unit::Enemy* SpawnEmptyEnemy(std::string_view key, Engine::Vector3 pos);
+    Unit::Enemy* SpawnEmptyEnemy(std::string_view key, Engine::Vector3 pos) override;
     Unit::Enemy* SpawnEmptyEnemy(std::string_view key) { return SpawnEmptyEnemy(key, GetRandomSpawnPos()); }
     // The same, initialised as an ordinary enemy (not a boss, multipliers 1, scale 1).
     Unit::Enemy* SpawnEnemy(std::string_view key, Engine::Vector3 pos);

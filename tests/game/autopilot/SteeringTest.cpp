@@ -57,3 +57,31 @@ TEST(Steering, OnlyTheNearestPickupsPull) {
     settings.pickupCount = 4;
     EXPECT_LT(Steering::Direction({0, 0}, {}, pickups, settings).x, 0.0f);
 }
+
+TEST(Steering, StepsOutOfTheLaneOfAShotComingAtTheVehicle) {
+    struct ShotCase {
+        std::string name;
+        Steering::Shot shot;
+        Vector2 expected;  // zero: the shot leaves the vehicle alone
+    };
+    // Shots flying left along y = offset towards the vehicle at the origin.
+    const std::vector<ShotCase> cases{
+        {"a shot passing just above pushes down", {{4, 0.3f}, {-1, 0}, {-6, 0.3f}}, {0, -1}},
+        {"a shot passing just below pushes up", {{4, -0.3f}, {-1, 0}, {-6, -0.3f}}, {0, 1}},
+        {"a shot dead on steps to its left", {{4, 0}, {-1, 0}, {-6, 0}}, {0, -1}},
+        {"a shot well wide is ignored", {{4, 2}, {-1, 0}, {-6, 2}}, {}},
+        {"a shot already past is ignored", {{-1, 0}, {-1, 0}, {-6, 0}}, {}},
+        {"a shot that stops short is ignored", {{5, 0}, {-1, 0}, {2, 0}}, {}},
+        {"a shot too far off is ignored", {{9, 0}, {-1, 0}, {-6, 0}}, {}},
+    };
+    const Steering::Settings settings;
+    for (const ShotCase& c : cases) {
+        const Vector2 d = Steering::Direction({0, 0}, {}, {}, settings, {c.shot});
+        EXPECT_NEAR(d.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(d.y, c.expected.y, 1e-4f) << c.name;
+    }
+    // A shot about to arrive outweighs the push of an enemy two units off.
+    const Vector2 d =
+        Steering::Direction({0, 0}, {{{0, -2}, 1}}, {}, settings, {{{2, 0.2f}, {-1, 0}, {-6, 0.2f}}});
+    EXPECT_LT(d.y, 0.0f);
+}
