@@ -479,7 +479,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     uint64_t seed = 1;
     int seconds = 310;
-    app.add_option("--content", contentDir, "Content folder to read")->check(CLI::ExistingDirectory);
+    CLI::Option* contentOption =
+        app.add_option("--content", contentDir, "Content folder to read")->check(CLI::ExistingDirectory);
     app.add_flag("--headless", headless, "Run without a window (a simulated run)");
     // A negative seed would wrap around to a huge one, and one past the largest would be cut to it, without
     // a word: both are refused instead.
@@ -575,8 +576,8 @@ int main(int argc, char** argv) {
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
         content->add_subcommand("check", "Validate a content folder (the shipped one by default)");
-    std::filesystem::path checkDir = Engine::DefaultContentDir();
-    check->add_option("DIR", checkDir, "Content folder");
+    std::filesystem::path checkDir;
+    CLI::Option* checkDirOption = check->add_option("DIR", checkDir, "Content folder (default: --content)");
     content->require_subcommand(1);
 
     CLI::App* profile = app.add_subcommand("profile", "The stored player profile");
@@ -623,7 +624,18 @@ int main(int argc, char** argv) {
             return ExitUsage;
         }
     }
-    if (check->parsed()) return ContentCheck(checkDir);
+    if (check->parsed()) {
+        // `holdout --content D content check` checks D, not the shipped folder.
+        if (checkDirOption->count() == 0) return ContentCheck(contentDir);
+        std::error_code same;
+        if (contentOption->count() > 0 && !std::filesystem::equivalent(checkDir, contentDir, same)) {
+            std::cerr << "holdout: content check: DIR " << checkDir.string() << " and --content "
+                      << contentDir.string() << " name two folders; give one of them\n"
+                      << "Run 'holdout --help' for the commands and flags.\n";
+            return ExitUsage;
+        }
+        return ContentCheck(checkDir);
+    }
     if (exportCmd->parsed()) return ProfileExport(dataDir, exportFile);
     if (importCmd->parsed()) return ProfileImport(contentDir, dataDir, importFile);
     if (resetCmd->parsed()) return ProfileReset(dataDir);

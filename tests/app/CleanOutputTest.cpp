@@ -116,6 +116,10 @@ TEST(ContentCommands, TheCheckAndALaunchRefuseTheSameFaults) {
     Output check = RunHoldout("content check " + Quoted(content), err);
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, fault + "1 error(s) in " + content.string() + "\n");
+    // The folder may also be named the way every other command takes it.
+    Output flagged = RunHoldout("--content " + Quoted(content) + " content check", err);
+    EXPECT_EQ(flagged.exitCode, 1);
+    EXPECT_EQ(flagged.out, check.out);
 
     Output launch =
         RunHoldout("--content " + Quoted(content) + " --headless --autoplay --json --seconds 1", err);
