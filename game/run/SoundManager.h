@@ -47,6 +47,9 @@ public:
     void PlaySoundFx(const std::string& clip, bool loop = false);
     // A weapon's or bullet's effect sound, under the same cap.
     void PlayEffect(const std::string& id) override { PlaySoundFx(id); }
+    // The configured clip of a moment of the game: dieSfx, reviveSfx, upgradeSfx, openChestSfx,
+    // coinMultiSfx, winSfx, loseSfx.
+    void PlayCue(Cue cue) override;
     // The experience sound, at most once per frame.
     void PlayRevicedExpSound();
 

@@ -66,6 +66,9 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     content.weapons.Effects(ignored).ForEach([&](const Engine::JsonNode& fx) {
         addFrames(fx, "content/weapons.json effects " + fx.String("Key"));
     });
+    content.effects.Effects(ignored).ForEach([&](const Engine::JsonNode& fx) {
+        addFrames(fx, "content/effects.json effects " + fx.String("Key"));
+    });
     // The devices' second pictures, for those that have one: a gravity tower's inner one, the shield's
     // on the vehicle.
     content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {

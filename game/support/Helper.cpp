@@ -14,6 +14,7 @@
 #include "engine/physics/Geometry2D.h"
 #include "game/support/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
+#include "game/support/TextDamage.h"
 
 namespace Support {
 
@@ -42,6 +43,35 @@ void Helper::RejectWrongType(Pooling::PoolingObject& obj) {
     Engine::Log::Error("the template of pool key \"{}\" is not of the kind its caller spawns",
                        obj.poolingKey);
     obj.Despawn();
+}
+
+Game::TextDamage* Helper::OnEnemyHit(float damage, Vector3 pos, bool isCrit, bool isHeal) {
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
+    if (pooler == nullptr) return nullptr;
+    if (!isHeal && !pooler->TakeTextDamageSlot()) {
+        // Too many numbers already: the hit goes into the nearest live number of its kind close by.
+        const Pooling::ObjectPooler::Pool* pool = pooler->FindPool(pooler->textDamagePrefabs);
+        if (pool == nullptr) return nullptr;
+        Game::TextDamage* nearest = nullptr;
+        float best = pooler->textMergeRadius * pooler->textMergeRadius;
+        for (Pooling::PoolingObject* obj : pool->activeList) {
+            auto* text = dynamic_cast<Game::TextDamage*>(obj);
+            if (text == nullptr) continue;
+            if (text->IsHeal() || text->IsCrit() != isCrit) continue;
+            const float d = (text->Origin() - pos).SqrMagnitude();
+            if (d <= best) {
+                best = d;
+                nearest = text;
+            }
+        }
+        if (nearest) nearest->Add(damage);
+        return nearest;
+    }
+    auto* text = Spawn<Game::TextDamage>(pooler->textDamagePrefabs, pos, 0.0f, pooler->textImpactParent);
+    if (text == nullptr) return nullptr;
+    text->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    text->InitText(damage, isCrit, isHeal);
+    return text;
 }
 
 void Helper::Despawn(Pooling::PoolingObject* obj) {

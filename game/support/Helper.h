@@ -29,6 +29,10 @@ class Transform;
 class World;
 }  // namespace Engine
 
+namespace Game {
+class TextDamage;
+}
+
 namespace Support {
 
 class Helper {
@@ -87,6 +91,10 @@ public:
         RejectWrongType(*obj);
         return nullptr;
     }
+    // A floating number of `damage` at `pos` (a hit, or a heal), under the pooler's textImpactParent. A
+    // crowd of hits is thinned by the pooler's settings: a hit beyond them goes into a live number of its
+    // kind nearby, or shows none. The number shown or grown; null when there is none.
+    static Game::TextDamage* OnEnemyHit(float damage, Engine::Vector3 pos, bool isCrit, bool isHeal);
     // Hands the object straight to the pooler.
     static void Despawn(Pooling::PoolingObject* obj);
     // A pooled object goes back through its own Despawn; any other object is destroyed.

@@ -61,6 +61,19 @@ const ObjectPooler::Pool* ObjectPooler::FindPool(std::string_view key) const {
     return it == poolingDict.end() ? nullptr : &it->second;
 }
 
+bool ObjectPooler::TakeTextDamageSlot() {
+    const auto frame = static_cast<uint64_t>(GetWorld().GetTime().frameCount);
+    if (frame != textFrame_) {
+        textFrame_ = frame;
+        textsThisFrame_ = 0;
+    }
+    const Pool* pool = FindPool(textDamagePrefabs);
+    const size_t alive = pool ? pool->activeList.size() : 0;
+    if (textsThisFrame_ >= maxTextDamagePerFrame || alive >= static_cast<size_t>(maxTextDamage)) return false;
+    ++textsThisFrame_;
+    return true;
+}
+
 PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
     Engine::GameObject* go = prefabs_.Build(key, GetWorld());
     if (go == nullptr) return nullptr;
@@ -228,6 +241,10 @@ void ObjectPooler::Configure(const Engine::JsonNode& pooling) {
     critTextSize = pooling.Float("critTextSize", critTextSize, false, 0.0f, 500.0f);
     healTextSize = pooling.Float("healTextSize", healTextSize, false, 0.0f, 500.0f);
     textRandomOffset = pooling.Float("textRandomOffset", textRandomOffset, false, 0.0f, big);
+    textRise = pooling.Float("textRise", textRise, false, 0.0f, big);
+    maxTextDamage = pooling.Int("maxTextDamage", maxTextDamage, false, 1, 1000000);
+    maxTextDamagePerFrame = pooling.Int("maxTextDamagePerFrame", maxTextDamagePerFrame, false, 1, 1000000);
+    textMergeRadius = pooling.Float("textMergeRadius", textMergeRadius, false, 0.0f, big);
 
     ingameItemPrefabs = pooling.String("ingameItemPrefabs", ingameItemPrefabs, true);
     chestInGamePrefabs = pooling.String("chestInGamePrefabs", chestInGamePrefabs, true);

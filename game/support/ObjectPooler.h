@@ -3,6 +3,7 @@
 // created or destroyed during play: a pool grows by one copy when every object of its key is out, and
 // returned objects are reused oldest first. At a run's end ClearPool returns and destroys everything.
 // The pooler also keeps the pickups lying on the ground and the settings pickups and damage numbers share.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     PrefabRegistry& Prefabs() { return prefabs_; }
     const PrefabRegistry& Prefabs() const { return prefabs_; }
     const Pool* FindPool(std::string_view key) const;
+    // True when one more damage number may be spawned in the world's current frame (and counts it).
+    bool TakeTextDamageSlot();
     size_t PoolCount() const { return poolingDict.size(); }
     // Objects held by every pool, out and waiting alike.
     size_t TotalObjects() const {
@@ -96,6 +99,14 @@ public:
     float critTextSize = 25.0f;
     float healTextSize = 20.0f;
     float textRandomOffset = 0.25f;
+    // How far a number rises on top of its random offset.
+    float textRise = 0.0f;
+    // A crowd of hits is thinned: at most this many numbers at once and this many new ones a frame; a hit
+    // beyond either goes into a live number of its kind within textMergeRadius, or shows none. Heals
+    // always show.
+    int maxTextDamage = 1000000;
+    int maxTextDamagePerFrame = 1000000;
+    float textMergeRadius = 0.0f;
     std::string ingameItemPrefabs;
     std::string chestInGamePrefabs;
     std::string bossChestDirection;
@@ -143,6 +154,8 @@ private:
 
     std::map<std::string, Pool, std::less<>> poolingDict;
     PrefabRegistry prefabs_;
+    uint64_t textFrame_ = 0;
+    int textsThisFrame_ = 0;
 };
 
 }  // namespace Pooling

@@ -49,7 +49,7 @@ void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
     const float canvasH = static_cast<float>(canvas.View().CanvasHeight());
     // Canvas pixels per world unit: the camera shows twice its orthographic size across the canvas height.
     const float unit = canvasH / (2.0f * camera->OrthographicSize());
-    const Vector3 eye = camera->GetTransform().Position();
+    const Vector3 eye = camera->GetTransform().Position() + Vector3(camera->ViewOffset());
     auto toCanvas = [&](Vector3 p) {
         return Vector2{(p.x - eye.x) * unit + canvasW * 0.5f, (p.y - eye.y) * unit + canvasH * 0.5f};
     };

@@ -1,6 +1,7 @@
 #include "game/skills/bullets/RocketGunBullet.h"
 
 #include "engine/core/World.h"
+#include "game/player/ScreenShake.h"
 #include "game/skills/bullets/BulletHelper.h"
 
 namespace Bullet {
@@ -16,6 +17,7 @@ void RocketGunBullet::OnMaxDistance() {
 void RocketGunBullet::CastDamage() {
     const Engine::Vector3 pos = GetTransform().Position();
     PlayFx(pos);
+    Unit::ScreenShake::OnExplosion(areaScale * 0.5f);
     BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f,
                              {.layerCast = layerCast, .damage = BulletDamage(), .force = pushBackForce});
     Despawn();

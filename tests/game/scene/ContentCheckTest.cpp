@@ -115,3 +115,23 @@ TEST(ContentCheck, EmptyOrUnknownIdsAndAMissingLanguageAreRefused) {
          })
         EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
 }
+
+// An effect spawned by name without a template would show nothing, silently; the name is refused instead.
+TEST(ContentCheck, EffectsNamedWithoutATemplateAreRefusedByName) {
+    const struct {
+        Edit edit;
+        Fault fault;
+    } cases[] = {
+        {{"scene.json", R"("fxEnemyDie": "fx_enemy_die")", R"("fxEnemyDie": "fx_enemy_gone")"},
+         {"expected an effect template for \"fx_enemy_gone\", which content/scene.json pooling.fxEnemyDie names"}},
+        {{"weapons.json", R"("hitFx": "fx_hit_spark")", R"("hitFx": "fx_hit_sparks")"},
+         {"expected an effect template (here or in the weapons' effects) for \"fx_hit_sparks\""}},
+        {{"effects.json", R"("Key": "fx_explosion")", R"("Key": "fx_flame_jet")"},
+         {"content/effects.json: effects[1].Key: expected each template key once"}},
+    };
+    for (const auto& c : cases) {
+        EditedContent content({c.edit});
+        const std::string report = CheckReport(content.Dir());
+        EXPECT_NE(report.find(c.fault.error), std::string::npos) << c.edit.file << "\n" << report;
+    }
+}
