@@ -36,6 +36,11 @@ public:
     Camera* MainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
 private:
+    template <class T>
+    static void AddIndexed(std::vector<T*>& v, T* x);
+    template <class T>
+    static void EraseIndexed(std::vector<T*>& v, T* x);
+
     std::vector<std::string> layers_{"Default"};
     std::vector<SpriteRenderer*> sprites_;
     std::vector<TextRenderer*> texts_;

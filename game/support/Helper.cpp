@@ -49,28 +49,16 @@ Game::TextDamage* Helper::OnEnemyHit(float damage, Vector3 pos, bool isCrit, boo
     Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     if (pooler == nullptr) return nullptr;
     if (!isHeal && !pooler->TakeTextDamageSlot()) {
-        // Too many numbers already: the hit goes into the nearest live number of its kind close by.
-        const Pooling::ObjectPooler::Pool* pool = pooler->FindPool(pooler->textDamagePrefabs);
-        if (pool == nullptr) return nullptr;
-        Game::TextDamage* nearest = nullptr;
-        float best = pooler->textMergeRadius * pooler->textMergeRadius;
-        for (Pooling::PoolingObject* obj : pool->activeList) {
-            auto* text = dynamic_cast<Game::TextDamage*>(obj);
-            if (text == nullptr) continue;
-            if (text->IsHeal() || text->IsCrit() != isCrit) continue;
-            const float d = (text->Origin() - pos).SqrMagnitude();
-            if (d <= best) {
-                best = d;
-                nearest = text;
-            }
-        }
-        if (nearest) nearest->Add(damage);
-        return nearest;
+        // Too many numbers already: the hit goes into a live number of its kind close by, or shows none.
+        Game::TextDamage* near = pooler->TextDamageNear(pos, isCrit);
+        if (near) near->Add(damage);
+        return near;
     }
     auto* text = Spawn<Game::TextDamage>(pooler->textDamagePrefabs, pos, 0.0f, pooler->textImpactParent);
     if (text == nullptr) return nullptr;
     text->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     text->InitText(damage, isCrit, isHeal);
+    if (!isHeal) pooler->NoteTextDamage(*text, pos, isCrit);
     return text;
 }
 
@@ -369,7 +357,7 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDama
                        std::vector<Engine::GameObject*>* enemiesHit) {
     if (enemiesHit) enemiesHit->clear();
     int count = 0;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     const bool withFx = !hit.fxHit.empty() && pooler && pooler->Prefabs().Has(hit.fxHit);
     for (Engine::Collider2D* collider : hits) {
         Engine::GameObject& go = collider->GetGameObject();
@@ -382,7 +370,7 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDama
         if (!target->TakeAreaDamage(hit)) continue;
         ++count;
         if (enemiesHit) enemiesHit->push_back(&go);
-        if (withFx) {
+        if (withFx && pooler->TakeHitFxSlot()) {
             if (Pooling::PoolingObject* fx = Spawn(hit.fxHit, at))
                 fx->GetTransform().SetLocalScale({hit.fxScale, hit.fxScale, hit.fxScale});
         }

@@ -215,8 +215,9 @@ public:
 
     // Area damage in a circle of `radius` (or a box of width and height `size` turned by `angle`): every
     // collider on `hit.layerCast` overlapping it, in the physics' order, takes the hit (an enemy the
-    // damage, with the hit effect; a breakable chest breaks). Returns how many enemies were hit, once per
-    // collider; `enemiesHit`, when given, receives their objects in that order (it is cleared first).
+    // damage, with the hit effect while the pooler's allowance of hit effects for the frame lasts; a
+    // breakable chest breaks). Returns how many enemies were hit, once per collider; `enemiesHit`, when
+    // given, receives their objects in that order (it is cleared first).
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius, const AreaDamage& hit,
                           std::vector<Engine::GameObject*>* enemiesHit = nullptr);
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, Engine::Vector2 size, float angle,

@@ -184,7 +184,7 @@ UIChest& UIChest::Build(Engine::World& world, Engine::UIElement& parent, TypeChe
     chest.fxPos = &fxPlace;
     Engine::UIElement& burst = Kit::Element(world, "FxOpen", &fxPlace, {0, 0}, {520, 520});
     burst.GetGameObject()
-        .AddComponent<Engine::Image>(Engine::Color::White(), "fx_chest_explode")
+        .AddComponent<Engine::Image>(Engine::Color::White(), "fx_chest_explode_0")
         .SetRaycastTarget(false);
     burst.GetGameObject().SetActive(false);
     chest.fxOpen = &burst;

@@ -24,6 +24,13 @@ TextAlign ToCanvasAlign(TextRenderer::Align a) {
             return TextAlign::MiddleCenter;
     }
 }
+// A label that grows (a damage number) is drawn at the nearest size of a ladder 8 % apart: otherwise every
+// frame of its growth would render a new texture at a new font size.
+float LadderSize(float pixels) {
+    constexpr float Step = 1.08f;
+    const float rung = std::round(std::log(pixels) / std::log(Step));
+    return std::max(1.0f, std::round(std::pow(Step, rung)));
+}
 }  // namespace
 
 void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
@@ -61,6 +68,7 @@ void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
             Transform& tr = t.GetTransform();
             float size = t.Size() * std::fabs(tr.LossyScale().y) * unit;
             if (size < 1.0f) continue;
+            size = LadderSize(size);
             float outline = t.OutlineColor().a > 0.0f ? std::max(1.0f, size * 0.08f) : 0.0f;
             UIBox at{toCanvas(tr.Position()), {0.0f, 0.0f}, 0.0f};
             canvas.DrawOutlinedText(at, t.Text(), size, t.GetColor(), ToCanvasAlign(t.Alignment()), false,

@@ -16,7 +16,9 @@ void RocketGunBullet::OnMaxDistance() {
 
 void RocketGunBullet::CastDamage() {
     const Engine::Vector3 pos = GetTransform().Position();
-    PlayFx(pos);
+    // The explosion always shows, however many sparks the frame has had.
+    BulletHelper::SpawnEffect(hitFx, pos, fxScale);
+    BulletHelper::PlaySfx(hitSfx);
     Unit::ScreenShake::OnExplosion(areaScale * 0.5f);
     BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f,
                              {.layerCast = layerCast, .damage = BulletDamage(), .force = pushBackForce});
