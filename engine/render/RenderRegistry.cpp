@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
@@ -54,6 +55,12 @@ void RenderRegistry::Add(TextRenderer* t) {
 }
 void RenderRegistry::Remove(TextRenderer* t) {
     EraseIndexed(texts_, t);
+}
+void RenderRegistry::Add(ParticleSystem* p) {
+    AddIndexed(particles_, p);
+}
+void RenderRegistry::Remove(ParticleSystem* p) {
+    EraseIndexed(particles_, p);
 }
 void RenderRegistry::Add(Camera* c) {
     AddUnique(cameras_, c);

@@ -16,7 +16,7 @@ struct EffectContent {
     std::shared_ptr<const nlohmann::json> doc;
 
     // The "effects" list (records as the weapons' effects: Key, Sprite, Frames, playTime, loopAnim,
-    // fadeDie, timeStay, timefade, SortingLayer) and the "damageText" object; empty nodes when the file
+    // fadeDie, timeStay, timefade, SortingLayer; or Key, Particles and SortingLayer) and the "damageText" object; empty nodes when the file
     // was not read.
     Engine::JsonNode Effects(Engine::ContentErrors& errors) const;
     Engine::JsonNode DamageText(Engine::ContentErrors& errors) const;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/Constant.h"
@@ -51,6 +52,34 @@ Engine::GameObject& BuildDamageText(Engine::World& world, const Engine::JsonNode
     return go;
 }
 
+// A colour of four numbers 0-1 under `key`, or `fallback` when absent.
+Engine::Color ColorAt(const Engine::JsonNode& node, const char* key, Engine::Color fallback) {
+    const std::vector<float> c = node.FloatList(key, false);
+    if (c.size() == 4) return {c[0], c[1], c[2], c[3]};
+    if (!c.empty()) node.ErrorAt(key, "expected four numbers 0-1 (red, green, blue, opacity)");
+    return fallback;
+}
+
+// The burst of a particle effect, from its record's "Particles" object.
+Engine::ParticleSystem::Settings ParticleSettingsOf(const Engine::JsonNode& node) {
+    Engine::ParticleSystem::Settings s;
+    s.sprite = node.String("sprite", {}, true);
+    s.burst = node.Int("burst", s.burst, false, 1, 512);
+    s.lifetimeMin = node.Float("lifetimeMin", s.lifetimeMin, false, 0.01f, 60.0f);
+    s.lifetimeMax = node.Float("lifetimeMax", s.lifetimeMax, false, s.lifetimeMin, 60.0f);
+    s.speedMin = node.Float("speedMin", s.speedMin, false, 0.0f, 100.0f);
+    s.speedMax = node.Float("speedMax", s.speedMax, false, s.speedMin, 100.0f);
+    s.direction = node.Float("direction", s.direction, false, -360.0f, 360.0f);
+    s.spread = node.Float("spread", s.spread, false, 0.0f, 360.0f);
+    s.sizeStart = node.Float("sizeStart", s.sizeStart, false, 0.0f, 100.0f);
+    s.sizeEnd = node.Float("sizeEnd", s.sizeEnd, false, 0.0f, 100.0f);
+    s.colorStart = ColorAt(node, "colorStart", s.colorStart);
+    s.colorEnd = ColorAt(node, "colorEnd", s.colorEnd);
+    s.gravity = node.Float("gravity", s.gravity, false, -1000.0f, 1000.0f);
+    s.drag = node.Float("drag", s.drag, false, 0.0f, 100.0f);
+    return s;
+}
+
 }  // namespace
 
 Engine::JsonNode EffectContent::Effects(Engine::ContentErrors& errors) const {
@@ -74,6 +103,16 @@ Engine::GameObject* BuildFrameEffect(Engine::World& world, const Engine::JsonNod
     const std::string key = record.String("Key", {}, true);
     Engine::GameObject& go = world.CreateObject(key);
     go.SetActive(false);
+    if (record.Has("Particles")) {
+        auto& particles = go.AddComponent<Engine::ParticleSystem>();
+        particles.Configure(ParticleSettingsOf(record.Object("Particles")));
+        particles.SetSortingLayer(SortingLayerOf(record, "SortingLayer", Utils::Constant::SORTING_LAYER_Fx));
+        auto& anim = go.AddComponent<Effect::AnimationEffect>();
+        anim.useAnimator = false;
+        anim.particles = &particles;
+        anim.Configure(record);
+        return &go;
+    }
     const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
     if (frames.empty()) record.ErrorAt("Sprite", "expected the sprite of the effect");
     auto& sprite = go.AddComponent<Engine::SpriteRenderer>(frames.empty() ? std::string{} : frames.front());
@@ -95,7 +134,8 @@ void RegisterEffects(Engine::World& /*world*/, const GameContent& content) {
         const std::string key = list[i].String("Key", {}, true);
         pooler->Prefabs().Register(key, [doc, i](Engine::World& w) -> Engine::GameObject& {
             Engine::ContentErrors buildErrors;
-            const Engine::JsonNode record = Engine::JsonNode(doc.get(), Label, "", &buildErrors)["effects"][i];
+            const Engine::JsonNode record =
+                Engine::JsonNode(doc.get(), Label, "", &buildErrors)["effects"][i];
             Engine::GameObject* built = BuildFrameEffect(w, record);
             for (const auto& e : buildErrors.All()) Engine::Log::Error("effect template: {}", e.ToString());
             return *built;
@@ -104,7 +144,8 @@ void RegisterEffects(Engine::World& /*world*/, const GameContent& content) {
     if (!pooler->textDamagePrefabs.empty()) {
         pooler->Prefabs().Register(pooler->textDamagePrefabs, [doc](Engine::World& w) -> Engine::GameObject& {
             Engine::ContentErrors buildErrors;
-            const Engine::JsonNode record = Engine::JsonNode(doc.get(), Label, "", &buildErrors)["damageText"];
+            const Engine::JsonNode record =
+                Engine::JsonNode(doc.get(), Label, "", &buildErrors)["damageText"];
             Engine::GameObject& built = BuildDamageText(w, record);
             for (const auto& e : buildErrors.All()) Engine::Log::Error("damage number: {}", e.ToString());
             return built;
@@ -120,15 +161,17 @@ void CheckEffects(const GameContent& content, Engine::ContentErrors& errors) {
 
     std::set<std::string> templates;
     Engine::ContentErrors ignored;
-    content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& r) { templates.insert(r.String("Key")); });
-    content.weapons.Effects(ignored).ForEach([&](const Engine::JsonNode& r) { templates.insert(r.String("Key")); });
+    content.weapons.Bullets(ignored).ForEach(
+        [&](const Engine::JsonNode& r) { templates.insert(r.String("Key")); });
+    content.weapons.Effects(ignored).ForEach(
+        [&](const Engine::JsonNode& r) { templates.insert(r.String("Key")); });
 
     if (!content.effects.doc) return;
     content.effects.Effects(errors).ForEach([&](const Engine::JsonNode& record) {
         const std::string key = record.String("Key", {}, true);
         if (!key.empty() && !templates.insert(key).second)
-            record.ErrorAt("Key", "expected each template key once (weapons' included), and \"" + key +
-                                      "\" repeats");
+            record.ErrorAt(
+                "Key", "expected each template key once (weapons' included), and \"" + key + "\" repeats");
         BuildFrameEffect(scratch, record);
     });
     BuildDamageText(scratch, content.effects.DamageText(errors));

@@ -13,7 +13,8 @@ namespace Game {
 struct GameContent;
 
 // A fresh copy of an effect record: its frames on a sprite of the record's sorting layer (default "Fx"),
-// played once (or looping) by an AnimationEffect.
+// played once (or looping) by an AnimationEffect; or, for a record with "Particles", a particle system
+// on that layer whose burst the AnimationEffect plays, going back to its pool when the burst is over.
 Engine::GameObject* BuildFrameEffect(Engine::World& world, const Engine::JsonNode& record);
 
 // Registers every effect of content/effects.json and the damage number (under the pooler's

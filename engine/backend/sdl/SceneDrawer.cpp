@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -42,12 +43,16 @@ void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
 
     const auto& sprites = registry.Sprites();
     const auto& texts = registry.Texts();
+    const auto& systems = registry.ParticleSystems();
     items_.clear();
-    items_.reserve(sprites.size() + texts.size());
+    items_.reserve(sprites.size() + texts.size() + systems.size());
     for (size_t i = 0; i < sprites.size(); ++i)
-        items_.push_back({sprites[i]->SortingLayer(), sprites[i]->SortingOrder(), false, i});
+        items_.push_back({sprites[i]->SortingLayer(), sprites[i]->SortingOrder(), Kind::Sprite, i});
     for (size_t i = 0; i < texts.size(); ++i)
-        items_.push_back({texts[i]->SortingLayer(), texts[i]->SortingOrder(), true, i});
+        items_.push_back({texts[i]->SortingLayer(), texts[i]->SortingOrder(), Kind::Text, i});
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]->IsPlaying())
+            items_.push_back({systems[i]->SortingLayer(), systems[i]->SortingOrder(), Kind::Particles, i});
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
@@ -62,7 +67,29 @@ void SceneDrawer::Draw(World& world, SdlCanvas& canvas) {
     };
 
     for (const Item& item : items_) {
-        if (item.text) {
+        if (item.kind == Kind::Particles) {
+            const ParticleSystem& ps = *systems[item.index];
+            const SpriteAtlas::Entry* sprite = canvas.FindSprite(ps.GetSettings().sprite);
+            if (!sprite) continue;
+            const float scale = std::fabs(ps.GetTransform().LossyScale().x);
+            const float w0 = static_cast<float>(sprite->source.w) / sprite->pixelsPerUnit * scale * unit;
+            const float h0 = static_cast<float>(sprite->source.h) / sprite->pixelsPerUnit * scale * unit;
+            for (const ParticleSystem::Particle& p : ps.Particles()) {
+                const float size = ps.SizeOf(p);
+                const Color color = ps.ColorOf(p);
+                if (size <= 0.0f || color.a <= 0.0f) continue;
+                const Vector2 at = toCanvas(Vector3(ps.WorldPosition(p)));
+                const float w = w0 * size, h = h0 * size;
+                const float reach = w + h;
+                if (at.x + reach < 0.0f || at.x - reach > canvasW || at.y + reach < 0.0f ||
+                    at.y - reach > canvasH)
+                    continue;
+                canvas.DrawSpriteQuad(*sprite, at, w, h, p.rotation, false, false, color);
+                ++stats_.particles;
+            }
+            continue;
+        }
+        if (item.kind == Kind::Text) {
             TextRenderer& t = *texts[item.index];
             if (t.Text().empty()) continue;
             Transform& tr = t.GetTransform();

@@ -81,6 +81,8 @@ TEST(ContentCheck, CountsAndNumbersOutOfRangeAreRefusedByName) {
           "double, found 1e400"}},
         {{"weapons.json", "{", "{\"deep\": " + deep + ", "},
          {"content/weapons.json: deep: expected arrays and objects nested at most 64 deep"}},
+        {{"effects.json", R"("burst": 14)", R"("burst": 0)"},
+         {"content/effects.json: effects[4].Particles.burst: expected a whole number from 1 to 512"}},
         {{"scene.json", R"("maxSfxPerSound": 20)", R"("maxSfxPerSound": 100000000)"},
          {"content/scene.json: sound.maxSfxPerSound: expected a whole number from 0 to 256"}},
         {{"sounds.json", R"({ "id": "sfx_button", "volume": 0.5)",

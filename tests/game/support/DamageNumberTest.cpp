@@ -1,11 +1,14 @@
 // The floating numbers and the effects a fight shows, in a real headless world: a hit's number rises and
 // goes back to its pool, a critical hit looks different, a crowd of hits is thinned into a few numbers,
-// a heal pickup shows its heal, and an enemy's death leaves its puff.
+// a heal pickup shows its heal, an enemy's death leaves its puff and a pickup's burst of particles flies out
+// and goes back when its last particle has died.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/support/AnimationEffect.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/support/TextDamage.h"
@@ -82,7 +85,8 @@ TEST(DamageNumber, ACrowdOfHitsShowsAFewNumbersThatAddUp) {
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->activeList.size(), static_cast<size_t>(pooler.maxTextDamagePerFrame));
     float shown = 0.0f;
-    for (Pooling::PoolingObject* obj : pool->activeList) shown += static_cast<Game::TextDamage*>(obj)->Value();
+    for (Pooling::PoolingObject* obj : pool->activeList)
+        shown += static_cast<Game::TextDamage*>(obj)->Value();
     EXPECT_EQ(shown, 3000.0f) << "every hit on one spot is in some number";
 
     // A heal always shows, however many hits there were.
@@ -111,6 +115,32 @@ TEST(DamageNumber, AnEnemysDeathLeavesItsPuffWhichGoesBack) {
     ASSERT_EQ(Live("fx_enemy_die"), 1u);
     game.GameSeconds(1.0f);
     EXPECT_EQ(Live("fx_enemy_die"), 0u);
+}
+
+TEST(DamageNumber, APickupsBurstFliesOutAndGoesBackWhenItsLastParticleHasDied) {
+    EnemyGame game;
+    game.StartRun();
+    const std::string key = Pooling::ObjectPooler::Instance->fxReviceChest;
+    auto* fx = dynamic_cast<Effect::AnimationEffect*>(Support::Helper::Spawn(key, {1.0f, 1.0f, 0.0f}));
+    ASSERT_NE(fx, nullptr);
+    ASSERT_FALSE(fx->useAnimator);
+    ASSERT_NE(fx->particles, nullptr);
+    const Engine::ParticleSystem& burst = *fx->particles;
+    const Engine::ParticleSystem::Settings& settings = burst.GetSettings();
+    ASSERT_EQ(burst.Particles().size(), static_cast<size_t>(settings.burst));
+
+    game.GameSeconds(0.1);
+    ASSERT_EQ(burst.Particles().size(), static_cast<size_t>(settings.burst)) << "none dies young";
+    for (const Engine::ParticleSystem::Particle& p : burst.Particles())
+        EXPECT_GT(Engine::Vector2::Distance(burst.WorldPosition(p), {1.0f, 1.0f}), 0.05f) << "it flies out";
+    game.GameSeconds(settings.lifetimeMax);
+    EXPECT_FALSE(burst.IsPlaying());
+    EXPECT_TRUE(fx->IsInPool());
+    EXPECT_EQ(Live(key), 0u);
+
+    // Taken again, it throws a whole new burst.
+    EXPECT_EQ(Support::Helper::Spawn(key, {}), fx);
+    EXPECT_EQ(burst.Particles().size(), static_cast<size_t>(settings.burst));
 }
 
 }  // namespace
