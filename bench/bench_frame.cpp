@@ -4,9 +4,9 @@
 // enemies cannot die, so the scene stays as scripted; between frames (outside the timing) the bullets are
 // topped up to 1,000 from the weapons' own pools, as a crowd of hits would leave them.
 //
-// First line: enemies, bullets and pickups during the timed frames, the median frame time in milliseconds
-// and the allocations per frame (counted by the operator new below, after the pools have grown). Google
-// Benchmark's timing of the same frame follows.
+// First line: enemies, bullets, pickups and live damage numbers during the timed frames (on average), the
+// median frame time in milliseconds and the allocations per frame (counted by the operator new below,
+// after the pools have grown). Google Benchmark's timing of the same frame follows.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
@@ -25,9 +25,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/pickups/Pickups.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/enemies/Enemy.h"
+#include "game/pickups/Pickups.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/scene/GameContent.h"
@@ -177,6 +177,7 @@ void PrintLine() {
     std::uint64_t allocations = 0;
     long long bullets = 0;
     long long pickups = 0;
+    long long numbers = 0;
     const bool trace = std::getenv("HOLDOUT_ALLOC_TRACE") != nullptr;
     if (trace) Bench::onAllocation = TraceAllocation;
     for (int i = 0; i < Frames; ++i) {
@@ -191,11 +192,15 @@ void PrintLine() {
         traceAllocations = false;
         allocations += allocationCount - before;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
+        if (const auto* pool = pooler.FindPool(pooler.textDamagePrefabs))
+            numbers += static_cast<long long>(pool->activeList.size());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("enemies=%d bullets=%lld pickups=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%zu\n",
-                Manager::EnemySpawner::Instance->CurrentEnemy(), bullets / Frames, pickups / Frames,
-                ms[ms.size() / 2], static_cast<double>(allocations) / Frames, run.weapons.size());
+    std::printf(
+        "enemies=%d bullets=%lld pickups=%lld numbers=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%zu\n",
+        Manager::EnemySpawner::Instance->CurrentEnemy(), bullets / Frames, pickups / Frames, numbers / Frames,
+        ms[ms.size() / 2], static_cast<double>(allocations) / Frames, run.weapons.size());
     std::fflush(stdout);
 }
 

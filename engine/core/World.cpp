@@ -36,12 +36,16 @@ void World::RegisterComponent(Component& c) {
 
 void World::MergePending() {
     if (pending_.empty()) return;
-    components_.insert(components_.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-    std::stable_sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+    auto byOrder = [](const Component* a, const Component* b) {
         int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
         return oa < ob;
-    });
+    };
+    // The list is sorted already: only the newcomers are sorted, then merged in after their equals.
+    std::stable_sort(pending_.begin(), pending_.end(), byOrder);
+    const auto middle = static_cast<std::ptrdiff_t>(components_.size());
+    components_.insert(components_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    std::inplace_merge(components_.begin(), components_.begin() + middle, components_.end(), byOrder);
     RebuildPhases();
 }
 

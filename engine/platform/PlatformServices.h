@@ -1,8 +1,8 @@
 #pragma once
 // The simulated platform services of one world: network reachability, the rewarded-advertisement service,
-// analytics and install attribution. A world service: the application installs it with its options before
-// the scene is built; otherwise the first use installs the defaults (network reachable, showings that
-// complete, nothing written to disk), which is what tests get.
+// analytics, install attribution and vibration. A world service: the application installs it with its
+// options before the scene is built; otherwise the first use installs the defaults (network reachable,
+// showings that complete, nothing written to disk), which is what tests get.
 //
 //   Engine::PlatformServices::Options options;
 //   options.dataDir = dataDir;                      // analytics.jsonl and install_id go here
@@ -16,6 +16,7 @@
 #include "engine/platform/AttributionService.h"
 #include "engine/platform/JsonLinesSink.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/VibrationService.h"
 
 namespace Engine {
 
@@ -47,6 +48,7 @@ public:
     AdService& Ads() { return ads_; }
     AnalyticsService& Analytics() { return analytics_; }
     AttributionService& Attribution() { return attribution_; }
+    VibrationService& Vibration() { return vibration_; }
     JsonLinesSink& Sink() { return *sink_; }
 
 private:
@@ -56,6 +58,7 @@ private:
     AdService ads_;
     AnalyticsService analytics_;
     AttributionService attribution_;
+    VibrationService vibration_;
 };
 
 }  // namespace Engine

@@ -19,6 +19,11 @@ public:
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
     Vector2 WorldToScreenPoint(Vector3 world) const;
 
+    // Drawn as if it stood this far from its position (a screen shake): the picture moves, the world's
+    // view of the screen (its viewport conversions, the edges the game reads) does not.
+    Vector2 ViewOffset() const { return viewOffset_; }
+    void SetViewOffset(Vector2 offset) { viewOffset_ = offset; }
+
     Color BackgroundColor() const { return background_; }
     void SetBackgroundColor(Color c) { background_ = c; }
 
@@ -32,6 +37,7 @@ protected:
 private:
     float orthographicSize_ = 9.0f;
     Color background_{0.08f, 0.09f, 0.11f, 1.0f};
+    Vector2 viewOffset_{};
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/render/CameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -29,7 +30,25 @@ void CameraFollow::SnapToTarget() {
     GetTransform().SetPosition({goal.x, goal.y, pos.z});
 }
 
+void CameraFollow::Shake(float amplitude, float seconds) {
+    if (amplitude <= 0.0f || seconds <= 0.0f || amplitude < ShakeAmplitude()) return;
+    shakeAmplitude_ = amplitude;
+    shakeSeconds_ = seconds;
+    shakeLeft_ = seconds;
+}
+
+float CameraFollow::ShakeAmplitude() const {
+    return shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0.0f;
+}
+
 void CameraFollow::LateUpdate() {
+    if (shakeLeft_ > 0.0f || (Lens() && Lens()->ViewOffset() != Vector2{})) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - GetWorld().GetTime().unscaledDeltaTime);
+        // Two unrelated wobbles on the axes, fading with what is left of the shake.
+        const float a = ShakeAmplitude();
+        const float t = shakeLeft_ * 60.0f;
+        if (Camera* cam = Lens()) cam->SetViewOffset({a * std::sin(t * 1.7f), a * std::cos(t * 1.3f)});
+    }
     if (target_ == nullptr) return;
     if (sharpness_ <= 0.0f) {
         SnapToTarget();

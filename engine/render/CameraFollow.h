@@ -26,6 +26,11 @@ public:
     // Jumps straight onto the target (run start, revival).
     void SnapToTarget();
 
+    // Shakes the picture (the lens' view offset) by up to `amplitude` world units, dying away over
+    // `seconds` of real time. A weaker shake during a stronger one changes nothing.
+    void Shake(float amplitude, float seconds);
+    float ShakeAmplitude() const;
+
     // Moves before the screen edges are refreshed and before anything that reads them after the updates.
     int ExecutionOrder() const override { return -20; }
 
@@ -40,6 +45,9 @@ private:
     Camera* camera_ = nullptr;
     float sharpness_ = 8.0f;
     float size_ = 9.0f;
+    float shakeAmplitude_ = 0.0f;
+    float shakeSeconds_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
 
@@ -17,32 +19,48 @@ int RenderRegistry::SortingLayerIndex(std::string_view name) const {
     return -1;
 }
 
+// Renderers know their place in their list: adding and removing one is constant time.
+template <class T>
+void RenderRegistry::AddIndexed(std::vector<T*>& v, T* x) {
+    if (x->registryIndex_ >= 0) return;
+    x->registryIndex_ = static_cast<int>(v.size());
+    v.push_back(x);
+}
+template <class T>
+void RenderRegistry::EraseIndexed(std::vector<T*>& v, T* x) {
+    const int at = x->registryIndex_;
+    if (at < 0 || static_cast<size_t>(at) >= v.size() || v[static_cast<size_t>(at)] != x) return;
+    // Swap-remove: drawing sorts by layer and order anyway.
+    v[static_cast<size_t>(at)] = v.back();
+    v[static_cast<size_t>(at)]->registryIndex_ = at;
+    v.pop_back();
+    x->registryIndex_ = -1;
+}
+
 namespace {
 template <class T>
 void AddUnique(std::vector<T*>& v, T* x) {
     if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
 }
-template <class T>
-void Erase(std::vector<T*>& v, T* x) {
-    auto it = std::find(v.begin(), v.end(), x);
-    if (it == v.end()) return;
-    // Swap-remove: drawing sorts by layer and order anyway.
-    *it = v.back();
-    v.pop_back();
-}
 }  // namespace
 
 void RenderRegistry::Add(SpriteRenderer* r) {
-    AddUnique(sprites_, r);
+    AddIndexed(sprites_, r);
 }
 void RenderRegistry::Remove(SpriteRenderer* r) {
-    Erase(sprites_, r);
+    EraseIndexed(sprites_, r);
 }
 void RenderRegistry::Add(TextRenderer* t) {
-    AddUnique(texts_, t);
+    AddIndexed(texts_, t);
 }
 void RenderRegistry::Remove(TextRenderer* t) {
-    Erase(texts_, t);
+    EraseIndexed(texts_, t);
+}
+void RenderRegistry::Add(ParticleSystem* p) {
+    AddIndexed(particles_, p);
+}
+void RenderRegistry::Remove(ParticleSystem* p) {
+    EraseIndexed(particles_, p);
 }
 void RenderRegistry::Add(Camera* c) {
     AddUnique(cameras_, c);

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class RenderRegistry;
+
 class SpriteRenderer : public Component {
 public:
     SpriteRenderer() = default;
@@ -44,6 +46,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RenderRegistry;
+    // Where the registry lists it (-1: not listed), so that listing and unlisting cost the same however
+    // many renderers there are.
+    int registryIndex_ = -1;
     std::string sprite_;
     int sortingLayer_ = 0;
     int sortingOrder_ = 0;
@@ -80,6 +86,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RenderRegistry;
+    int registryIndex_ = -1;
     std::string text_;
     float size_ = 0.5f;
     Color color_{};

@@ -10,6 +10,7 @@
 #include "game/player/GarageRules.h"
 #include "game/player/Player.h"
 #include "game/player/StateAnimator.h"
+#include "game/common/SoundEffects.h"
 #include "game/common/Wiring.h"
 
 namespace Manager {
@@ -180,6 +181,11 @@ bool CarController::UnlockCar() {
         if (!player->CanBuyItem(selectedConfig.ValueUnlock)) {
             Engine::Log::Info("Not enough coins to unlock {} ({} needed, {} owned)", Utils::EnumName(type),
                               selectedConfig.ValueUnlock, profile.currentCoin);
+            if (showTextNotEnoughCoin) {
+                showTextNotEnoughCoin();
+            } else {
+                Utils::Wiring::Missing("the not-enough-coins notice (CarController::showTextNotEnoughCoin)");
+            }
             return false;
         }
         player->AddCoin(-selectedConfig.ValueUnlock);
@@ -216,6 +222,7 @@ bool CarController::UpgradeCar(bool ads) {
         player->AddCoin(-cost);
     }
     player->UpgradeCar(selectedConfig.VehicleType);
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Upgrade);
     currentUpgrade = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     // its rule does not allow it yet, or a coin vehicle cannot be paid for (logged: the "Not enough coins"
     // notice belongs to the screens).
     bool UnlockCar();
+    // The screens' "Not enough coins" notice, shown when a coin vehicle cannot be paid for; set by the scene.
+    std::function<void()> showTextNotEnoughCoin;
     int SelectedLevel() const;
     int GetUpgradeCost() const;
     bool CanUpgradeByCoin() const;

@@ -13,6 +13,7 @@
 #include "game/player/TankRange.h"
 #include "game/common/Constant.h"
 #include "game/common/RunContext.h"
+#include "game/common/SoundEffects.h"
 #include "game/common/Wiring.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
@@ -183,6 +184,7 @@ void Player::StopImortal() {
 // ---- Destruction and revival ----
 
 void Player::PlayerDie() {
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Destroyed);
     dieing = true;
     if (auto* garage = Manager::CarController::Get()) garage->HideVisual();
     if (tankMovement) tankMovement->Stop();
@@ -215,6 +217,9 @@ void Player::CheckShowPopupDie() {
 void Player::Revival() {
     // Only a destroyed vehicle can be revived; a second call must not spend a second revival.
     if (!dieing) return;
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Revived);
+    // A bomb clears the crowd that destroyed the vehicle: every enemy but a boss dies, bosses are hurt.
+    if (Game::RunContext* gm = Gameplay()) gm->ReviceItem(EItemInGame::Bomb, 0);
     if (revivalCount <= 0) {
         adsRevieCount -= 1;
     } else {
@@ -433,6 +438,7 @@ int Player::GetGlobalUpgradeValue(GolobalUpgrade t) const {
 
 void Player::AddGlobalUpgrade(GolobalUpgrade t) {
     if (!GlobalUpgradeRules::AddGlobalUpgrade(t, playerData)) return;
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Upgrade);
     playerStats.OnAddGlobalUpgrade(playerData, Upgrades());
     ShowUpgradeEffect();
     SaveIfChanged();

@@ -3,9 +3,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/CarController.h"
 #include "game/player/Player.h"
+#include "game/player/ScreenShake.h"
 #include "game/common/Constant.h"
 #include "game/run/DataManager.h"
 #include "game/pickups/ItemInGame.h"
@@ -30,6 +32,8 @@ constexpr float BombAttackMultiple = 20.0f;
 constexpr float BossDropSpread = 0.5f;
 constexpr float TutorialCoinSpread = 2.0f;
 constexpr int TutorialExtraBigCoins = 9;
+// One short buzz when the vehicle is hit.
+constexpr float VibrateSeconds = 0.08f;
 
 // A random direction of unit length (none when the drawn point is the centre).
 Engine::Vector3 RandomDirection(Engine::Random& random) {
@@ -90,6 +94,10 @@ void GameplayManager::StartGame(GameType type) {
 
     if (auto* player = Unit::Player::Get()) player->StartGame();
     if (auto* garage = CarController::Get()) garage->ShowVisual();
+    // The run is seen at the camera's own size, whatever the last run or the home screen left.
+    if (auto* screen = ResolutionManager::Get();
+        screen && (screen->IsZooming() || screen->CurrentSize() != screen->defaultCameraSize))
+        screen->ZoomVirtualCam(screen->defaultCameraSize);
     if (auto* sound = SoundManager::Get()) sound->PlayMusicBattle();
     if (auto* spawner = EnemySpawner::Get()) spawner->StartGame();
     // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.
@@ -245,15 +253,26 @@ void GameplayManager::EndGame(bool win) {
                   })
                   .WaitRealSeconds(0.1f)
                   .Do([] {
+                      if (auto* screen = ResolutionManager::Get()) screen->ZoomInUiPanel();
                       if (auto* sound = SoundManager::Get()) sound->PlayMusicHome();
                   }));
 }
 
-void GameplayManager::OnEnemyHit(Engine::Vector3, float, bool) {}
+void GameplayManager::OnEnemyHit(Engine::Vector3 pos, float damage, bool isCrit) {
+    Support::Helper::OnEnemyHit(damage, pos, isCrit, false);
+}
 
-void GameplayManager::OnPlayerHeal(float) {}
+void GameplayManager::OnPlayerHeal(float value) {
+    const Unit::Player* player = Unit::Player::Get();
+    if (player) Support::Helper::OnEnemyHit(value, player->GetTransform().Position(), false, true);
+}
 
-void GameplayManager::Vibrate() {}
+void GameplayManager::Vibrate() {
+    const Unit::Player* player = Unit::Player::Get();
+    if (player == nullptr || !player->GetVibrateSetting()) return;
+    Engine::PlatformServices::Of(GetWorld()).Vibration().Vibrate(VibrateSeconds);
+    Unit::ScreenShake::OnVehicleHit();
+}
 
 // ---- Pickups, chests and drops ----
 

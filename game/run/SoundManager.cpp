@@ -159,6 +159,25 @@ void SoundManager::PlayRevicedExpSound() {
     PlaySoundFx(revicedExpSfx);
 }
 
+void SoundManager::PlayCue(Cue cue) {
+    switch (cue) {
+        case Cue::Destroyed:
+            return PlaySoundFx(dieSfx);
+        case Cue::Revived:
+            return PlaySoundFx(reviveSfx);
+        case Cue::Upgrade:
+            return PlaySoundFx(upgradeSfx);
+        case Cue::OpenChest:
+            return PlaySoundFx(openChestSfx);
+        case Cue::CoinMultiply:
+            return PlaySoundFx(coinMultiSfx);
+        case Cue::Win:
+            return PlaySoundFx(winSfx);
+        case Cue::Lose:
+            return PlaySoundFx(loseSfx);
+    }
+}
+
 int SoundManager::PlayingCount(std::string_view clip) const {
     auto it = playingSoundDic.find(clip);
     return it != playingSoundDic.end() ? it->second : 0;

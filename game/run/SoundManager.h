@@ -1,7 +1,9 @@
 #pragma once
 // Background music, cross-faded between two music channels, and the sound effects, with a cap on how many
 // copies of one effect sound at once. Follows the profile's sound and music settings. Plays nothing when
-// the world has no audio service.
+// the world has no audio service. An effect sounds on a voice of the audio service, which stands for a
+// pooled sound source: taken when the effect starts (PlaySoundFx), given back by a timer of the clip's
+// length in game time, which also lowers the clip's count (Despawn).
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +49,9 @@ public:
     void PlaySoundFx(const std::string& clip, bool loop = false);
     // A weapon's or bullet's effect sound, under the same cap.
     void PlayEffect(const std::string& id) override { PlaySoundFx(id); }
+    // The configured clip of a moment of the game: dieSfx, reviveSfx, upgradeSfx, openChestSfx,
+    // coinMultiSfx, winSfx, loseSfx.
+    void PlayCue(Cue cue) override;
     // The experience sound, at most once per frame.
     void PlayRevicedExpSound();
 

@@ -8,6 +8,7 @@
 #include "game/support/ResolutionManager.h"
 #include "game/run/SoundManager.h"
 #include "game/scene/SkillSceneSetup.h"
+#include "game/scene/EffectSceneSetup.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -212,6 +213,8 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     c.weapons = Data::WeaponContent::Load(dir, errors);
     CheckWeapons(c, errors);
     CheckEnemyPieceKeys(c, errors);
+    c.effects = EffectContent::Load(dir, errors);
+    CheckEffects(c, errors);
     c.vehicles = Data::DataVehicle::Load(dir, errors);
     c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
     c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);

@@ -15,6 +15,7 @@
 #include "game/player/DataGlobalUpgrade.h"
 #include "game/player/DataVehicle.h"
 #include "game/run/DataZoneChestDrop.h"
+#include "game/scene/EffectContent.h"
 #include "game/skills/SkillContent.h"
 #include "game/skills/WeaponContent.h"
 #include "game/zones/DataZone.h"
@@ -94,6 +95,8 @@ struct GameContent {
     // The shipped remote configuration and service settings (content/remote_config.json).
     Engine::RemoteConfig remoteConfig;
     Data::WeaponContent weapons;
+    // The effects spawned outside the weapons and the look of the damage numbers (content/effects.json).
+    EffectContent effects;
     Data::DataVehicle vehicles;
     Data::DataGlobalUpgrade upgrades;
     Data::DataZoneChestDrop drops;

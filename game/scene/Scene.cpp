@@ -27,6 +27,7 @@
 #include "game/run/TimerSystem.h"
 #include "game/scene/EnemySceneSetup.h"
 #include "game/scene/SkillSceneSetup.h"
+#include "game/scene/EffectSceneSetup.h"
 #include "game/skills/SkillController.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UIManager.h"
@@ -248,6 +249,7 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
     RegisterPickupPrefabs(objectPooler, content.pickups);
     managers.AddComponent<Manager::SoundManager>().Configure(content.SceneSection("sound", errors));
     Manager::SkillController& skills = BuildSkills(world, content);
+    RegisterEffects(world, content);
     // The weapons stop while the vehicle is destroyed and fire again once it is revived.
     scene.player->OnDestroyed.Add([&skills] { skills.StopAction(); });
     scene.player->OnRevived.Add([&skills] { skills.ReturnAction(); });

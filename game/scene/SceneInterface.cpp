@@ -12,6 +12,7 @@
 #include "engine/ui/UIElement.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
+#include "game/player/CarController.h"
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/scene/Scene.h"
@@ -76,6 +77,7 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.playTut = false;
 
     ui.uIInGame = &UI::UIInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT);
+    ui.coinIconTransform = ui.uIInGame->coinIcon;
     if (scene.player)
         ui.uIInGame->killZone =
             &PlayerKillZone::Build(world, scene.player->GetGameObject(), 3.0f).GetGameObject();
@@ -112,6 +114,10 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
         };
 
     ui.textNotEnoughtCoin = &Notice(world, root, "TextNotEnoughCoin", "Not enough coins");
+    if (auto* garage = Manager::CarController::Get())
+        garage->showTextNotEnoughCoin = [] {
+            if (auto* screens = Manager::UIManager::Get()) screens->ShowTextNotEnoughCoin();
+        };
     ui.textNoAds = &Notice(world, root, "TextNoAds", "No ads available");
     ui.textNoInternet = &Notice(world, root, "TextNoInternet", "No internet connection");
     ui.textSaveFailed = &Notice(world, root, "TextSaveFailed", "Progress could not be saved");

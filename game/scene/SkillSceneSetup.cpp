@@ -13,6 +13,7 @@
 #include "game/common/Constant.h"
 #include "game/common/Wiring.h"
 #include "game/player/Player.h"
+#include "game/scene/EffectSceneSetup.h"
 #include "game/scene/Scene.h"
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/EVAShieldActiveSkill.h"
@@ -196,15 +197,7 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
 // A fresh copy of an "effects" record: its frames on a sprite of the record's sorting layer (default "Fx"),
 // played once (or looping) by an AnimationEffect.
 Engine::GameObject* BuildEffect(Engine::World& world, const Engine::JsonNode& record) {
-    const std::string key = record.String("Key", {}, true);
-    Engine::GameObject& go = world.CreateObject(key);
-    go.SetActive(false);
-    const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
-    if (frames.empty()) record.ErrorAt("Sprite", "expected the sprite of the effect");
-    auto& sprite = go.AddComponent<Engine::SpriteRenderer>(frames.empty() ? std::string{} : frames.front());
-    sprite.SetSortingLayer(SortingLayerOf(record, "SortingLayer", Utils::Constant::SORTING_LAYER_Fx));
-    AddFrames(sprite, frames, record, false);
-    return &go;
+    return BuildFrameEffect(world, record);
 }
 
 // Registers with the pooler a template for every record of `list`, each built afresh from the document by

@@ -1,8 +1,8 @@
 #include "game/scene/SpriteReferences.h"
 
 #include "engine/core/World.h"
-#include "game/player/CarController.h"
 #include "game/common/Enums.h"
+#include "game/player/CarController.h"
 #include "game/support/ObjectPooler.h"
 
 namespace Game {
@@ -70,8 +70,19 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
     };
     content.weapons.Bullets(ignored).ForEach(
         [&](const Engine::JsonNode& b) { addFrames(b, "content/weapons.json bullets " + b.String("Key")); });
+    // An effect's frames, or the sprite of its particles.
+    auto addEffect = [&](const Engine::JsonNode& fx, const std::string& where) {
+        if (fx.Has("Particles")) {
+            Add(out, fx["Particles"].String("sprite"), where + ".Particles.sprite");
+        } else {
+            addFrames(fx, where);
+        }
+    };
     content.weapons.Effects(ignored).ForEach([&](const Engine::JsonNode& fx) {
-        addFrames(fx, "content/weapons.json effects " + fx.String("Key"));
+        addEffect(fx, "content/weapons.json effects " + fx.String("Key"));
+    });
+    content.effects.Effects(ignored).ForEach([&](const Engine::JsonNode& fx) {
+        addEffect(fx, "content/effects.json effects " + fx.String("Key"));
     });
     // The devices' second pictures, for those that have one: a gravity tower's inner one, the shield's
     // on the vehicle.
@@ -79,8 +90,8 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
         Add(out, b.String("Sprite2"), "content/weapons.json bullets " + b.String("Key") + ".Sprite2", true);
     });
     content.weapons.Skills(ignored).ForEach([&](const Engine::JsonNode& s) {
-        Add(out, s.String("shieldSprite"), "content/weapons.json skills " + s.String("Skill") + ".shieldSprite",
-            true);
+        Add(out, s.String("shieldSprite"),
+            "content/weapons.json skills " + s.String("Skill") + ".shieldSprite", true);
     });
 
     for (int zone = 1; zone <= content.zones.BGCount; ++zone) {

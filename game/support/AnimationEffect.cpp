@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Effect {
@@ -28,6 +29,16 @@ void AnimationEffect::OnSpawn() {
 
 void AnimationEffect::PlayFx() {
     Frames().Dispose();
+    if (!useAnimator) {
+        if (particles == nullptr) return;
+        if (!particlesHooked) {
+            // The effect goes back to its pool when its burst is over.
+            particles->SetOnStopped([this] { Despawn(); });
+            particlesHooked = true;
+        }
+        particles->Play();
+        return;
+    }
     // Effects lower on the screen draw in front.
     if (spr) spr->SetSortingOrder(static_cast<int>(std::trunc(-100.0f * GetTransform().Position().y)));
     if (playTime <= 0.0f) {
@@ -87,6 +98,7 @@ void AnimationEffect::SetFlipX(bool flip) {
 
 void AnimationEffect::Stop() {
     if (frames) frames->Dispose();
+    if (particles) particles->Stop();
     ShowFrame(0);
     if (fadeDie) GetWorld().Tweens().Kill(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A short pooled effect that plays a list of sprite frames once and returns itself to its pool (a puff, a
-// flash), or loops them until its owner returns it; a looping one may instead fade out after a while and go
+// flash), or throws a burst of particles and goes back when the last has died (useAnimator false), or
+// loops its frames until its owner returns it; a looping one may instead fade out after a while and go
 // back by itself. Weapons fit it to their shot with PlayTime: a pass through all frames takes that long.
 // It also serves as a looping picture on a child of a pooled body (a burning enemy's fire), restarted with
 // PlayFx and stopped when the body goes back to its pool.
@@ -14,13 +15,18 @@
 
 namespace Engine {
 class SpriteRenderer;
-}
+class ParticleSystem;
+}  // namespace Engine
 
 namespace Effect {
 
 class AnimationEffect : public Pooling::PoolingObject {
 public:
     // ---- Configuration ----
+    // True: a sprite-frame animation; false: the particle system plays instead.
+    bool useAnimator = true;
+    // The particle effect, or null.
+    Engine::ParticleSystem* particles = nullptr;
     // The frames repeat instead of ending.
     bool loopAnim = false;
     // A looping effect fades out after timeStay seconds, over timefade seconds, then goes back.
@@ -46,7 +52,7 @@ public:
     // Starts playing from the first frame.
     virtual void PlayFx();
     void SetFlipX(bool flip);
-    // No frame timer, no fade; the first frame shown again.
+    // No frame timer, no fade, no particles; the first frame shown again.
     virtual void Stop();
     void Despawn() override;
 
@@ -65,6 +71,7 @@ private:
     Engine::TimerGroup& Frames();
 
     std::unique_ptr<Engine::TimerGroup> frames;
+    bool particlesHooked = false;
 };
 
 }  // namespace Effect

@@ -14,6 +14,7 @@
 #include "engine/physics/Geometry2D.h"
 #include "game/support/ResolutionManager.h"
 #include "game/support/ObjectPooler.h"
+#include "game/support/TextDamage.h"
 
 namespace Support {
 
@@ -42,6 +43,23 @@ void Helper::RejectWrongType(Pooling::PoolingObject& obj) {
     Engine::Log::Error("the template of pool key \"{}\" is not of the kind its caller spawns",
                        obj.poolingKey);
     obj.Despawn();
+}
+
+Game::TextDamage* Helper::OnEnemyHit(float damage, Vector3 pos, bool isCrit, bool isHeal) {
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
+    if (pooler == nullptr) return nullptr;
+    if (!isHeal && !pooler->TakeTextDamageSlot()) {
+        // Too many numbers already: the hit goes into a live number of its kind close by, or shows none.
+        Game::TextDamage* near = pooler->TextDamageNear(pos, isCrit);
+        if (near) near->Add(damage);
+        return near;
+    }
+    auto* text = Spawn<Game::TextDamage>(pooler->textDamagePrefabs, pos, 0.0f, pooler->textImpactParent);
+    if (text == nullptr) return nullptr;
+    text->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    text->InitText(damage, isCrit, isHeal);
+    if (!isHeal) pooler->NoteTextDamage(*text, pos, isCrit);
+    return text;
 }
 
 void Helper::Despawn(Pooling::PoolingObject* obj) {
@@ -340,7 +358,7 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDama
                        std::vector<Engine::GameObject*>* enemiesHit) {
     if (enemiesHit) enemiesHit->clear();
     int count = 0;
-    const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
     const bool withFx = !hit.fxHit.empty() && pooler && pooler->Prefabs().Has(hit.fxHit);
     for (Engine::Collider2D* collider : hits) {
         Engine::GameObject& go = collider->GetGameObject();
@@ -353,7 +371,7 @@ int Helper::DamageHits(std::span<Engine::Collider2D* const> hits, const AreaDama
         if (!target->TakeAreaDamage(hit)) continue;
         ++count;
         if (enemiesHit) enemiesHit->push_back(&go);
-        if (withFx) {
+        if (withFx && pooler->TakeHitFxSlot()) {
             if (Pooling::PoolingObject* fx = Spawn(hit.fxHit, at))
                 fx->GetTransform().SetLocalScale({hit.fxScale, hit.fxScale, hit.fxScale});
         }

@@ -29,6 +29,10 @@ class Transform;
 class World;
 }  // namespace Engine
 
+namespace Game {
+class TextDamage;
+}
+
 namespace Support {
 
 class Helper {
@@ -87,6 +91,10 @@ public:
         RejectWrongType(*obj);
         return nullptr;
     }
+    // A floating number of `damage` at `pos` (a hit, or a heal), under the pooler's textImpactParent. A
+    // crowd of hits is thinned by the pooler's settings: a hit beyond them goes into a live number of its
+    // kind nearby, or shows none. The number shown or grown; null when there is none.
+    static Game::TextDamage* OnEnemyHit(float damage, Engine::Vector3 pos, bool isCrit, bool isHeal);
     // Hands the object straight to the pooler.
     static void Despawn(Pooling::PoolingObject* obj);
     // A pooled object goes back through its own Despawn; any other object is destroyed.
@@ -207,8 +215,9 @@ public:
 
     // Area damage in a circle of `radius` (or a box of width and height `size` turned by `angle`): every
     // collider on `hit.layerCast` overlapping it, in the physics' order, takes the hit (an enemy the
-    // damage, with the hit effect; a breakable chest breaks). Returns how many enemies were hit, once per
-    // collider; `enemiesHit`, when given, receives their objects in that order (it is cleared first).
+    // damage, with the hit effect while the pooler's allowance of hit effects for the frame lasts; a
+    // breakable chest breaks). Returns how many enemies were hit, once per collider; `enemiesHit`, when
+    // given, receives their objects in that order (it is cleared first).
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, float radius, const AreaDamage& hit,
                           std::vector<Engine::GameObject*>* enemiesHit = nullptr);
     static int CastDamage(Engine::World& world, Engine::Vector3 pos, Engine::Vector2 size, float angle,

@@ -1,11 +1,13 @@
 #include "game/support/ObjectPooler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/support/TextDamage.h"
 
 namespace Pooling {
 
@@ -59,6 +61,47 @@ ObjectPooler::Pool& ObjectPooler::GetOrCreatePool(std::string_view key) {
 const ObjectPooler::Pool* ObjectPooler::FindPool(std::string_view key) const {
     auto it = poolingDict.find(key);
     return it == poolingDict.end() ? nullptr : &it->second;
+}
+
+bool ObjectPooler::FrameBudget::Take(uint64_t now, int max) {
+    if (now != frame) {
+        frame = now;
+        used = 0;
+    }
+    if (used >= max) return false;
+    ++used;
+    return true;
+}
+
+bool ObjectPooler::TakeTextDamageSlot() {
+    const Pool* pool = FindPool(textDamagePrefabs);
+    const size_t alive = pool ? pool->activeList.size() : 0;
+    if (alive >= static_cast<size_t>(maxTextDamage)) return false;
+    return textBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxTextDamagePerFrame);
+}
+
+bool ObjectPooler::TakeHitFxSlot() {
+    return hitFxBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxHitFxPerFrame);
+}
+
+size_t ObjectPooler::TextPatchOf(Engine::Vector3 pos) const {
+    const float cell = textMergeRadius > 0.0f ? textMergeRadius : 1.0f;
+    const auto x = static_cast<int64_t>(std::floor(pos.x / cell));
+    const auto y = static_cast<int64_t>(std::floor(pos.y / cell));
+    const auto h = static_cast<uint64_t>(x) * 73856093u ^ static_cast<uint64_t>(y) * 19349663u;
+    return static_cast<size_t>(h % TextPatches);
+}
+
+Game::TextDamage* ObjectPooler::TextDamageNear(Engine::Vector3 pos, bool isCrit) const {
+    Game::TextDamage* text = textPatches_[isCrit ? 1 : 0][TextPatchOf(pos)];
+    if (text == nullptr || text->IsInPool() || text->IsHeal() || text->IsCrit() != isCrit) return nullptr;
+    // Two patches may share a slot: the number must have started near the hit.
+    const float reach = 2.0f * textMergeRadius * textMergeRadius;
+    return (text->Origin() - pos).SqrMagnitude() <= reach ? text : nullptr;
+}
+
+void ObjectPooler::NoteTextDamage(Game::TextDamage& text, Engine::Vector3 pos, bool isCrit) {
+    textPatches_[isCrit ? 1 : 0][TextPatchOf(pos)] = &text;
 }
 
 PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
@@ -149,6 +192,7 @@ void ObjectPooler::ClearPool() {
         }
     }
     poolingDict.clear();
+    for (auto& patches : textPatches_) patches.fill(nullptr);
 }
 
 void ObjectPooler::DestroyGameObject(Engine::GameObject& obj) {
@@ -228,6 +272,11 @@ void ObjectPooler::Configure(const Engine::JsonNode& pooling) {
     critTextSize = pooling.Float("critTextSize", critTextSize, false, 0.0f, 500.0f);
     healTextSize = pooling.Float("healTextSize", healTextSize, false, 0.0f, 500.0f);
     textRandomOffset = pooling.Float("textRandomOffset", textRandomOffset, false, 0.0f, big);
+    textRise = pooling.Float("textRise", textRise, false, 0.0f, big);
+    maxTextDamage = pooling.Int("maxTextDamage", maxTextDamage, false, 1, 1000000);
+    maxTextDamagePerFrame = pooling.Int("maxTextDamagePerFrame", maxTextDamagePerFrame, false, 1, 1000000);
+    textMergeRadius = pooling.Float("textMergeRadius", textMergeRadius, false, 0.0f, big);
+    maxHitFxPerFrame = pooling.Int("maxHitFxPerFrame", maxHitFxPerFrame, false, 0, 1000000);
 
     ingameItemPrefabs = pooling.String("ingameItemPrefabs", ingameItemPrefabs, true);
     chestInGamePrefabs = pooling.String("chestInGamePrefabs", chestInGamePrefabs, true);

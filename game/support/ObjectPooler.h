@@ -3,6 +3,8 @@
 // created or destroyed during play: a pool grows by one copy when every object of its key is out, and
 // returned objects are reused oldest first. At a run's end ClearPool returns and destroys everything.
 // The pooler also keeps the pickups lying on the ground and the settings pickups and damage numbers share.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,7 +25,8 @@ class Transform;
 }
 namespace Game {
 class ItemInGame;
-}
+class TextDamage;
+}  // namespace Game
 
 namespace Pooling {
 
@@ -72,6 +75,14 @@ public:
     PrefabRegistry& Prefabs() { return prefabs_; }
     const PrefabRegistry& Prefabs() const { return prefabs_; }
     const Pool* FindPool(std::string_view key) const;
+    // True when one more damage number may be spawned in the world's current frame (and counts it).
+    bool TakeTextDamageSlot();
+    // The same for the small effect on an enemy hit (a spark): a crowd of hits shows a few of them.
+    bool TakeHitFxSlot();
+    // The live number of the kind that started last in the patch of ground (textMergeRadius square) of
+    // `pos`, for a hit to be merged into; null when there is none. NoteTextDamage records a new number.
+    Game::TextDamage* TextDamageNear(Engine::Vector3 pos, bool isCrit) const;
+    void NoteTextDamage(Game::TextDamage& text, Engine::Vector3 pos, bool isCrit);
     size_t PoolCount() const { return poolingDict.size(); }
     // Objects held by every pool, out and waiting alike.
     size_t TotalObjects() const {
@@ -96,6 +107,15 @@ public:
     float critTextSize = 25.0f;
     float healTextSize = 20.0f;
     float textRandomOffset = 0.25f;
+    // How far a number rises on top of its random offset.
+    float textRise = 0.0f;
+    // A crowd of hits is thinned: at most this many numbers at once and this many new ones a frame; a hit
+    // beyond either goes into a live number of its kind within textMergeRadius, or shows none. Heals
+    // always show.
+    int maxTextDamage = 1000000;
+    int maxTextDamagePerFrame = 1000000;
+    float textMergeRadius = 0.0f;
+    int maxHitFxPerFrame = 1000000;
     std::string ingameItemPrefabs;
     std::string chestInGamePrefabs;
     std::string bossChestDirection;
@@ -143,6 +163,18 @@ private:
 
     std::map<std::string, Pool, std::less<>> poolingDict;
     PrefabRegistry prefabs_;
+    // What has been spent of a per-frame allowance, and in which frame.
+    struct FrameBudget {
+        uint64_t frame = 0;
+        int used = 0;
+        bool Take(uint64_t now, int max);
+    };
+    FrameBudget textBudget_;
+    FrameBudget hitFxBudget_;
+    static constexpr size_t TextPatches = 128;
+    size_t TextPatchOf(Engine::Vector3 pos) const;
+    // Normal and critical numbers by patch; emptied whenever the pools are.
+    std::array<Game::TextDamage*, TextPatches> textPatches_[2]{};
 };
 
 }  // namespace Pooling

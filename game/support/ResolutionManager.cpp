@@ -31,6 +31,11 @@ void ResolutionManager::Configure(const Engine::JsonNode& camera) {
     highPanelZoom = camera.Float("highPanelZoom", highPanelZoom, true, 0.01f, 1000.0f);
     uiPanelZoom = camera.Float("uiPanelZoom", uiPanelZoom, true, 0.01f, 1000.0f);
     zoomTime = camera.Float("zoomTime", zoomTime, true, 0.0f, big);
+    hitShake = camera.Float("hitShake", hitShake, false, 0.0f, 10.0f);
+    hitShakeTime = camera.Float("hitShakeTime", hitShakeTime, false, 0.0f, 10.0f);
+    explosionShake = camera.Float("explosionShake", explosionShake, false, 0.0f, 10.0f);
+    explosionShakeTime = camera.Float("explosionShakeTime", explosionShakeTime, false, 0.0f, 10.0f);
+    bigExplosionRadius = camera.Float("bigExplosionRadius", bigExplosionRadius, false, 0.0f, big);
     if (virtualCamera != nullptr)
         virtualCamera->SetFollowSharpness(
             camera.Float("followSharpness", virtualCamera->FollowSharpness(), false, 0.0f, big));
@@ -90,6 +95,10 @@ void ResolutionManager::ZoomVirtualCam(float value) {
 
 void ResolutionManager::ZoomInUiPanel() {
     ZoomVirtualCam(uiPanelZoom);
+}
+
+void ResolutionManager::Shake(float amplitude, float seconds) {
+    if (virtualCamera) virtualCamera->Shake(amplitude, seconds);
 }
 
 void ResolutionManager::OnChangeScreenSize() {

@@ -33,6 +33,8 @@ public:
     void ZoomInUiPanel();
     // The edges, then the looping map's tiles.
     void OnChangeScreenSize();
+    // Shakes the picture (not the edges) by up to `amplitude` world units over `seconds` of real time.
+    void Shake(float amplitude, float seconds);
 
     // Reads the "camera" object of content/scene.json: the in-run size, the zooms, the zoom time and the
     // follow's sharpness. Errors go to the node's list.
@@ -65,6 +67,13 @@ public:
     float highPanelZoom = 11.0f;
     float uiPanelZoom = 7.0f;
     float zoomTime = 1.0f;
+    // The shakes of a hit on the vehicle and of an explosion at least bigExplosionRadius across (radius):
+    // amplitude in world units, seconds.
+    float hitShake = 0.0f;
+    float hitShakeTime = 0.0f;
+    float explosionShake = 0.0f;
+    float explosionShakeTime = 0.0f;
+    float bigExplosionRadius = 1.0f;
 
     // After the camera has followed the vehicle, before anything else that runs after the updates.
     int ExecutionOrder() const override { return -10; }

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIElement.h"
+#include "game/common/SoundEffects.h"
 #include "game/ui/UIKit.h"
 
 namespace UI {
@@ -133,6 +134,7 @@ void UIChest::OnAnimationEvent(const std::string& name) {
 
 void UIChest::Open() {
     lidOpen = true;
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::OpenChest);
     if (skelGraphic) {
         skelGraphic->SetSprite(Skin() + "_open");
         skelGraphic->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});

@@ -255,11 +255,12 @@ Engine::UIStateAnimator& BannerAnimator(Engine::GameObject& banner, const UIInGa
 
 // An icon and a number side by side, left aligned; returns the number's label.
 Engine::Text& Counter(Engine::World& world, const char* name, Engine::UIElement& parent, Engine::Vector2 at,
-                      const char* sprite) {
+                      const char* sprite, Engine::UIElement** iconOut = nullptr) {
     Engine::UIElement& box = Kit::Anchored(world, name, &parent, {0.0f, 1.0f}, {0.0f, 0.5f}, at, {300, 60});
     Engine::UIElement& icon =
         Kit::Anchored(world, "Icon", &box, {0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {46, 46});
     icon.GetGameObject().AddComponent<Engine::Image>(Engine::Color::White(), sprite).SetRaycastTarget(false);
+    if (iconOut) *iconOut = &icon;
     Engine::UIElement& value =
         Kit::Anchored(world, "Value", &box, {0.0f, 0.5f}, {0.0f, 0.5f}, {62, 0}, {238, 60});
     return Kit::Label(value, "0", 42.0f, Engine::TextAlign::MiddleLeft, true);
@@ -309,7 +310,7 @@ UIInGame& UIInGame::Build(Engine::World& world, Engine::UIElement& root, int ski
     Engine::UIElement& flash = Kit::Fill(world, "Flash", &frame);
     display.expBarFlash = &Kit::Panel(flash, {1.0f, 1.0f, 1.0f, 0.0f}, 20.0f);
 
-    display.textCoin = &Counter(world, "Coins", top, {40, -245}, "ui_icon_coin");
+    display.textCoin = &Counter(world, "Coins", top, {40, -245}, "ui_icon_coin", &display.coinIcon);
     display.textKill = &Counter(world, "Kills", top, {390, -245}, "ui_icon_skull");
     display.textCountEnemy = &Counter(world, "Enemies", top, {740, -245}, "ui_icon_notify");
 

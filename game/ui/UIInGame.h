@@ -32,6 +32,8 @@ public:
 
     Engine::Text* textCount = nullptr;
     Engine::Text* textCoin = nullptr;
+    // The coin counter's icon, where the coin bursts fly.
+    Engine::UIElement* coinIcon = nullptr;
     Engine::Text* textKill = nullptr;
     Engine::Text* textLevel = nullptr;
     Engine::Text* textCountEnemy = nullptr;

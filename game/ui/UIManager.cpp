@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIElement.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/Analytics.h"
 #include "game/ads/SDKVellManager.h"
+#include "game/common/SoundEffects.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/ResolutionManager.h"
@@ -72,6 +74,9 @@ void UIManager::OnRateUsTimer() {
 void UIManager::StartGame() {
     HideScreen(uiHome);
     ShowScreen(uIInGame);
+    // Every run but the tutorial reports its start with its zone (0 outside the campaign).
+    const GameplayManager* gm = GameplayManager::Get();
+    if (gm) Orrin::SDK::Analytics::LogLevelStart(gm->CurrentMap());
     if (currentGameUI && currentGameUI->GetGameObject().ActiveInHierarchy()) currentGameUI->Hide();
 }
 
@@ -186,6 +191,7 @@ void UIManager::PlayFxCoin(Engine::UIElement& startRect) {
         Engine::Log::Warn("coin burst: no coin icon or coin counter");
         return;
     }
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::CoinMultiply);
     Engine::UIElement* from = &startRect;
     Engine::Routine routine;
     for (int i = 0; i < 30; ++i) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
+#include "game/common/SoundEffects.h"
 #include "game/player/Player.h"
 #include "game/common/Constant.h"
 #include "game/run/GameplayManager.h"
@@ -103,6 +104,7 @@ void UIPopupEndGame::DoubleReward() {
     if (blockPanel) blockPanel->SetActive(true);
     if (RewardButton) RewardButton->SetActive(false);
     const long long target = static_cast<long long>(multiple) * currentCoin;
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::CoinMultiply);
     const int to = static_cast<int>(std::min<long long>(target, INT_MAX));
     CountCoins(currentCoin, to, MultiplyTime, [this] {
         if (blockPanel) blockPanel->SetActive(false);

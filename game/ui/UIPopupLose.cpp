@@ -9,6 +9,7 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/ads/Analytics.h"
+#include "game/common/SoundEffects.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/Helper.h"
@@ -25,6 +26,7 @@ void UIPopupLose::InitUI() {
     const int seconds = gm ? gm->CurrentTimePlay() : 0;
     const int zone = gm ? gm->CurrentMap() : 0;
     ResetResult(seconds);
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Lose);
     currentCoin = gm ? gm->CurrentCoinCount() : 0;
     OfferReward(currentCoin > 0);
     currentKill = gm ? gm->CurrentKillCount() : 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/ads/Analytics.h"
+#include "game/common/SoundEffects.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/ui/UIKit.h"
@@ -21,6 +22,7 @@ void UIPopupWin::InitUI() {
     const int seconds = gm ? gm->CurrentTimePlay() : 0;
     const int zone = gm ? gm->CurrentMap() : 0;
     ResetResult(seconds);
+    Game::SoundEffects::Play(Game::SoundEffects::Cue::Win);
 
     const int coins = gm ? gm->CurrentCoinCount() : 0;
     OfferReward(coins > 0 && !(gm && gm->CurrentGameplayType() == GameType::Tutorial));

@@ -67,6 +67,10 @@ bool FontSet::Init(const FontPaths& paths) {
     return true;
 }
 
+void FontSet::Reserve(size_t count) {
+    if (open_.size() + count > MaxOpenFonts) CloseAll();
+}
+
 TTF_Font* FontSet::Get(int pixelSize, bool bold, int outline) {
     if (!ready_ || pixelSize <= 0) return nullptr;
     auto key = std::make_tuple(pixelSize, bold, outline);

@@ -19,8 +19,11 @@ public:
 
     // Finds the font files; false when no font can be opened at all.
     bool Init(const FontPaths& paths);
-    // A font of the given pixel size, weight and outline, or null.
+    // A font of the given pixel size, weight and outline, or null. Opening one may close every font opened
+    // before (see Reserve): a caller that needs two at once reserves room for them first.
     TTF_Font* Get(int pixelSize, bool bold, int outline);
+    // Makes room for `count` more fonts, so that the next `count` calls of Get close none.
+    void Reserve(size_t count);
     const std::string& Description() const { return description_; }
 
 private:

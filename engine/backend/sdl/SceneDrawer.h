@@ -1,6 +1,7 @@
 #pragma once
-// Draws what the world's main camera sees: every enabled sprite and world text, back to front by sorting
-// layer, then sorting order (sprites before texts at equal places, otherwise in registry order).
+// Draws what the world's main camera sees: every enabled sprite, world text and particle system, back to
+// front by sorting layer, then sorting order (sprites, then texts, then particles at equal places, otherwise
+// in registry order).
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
     struct Stats {
         size_t sprites = 0;  // drawn this frame
         size_t texts = 0;
+        size_t particles = 0;
         size_t culled = 0;  // outside the view
     };
 
@@ -22,10 +24,11 @@ public:
     const Stats& LastFrame() const { return stats_; }
 
 private:
+    enum class Kind { Sprite, Text, Particles };
     struct Item {
         int layer;
         int order;
-        bool text;
+        Kind kind;
         size_t index;
     };
     std::vector<Item> items_;

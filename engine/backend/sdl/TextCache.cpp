@@ -84,6 +84,8 @@ void TextCache::Evict() {
 }
 
 TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) {
+    // The fill font must stay open while the outline font is opened.
+    fonts_.Reserve(2);
     TTF_Font* fill = fonts_.Get(key.pixelSize, key.bold, 0);
     TTF_Font* font = key.outline > 0 ? fonts_.Get(key.pixelSize, key.bold, key.outline) : fill;
     if (!fill || !font) return {};

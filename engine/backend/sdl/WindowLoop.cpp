@@ -16,12 +16,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/backend/sdl/ControllerRumble.h"
 #include "engine/backend/sdl/InputTranslator.h"
 #include "engine/backend/sdl/SceneDrawer.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 
@@ -39,6 +41,7 @@ struct WindowLoop::State {
     std::unique_ptr<SoundSynth> ownSounds;
     SceneDrawer drawer;
     InputTranslator input;
+    std::unique_ptr<ControllerRumble> rumble;  // the vibration service's device while the window is open
     Window* windowService = nullptr;
     bool quit = false;
     bool framePending = false;  // drawn, not yet presented
@@ -216,6 +219,10 @@ bool WindowLoop::Open() {
         Log::Warn("window: no sprite library given; sprites will not be drawn");
     }
 
+    s.rumble = std::make_unique<ControllerRumble>();
+    PlatformServices::Of(s.world).Vibration().SetDevice(
+        [rumble = s.rumble.get()](float seconds, float strength) { rumble->Rumble(seconds, strength); });
+
     // The interface lays its text out with the real fonts while the window is open.
     UISystem::Of(s.world).SetMetrics(s.canvas.get());
     s.windowService = s.world.GetService<Window>();
@@ -392,6 +399,10 @@ bool WindowLoop::SaveScreenshot(const std::string& path) {
 void WindowLoop::Close() {
     State& s = *s_;
     if (s.renderer || s.window) s.world.SetDrawStep(nullptr);
+    if (s.rumble) {
+        if (auto* platform = s.world.GetService<PlatformServices>()) platform->Vibration().SetDevice(nullptr);
+        s.rumble.reset();
+    }
     if (s.canvas)
         if (auto* ui = s.world.GetService<UISystem>()) ui->SetMetrics(nullptr);
     s.canvas.reset();  // its textures go before the renderer

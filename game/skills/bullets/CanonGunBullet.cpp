@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/ScreenShake.h"
 #include "game/skills/bullets/BulletHelper.h"
 
 namespace Bullet {
@@ -14,6 +15,7 @@ void CanonGunBullet::Hit(Unit::Enemy& e) {
 }
 
 void CanonGunBullet::CastDamage() {
+    Unit::ScreenShake::OnExplosion(areaScale * 0.5f);
     BulletHelper::CastDamage(GetWorld(), GetTransform().Position(), areaScale * 0.5f,
                              {.layerCast = layerCast,
                               .damage = BulletDamage() * ExploseDamageMulti,

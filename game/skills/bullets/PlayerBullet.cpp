@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/enemies/Enemy.h"
 #include "game/skills/bullets/BulletHelper.h"
+#include "game/support/ObjectPooler.h"
 
 namespace Bullet {
 
@@ -40,7 +41,9 @@ void PlayerBullet::OnTriggerEnter2D(Engine::Collider2D& other) {
 }
 
 void PlayerBullet::PlayFx(Engine::Vector3 pos) {
-    BulletHelper::SpawnEffect(hitFx, pos, fxScale);
+    // A crowd of hits shows a few sparks, not hundreds on top of each other.
+    Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get();
+    if (pooler && pooler->TakeHitFxSlot()) BulletHelper::SpawnEffect(hitFx, pos, fxScale);
     BulletHelper::PlaySfx(hitSfx);
 }
 

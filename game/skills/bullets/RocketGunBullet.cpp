@@ -1,6 +1,7 @@
 #include "game/skills/bullets/RocketGunBullet.h"
 
 #include "engine/core/World.h"
+#include "game/player/ScreenShake.h"
 #include "game/skills/bullets/BulletHelper.h"
 
 namespace Bullet {
@@ -15,7 +16,10 @@ void RocketGunBullet::OnMaxDistance() {
 
 void RocketGunBullet::CastDamage() {
     const Engine::Vector3 pos = GetTransform().Position();
-    PlayFx(pos);
+    // The explosion always shows, however many sparks the frame has had.
+    BulletHelper::SpawnEffect(hitFx, pos, fxScale);
+    BulletHelper::PlaySfx(hitSfx);
+    Unit::ScreenShake::OnExplosion(areaScale * 0.5f);
     BulletHelper::CastDamage(GetWorld(), pos, areaScale * 0.5f,
                              {.layerCast = layerCast, .damage = BulletDamage(), .force = pushBackForce});
     Despawn();

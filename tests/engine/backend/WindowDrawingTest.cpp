@@ -1,6 +1,7 @@
 #include <set>
 
 #include "BackendFixture.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UISystem.h"
 
@@ -132,6 +133,33 @@ TEST_F(WindowDrawing, TintAlphaAndPivotApply) {
     EXPECT_TRUE(Near(shot.Pixel(cx, cy), Green)) << Str(shot.Pixel(cx, cy));
     auto [dx, dy] = WindowPixel(-0.5f, -5.5f);
     EXPECT_TRUE(Near(shot.Pixel(dx, dy), BackgroundRgb)) << Str(shot.Pixel(dx, dy));
+}
+
+TEST_F(WindowDrawing, AParticleIsDrawnTintedWhereItHasFlownUntilItsSystemStops) {
+    sprites.Solid("white", 100, 100, White);
+    auto& burst = world.CreateObject("burst").AddComponent<Engine::ParticleSystem>();
+    burst.Configure({.sprite = "white",
+                     .burst = 1,
+                     .lifetimeMin = 10.0f,
+                     .lifetimeMax = 10.0f,
+                     .speedMin = 3.0f,
+                     .speedMax = 3.0f,
+                     .direction = 0.0f,
+                     .spread = 0.0f,
+                     .sizeStart = 1.0f,
+                     .sizeEnd = 1.0f,
+                     .colorStart = {1, 0, 0, 1},
+                     .colorEnd = {1, 0, 0, 1}});
+    burst.Play();
+    Engine::Screenshot shot = Render(30);  // half a second at three units a second
+    auto [px, py] = WindowPixel(1.5f, 0);
+    EXPECT_TRUE(Near(shot.Pixel(px, py), Red)) << Str(shot.Pixel(px, py));
+    auto [ox, oy] = WindowPixel(0, 0);
+    EXPECT_TRUE(Near(shot.Pixel(ox, oy), BackgroundRgb)) << "it has left where it started";
+
+    burst.Stop();
+    shot = Render();
+    EXPECT_TRUE(Near(shot.Pixel(px, py), BackgroundRgb)) << Str(shot.Pixel(px, py));
 }
 
 TEST_F(WindowDrawing, UnknownSpriteIsSkippedNotDrawnBlank) {

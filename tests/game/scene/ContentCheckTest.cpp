@@ -81,6 +81,8 @@ TEST(ContentCheck, CountsAndNumbersOutOfRangeAreRefusedByName) {
           "double, found 1e400"}},
         {{"weapons.json", "{", "{\"deep\": " + deep + ", "},
          {"content/weapons.json: deep: expected arrays and objects nested at most 64 deep"}},
+        {{"effects.json", R"("burst": 14)", R"("burst": 0)"},
+         {"content/effects.json: effects[4].Particles.burst: expected a whole number from 1 to 512"}},
         {{"scene.json", R"("maxSfxPerSound": 20)", R"("maxSfxPerSound": 100000000)"},
          {"content/scene.json: sound.maxSfxPerSound: expected a whole number from 0 to 256"}},
         {{"sounds.json", R"({ "id": "sfx_button", "volume": 0.5)",
@@ -134,4 +136,24 @@ TEST(ContentCheck, ASpriteTheSceneDrawsAndTheLibraryLacksIsNamed) {
     EXPECT_NE(report.find("content/sprites.json: ui_icon_pause (object "),
               std::string::npos)
         << report;
+}
+
+// An effect spawned by name without a template would show nothing, silently; the name is refused instead.
+TEST(ContentCheck, EffectsNamedWithoutATemplateAreRefusedByName) {
+    const struct {
+        Edit edit;
+        Fault fault;
+    } cases[] = {
+        {{"scene.json", R"("fxEnemyDie": "fx_enemy_die")", R"("fxEnemyDie": "fx_enemy_gone")"},
+         {"expected an effect template for \"fx_enemy_gone\", which content/scene.json pooling.fxEnemyDie names"}},
+        {{"weapons.json", R"("hitFx": "fx_hit_spark")", R"("hitFx": "fx_hit_sparks")"},
+         {"expected an effect template (here or in the weapons' effects) for \"fx_hit_sparks\""}},
+        {{"effects.json", R"("Key": "fx_explosion")", R"("Key": "fx_flame_jet")"},
+         {"content/effects.json: effects[1].Key: expected each template key once"}},
+    };
+    for (const auto& c : cases) {
+        EditedContent content({c.edit});
+        const std::string report = CheckReport(content.Dir());
+        EXPECT_NE(report.find(c.fault.error), std::string::npos) << c.edit.file << "\n" << report;
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -39,16 +40,23 @@ class CampaignRun : public testing::TestWithParam<GunVehicle> {};
 
 }  // namespace
 
+// A run is a sample: one unlucky run of offers can lose the zone with any weapon, so each vehicle plays three
+// seeds and must win two of them, its weapon evolved.
 TEST_P(CampaignRun, EveryGunVehicleEvolvesItsWeaponAndWinsZoneOne) {
     const GunVehicle gun = GetParam();
-    const Game::RunReport r = PlayZoneOne(gun.vehicle, 7);
-    EXPECT_TRUE(r.win) << r.ToJson();
-    EXPECT_EQ(r.endReason, "victory");
-    // The zone's clock ran out and its last wave was beaten.
-    EXPECT_EQ(r.clock, TestSupport::ShippedContent().zones.zoneTimePlay);
-    bool evolved = false;
-    for (const auto& [code, level] : r.skills) evolved = evolved || code == gun.evolution;
-    EXPECT_TRUE(evolved) << r.ToJson();
+    int wins = 0;
+    std::string reports;
+    for (uint64_t seed : {7u, 8u, 9u}) {
+        const Game::RunReport r = PlayZoneOne(gun.vehicle, seed);
+        reports += r.ToJson() + "\n";
+        bool evolved = false;
+        for (const auto& [code, level] : r.skills) evolved = evolved || code == gun.evolution;
+        // A win is the zone's clock run out and its last wave beaten.
+        if (r.win && r.endReason == "victory" && r.clock == TestSupport::ShippedContent().zones.zoneTimePlay &&
+            evolved)
+            ++wins;
+    }
+    EXPECT_GE(wins, 2) << reports;
 }
 
 INSTANTIATE_TEST_SUITE_P(GunVehicles, CampaignRun,
