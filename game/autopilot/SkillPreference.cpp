@@ -31,6 +31,12 @@ constexpr DeviceValue Devices[] = {
     {"Shock_Wave_Support", 3, 2, 3},   // wide rings that push the crowd back
     {"Gravity_Tower_Support", 4, 2, 1},  // large pull zones, away from the vehicle
     {"EVA_Shield", 0, 1, 5},           // no damage, but the vehicle cannot be hurt for a while
+    // ---- drones and spears ----
+    {"Drone_Type_A_Support", 3, 2, 3},   // bombs a wide circle a few units out, two thirds of the time
+    {"Drone_Type_B_Support", 3, 2, 3},   // the same, circling the other way
+    {"Zeus_Spear", 3, 3, 3},             // spears round the vehicle, their lightning lines across the crowd
+    {"Drone_Support_Evole", 4, 3, 3},    // two targets, bombing most of the time
+    {"Zeus_Spear_Evole", 4, 4, 3},       // more and longer-standing spears, each also shocking round itself
 };
 
 int DeviceBonus(const std::string& code, float hpFraction) {
@@ -100,7 +106,8 @@ std::optional<GunTraits> SkillPreference::Traits(const std::string& gun) {
 int SkillPreference::Score(const std::string& code, const std::map<std::string, int>& held, float hpFraction,
                            const std::set<std::string>& partners) {
     const int level = HeldLevel(code, held);
-    if (Utils::ParseEnum<EEvoleSkill>(code)) return 1000;
+    // Among evolutions, the one worth more around the vehicle first.
+    if (Utils::ParseEnum<EEvoleSkill>(code)) return 1000 + DeviceBonus(code, hpFraction) / 5;
     if (Utils::ParseEnum<EActiveSkill>(code)) return level > 0 ? 800 + level : 600 + DeviceBonus(code, hpFraction);
     if (const std::optional<EPassiveSkill> passive = Utils::ParseEnum<EPassiveSkill>(code)) {
         // One level of the partner is all an evolution asks for: taken before a new weapon or device, so a

@@ -1,5 +1,6 @@
 #pragma once
-// Which card the autopilot takes on the skill choice screen: an evolution first, then another level of a
+// Which card the autopilot takes on the skill choice screen: an evolution first (of two, the one whose
+// device is worth more round the vehicle), then another level of a
 // weapon it holds (the one nearest its top level first, to reach its evolution sooner), then a new weapon
 // (a device around the vehicle before a gun, valued by its area, uptime and safety), then passives (the
 // partner that evolves a held weapon first, then held ones before new ones), and last the stand-by rewards

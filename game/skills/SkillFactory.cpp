@@ -10,9 +10,12 @@
 #include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/ShortGunActiveSkill.h"
 #include "game/skills/ShotBulletActiveSkill.h"
+#include "game/skills/SupportDroneActiveSkill.h"
+#include "game/skills/ZeusSpearActiveSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
 #include "game/skills/bullets/BladeSawSupportBullet.h"
 #include "game/skills/bullets/CanonGunBullet.h"
+#include "game/skills/bullets/DroneBullet.h"
 #include "game/skills/bullets/FlameGunBurningBullet.h"
 #include "game/skills/bullets/FlameGunEvoleGroundBurn.h"
 #include "game/skills/bullets/GravityTower.h"
@@ -23,6 +26,8 @@
 #include "game/skills/bullets/ShockZoneBullet.h"
 #include "game/skills/bullets/ShortGunBullet.h"
 #include "game/skills/bullets/ShortGunEvoleBullet.h"
+#include "game/skills/bullets/ZeusSpearBullet.h"
+#include "game/skills/bullets/ZeusSpearChainLightning.h"
 
 namespace Skill {
 
@@ -38,6 +43,9 @@ ActiveSkill* SkillFactory::AddSkill(std::string_view className, Engine::GameObje
     if (className == "ShockZoneSupportSkill") return &go.AddComponent<ShockZoneSupportSkill>();
     if (className == "GravityTowerActiveSkill") return &go.AddComponent<GravityTowerActiveSkill>();
     if (className == "EVAShieldActiveSkill") return &go.AddComponent<EVAShieldActiveSkill>();
+    // ---- drones and spears ----
+    if (className == "SupportDroneActiveSkill") return &go.AddComponent<SupportDroneActiveSkill>();
+    if (className == "ZeusSpearActiveSkill") return &go.AddComponent<ZeusSpearActiveSkill>();
     return nullptr;
 }
 
@@ -57,6 +65,10 @@ Bullet::PlayerBullet* SkillFactory::AddBullet(std::string_view className, Engine
     if (className == "ShockWaveSupportBullet") return &go.AddComponent<Bullet::ShockWaveSupportBullet>();
     if (className == "ShockZoneBullet") return &go.AddComponent<Bullet::ShockZoneBullet>();
     if (className == "GravityTower") return &go.AddComponent<Bullet::GravityTower>();
+    // ---- drones and spears ----
+    if (className == "DroneBullet") return &go.AddComponent<Bullet::DroneBullet>();
+    if (className == "ZeusSpearBullet") return &go.AddComponent<Bullet::ZeusSpearBullet>();
+    if (className == "ZeusSpearChainLightning") return &go.AddComponent<Bullet::ZeusSpearChainLightning>();
     return nullptr;
 }
 
