@@ -32,9 +32,9 @@ constexpr DeviceValue Devices[] = {
     {"Gravity_Tower_Support", 4, 2, 1},  // large pull zones, away from the vehicle
     {"EVA_Shield", 0, 1, 5},           // no damage, but the vehicle cannot be hurt for a while
     // ---- drones and spears ----
-    {"Drone_Type_A_Support", 3, 2, 3},   // bombs a wide circle a few units out, two thirds of the time
-    {"Drone_Type_B_Support", 3, 2, 3},   // the same, circling the other way
-    {"Zeus_Spear", 3, 3, 3},             // spears round the vehicle, their lightning lines across the crowd
+    {"Drone_Type_A_Support", 3, 2, 2},   // bombs a wide circle a few units out, two thirds of the time
+    {"Drone_Type_B_Support", 3, 2, 2},   // the same, circling the other way
+    {"Zeus_Spear", 3, 3, 2},             // spears round the vehicle, their lightning lines across the crowd
     {"Drone_Support_Evole", 4, 3, 3},    // two targets, bombing most of the time
     {"Zeus_Spear_Evole", 4, 4, 3},       // more and longer-standing spears, each also shocking round itself
 };

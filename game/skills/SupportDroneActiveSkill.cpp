@@ -11,8 +11,9 @@
 namespace Skill {
 
 namespace {
+// The parts live in the world while the skill is held, so they may go before it when the world is torn down.
 void Show(Engine::Transform* t, bool shown) {
-    if (t) t->GetGameObject().SetActive(shown);
+    if (t && !t->GetGameObject().IsDestroyed()) t->GetGameObject().SetActive(shown);
 }
 }  // namespace
 

@@ -115,3 +115,26 @@ TEST(ContentCheck, EmptyOrUnknownIdsAndAMissingLanguageAreRefused) {
          })
         EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
 }
+
+// The spear weapon keeps its spears and links on lists until they end: a body that a hit returned would
+// stay listed. And a drone turns one of two ways.
+TEST(ContentCheck, SpearBodiesThatDoNotPierceAnUnknownLinkAndAnUnknownDroneSenseAreRefused) {
+    EditedContent content({
+        {"weapons.json", R"("groundSprite": "bullet_spear_ground",
+      "FxLightning": { "Sprite": "fx_spear_lightning", "Frames": 3, "playTime": 0.3 }, "Radius": 0.25, "piercing": true)",
+         R"("groundSprite": "bullet_spear_ground",
+      "FxLightning": { "Sprite": "fx_spear_lightning", "Frames": 3, "playTime": 0.3 }, "Radius": 0.25, "piercing": false)"},
+        {"weapons.json", R"("playTime": 0.2, "Trigger": "box", "iconLength": 1, "piercing": true)",
+         R"("playTime": 0.2, "Trigger": "circle", "iconLength": 1, "piercing": true)"},
+        {"weapons.json", R"("chainPrefabs": "bullet_zeus_chain_evole")", R"("chainPrefabs": "bullet_no_such_link")"},
+        {"weapons.json", R"("droneType": "B")", R"("droneType": "C")"},
+    });
+    const std::string report = CheckReport(content.Dir());
+    for (const char* fault : {
+             ".piercing: expected true for a ZeusSpearBullet",
+             ".Trigger: expected a box trigger for a ZeusSpearChainLightning",
+             ".chainPrefabs: expected the key of a bullet template, found \"bullet_no_such_link\"",
+             ".droneType: expected \"A\" or \"B\", found \"C\"",
+         })
+        EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
+}
