@@ -25,6 +25,7 @@
 #include "game/skills/bullets/FlameGunBurningBullet.h"
 #include "game/skills/bullets/GravityTower.h"
 #include "game/skills/bullets/LazerGunBullet.h"
+#include "game/skills/bullets/MolotovBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/ShockWaveSupportBullet.h"
 #include "game/skills/bullets/ShockZoneBullet.h"
@@ -180,6 +181,9 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         }
     }
     if (auto* burn = dynamic_cast<Bullet::FlameGunBurningBullet*>(bullet)) burn->fxBurn = animation;
+    // ---- lightning, fire bottles, tesla ball ----
+    // The bottle's picture is hidden while its patch burns.
+    if (auto* bottle = dynamic_cast<Bullet::MolotovBullet*>(bullet)) bottle->icon = &icon;
     if (laser) {
         laser->lazerIcon = &sprite;
         // Where the damage ticks look: a box that takes no part in the physics.
