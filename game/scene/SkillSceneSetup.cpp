@@ -312,6 +312,15 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
             record.ErrorAt("Key", "expected each template key once, and \"" + key + "\" repeats");
         BuildEffect(scratch, record);
     });
+    // ---- lightning, fire bottles, tesla ball ----
+    // The effects their bodies spawn by name.
+    content.weapons.Bullets(errors).ForEach([&](const Engine::JsonNode& record) {
+        for (const char* field : {"ringWarning", "exploseFx", "fadeFx", "groundFx"}) {
+            const std::string key = record.String(field);
+            if (!key.empty() && !effects.contains(key))
+                record.ErrorAt(field, "expected the key of an effect template, found \"" + key + "\"");
+        }
+    });
 
     std::set<std::string> codes;
     content.weapons.Skills(errors).ForEach([&](const Engine::JsonNode& record) {
