@@ -37,6 +37,10 @@ constexpr DeviceValue Devices[] = {
     {"Zeus_Spear", 3, 3, 2},             // spears round the vehicle, their lightning lines across the crowd
     {"Drone_Support_Evole", 4, 3, 3},    // two targets, bombing most of the time
     {"Zeus_Spear_Evole", 4, 4, 3},       // more and longer-standing spears, each also shocking round itself
+    // ---- lightning, fire bottles, tesla ball ----
+    {"Lightning_Support", 3, 2, 2},    // wide strikes, but on random points of the screen
+    {"Molotov_Support", 3, 4, 3},      // burning patches round the vehicle most of the time
+    {"Tesla_Coil_Support", 2, 2, 2},   // a small ball across the screen, shocking a line of the crowd
 };
 
 int DeviceBonus(const std::string& code, float hpFraction) {
@@ -97,6 +101,18 @@ std::optional<GunTraits> SkillPreference::Traits(const std::string& gun) {
         {"Flame_Gun_Evole", {.area = 0.7f, .uptime = 1.0f, .safety = 0.3f, .areaPassiveWidensHits = false}},
         {"Lazer_Gun", {.area = 0.4f, .uptime = 0.6f, .safety = 0.8f, .areaPassiveWidensHits = true}},
         {"Lazer_Gun_Evole", {.area = 0.7f, .uptime = 1.0f, .safety = 0.85f, .areaPassiveWidensHits = true}},
+        // ---- lightning, fire bottles, tesla ball ----
+        // Strikes 3 units wide anywhere on the screen, a flash every 2 seconds; evolved, seven strikes every
+        // 1.4 seconds.
+        {"Lightning_Support", {.area = 0.5f, .uptime = 0.3f, .safety = 0.8f, .areaPassiveWidensHits = true}},
+        {"Lightning_Support_Evole", {.area = 0.8f, .uptime = 0.5f, .safety = 0.85f, .areaPassiveWidensHits = true}},
+        // Patches 3 units wide on a ring 3 units out, burning 3 of every 3 seconds; evolved, a full ring
+        // burning longer than its cooldown.
+        {"Molotov_Support", {.area = 0.5f, .uptime = 0.85f, .safety = 0.6f, .areaPassiveWidensHits = true}},
+        {"Molotov_Support_Evole", {.area = 0.75f, .uptime = 1.0f, .safety = 0.65f, .areaPassiveWidensHits = true}},
+        // A small ball on long legs across the screen; the area passive does not grow it.
+        {"Tesla_Coil_Support", {.area = 0.3f, .uptime = 0.6f, .safety = 0.6f, .areaPassiveWidensHits = false}},
+        {"Tesla_Coil_Support_Evole", {.area = 0.5f, .uptime = 1.0f, .safety = 0.7f, .areaPassiveWidensHits = false}},
     };
     const auto it = known.find(gun);
     if (it == known.end()) return std::nullopt;

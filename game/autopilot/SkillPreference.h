@@ -10,7 +10,7 @@
 // much of the time the gun deals damage and how far from the vehicle it kills. Holding one of them, it
 // prefers among passives of the same rank those that make up for what that gun lacks (a longer burst,
 // wider beams, hit points for a gun that burns up close), and while every weapon it holds kills up close it
-// takes the heal sooner.
+// takes the heal sooner. It knows the lightning, the fire bottles and the tesla ball the same way.
 #include <map>
 #include <optional>
 #include <set>
@@ -41,8 +41,8 @@ public:
     static int Choose(const std::vector<std::string>& offered, const std::map<std::string, int>& held,
                       float hpFraction, const std::set<std::string>& partners = {});
 
-    // What the autopilot knows of a gun code (the flame gun, the laser gun, their evolutions); nothing for
-    // the others.
+    // What the autopilot knows of a weapon code (the flame gun, the laser gun, the lightning, the fire
+    // bottles, the tesla ball, their evolutions); nothing for the others.
     static std::optional<GunTraits> Traits(const std::string& gun);
 };
 

@@ -27,6 +27,7 @@
 #include "game/skills/bullets/FlameGunBurningBullet.h"
 #include "game/skills/bullets/GravityTower.h"
 #include "game/skills/bullets/LazerGunBullet.h"
+#include "game/skills/bullets/MolotovBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/ShockWaveSupportBullet.h"
 #include "game/skills/bullets/ShockZoneBullet.h"
@@ -219,6 +220,9 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         }
     }
     if (auto* burn = dynamic_cast<Bullet::FlameGunBurningBullet*>(bullet)) burn->fxBurn = animation;
+    // ---- lightning, fire bottles, tesla ball ----
+    // The bottle's picture is hidden while its patch burns.
+    if (auto* bottle = dynamic_cast<Bullet::MolotovBullet*>(bullet)) bottle->icon = &icon;
     if (laser) {
         laser->lazerIcon = &sprite;
         // Where the damage ticks look: a box that takes no part in the physics.
@@ -373,6 +377,15 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
         if (!key.empty() && (keys.contains(key) || !effects.insert(key).second))
             record.ErrorAt("Key", "expected each template key once, and \"" + key + "\" repeats");
         BuildEffect(scratch, record);
+    });
+    // ---- lightning, fire bottles, tesla ball ----
+    // The effects their bodies spawn by name.
+    content.weapons.Bullets(errors).ForEach([&](const Engine::JsonNode& record) {
+        for (const char* field : {"ringWarning", "exploseFx", "fadeFx", "groundFx"}) {
+            const std::string key = record.String(field);
+            if (!key.empty() && !effects.contains(key))
+                record.ErrorAt(field, "expected the key of an effect template, found \"" + key + "\"");
+        }
     });
 
     std::set<std::string> codes;

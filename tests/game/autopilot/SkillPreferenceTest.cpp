@@ -108,3 +108,28 @@ TEST(SkillPreference, KnowsTheFlameAndTheLaserAndTheirEvolutions) {
     EXPECT_FALSE(SkillPreference::Traits("Flame_Gun")->areaPassiveWidensHits);
     EXPECT_FALSE(SkillPreference::Traits("Machine_Gun").has_value());
 }
+
+TEST(SkillPreference, ValuesTheLightningTheFireBottlesAndTheTeslaBallByAreaUptimeAndSafety) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> offered;
+        std::map<std::string, int> held;
+        int expected;
+    };
+    const std::map<std::string, int> gun{{"Machine_Gun", 2}};
+    const std::vector<Case> cases{
+        {"the lightning before a new gun", {"Cannon_Gun", "Lightning_Support"}, gun, 1},
+        {"the burning ring before the random strikes", {"Lightning_Support", "Molotov_Support"}, gun, 1},
+        {"the strikes' reach before the small ball", {"Tesla_Coil_Support", "Lightning_Support"}, gun, 1},
+        {"area for the strikes", {"Luck_Increase", "Effect_Area_Increase"}, {{"Lightning_Support", 2}}, 1},
+        {"no area for the ball, which does not grow",
+         {"Luck_Increase", "Effect_Area_Increase"},
+         {{"Tesla_Coil_Support", 2}},
+         0},
+        {"the ball's evolution is still an evolution", {"Shock_Zone_Support", "Tesla_Coil_Support_Evole"}, gun, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, 1.0f), c.expected) << c.name;
+    for (const char* code : {"Lightning_Support", "Lightning_Support_Evole", "Molotov_Support",
+                             "Molotov_Support_Evole", "Tesla_Coil_Support", "Tesla_Coil_Support_Evole"})
+        EXPECT_TRUE(SkillPreference::Traits(code).has_value()) << code;
+}

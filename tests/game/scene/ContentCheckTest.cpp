@@ -138,3 +138,14 @@ TEST(ContentCheck, SpearBodiesThatDoNotPierceAnUnknownLinkAndAnUnknownDroneSense
          })
         EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
 }
+
+// A body that spawns an effect by name (a strike's mark, a bottle's burst, fade and scorch) names one that
+// content/weapons.json has.
+TEST(ContentCheck, AnEffectABodySpawnsByNameMustBeATemplate) {
+    EditedContent content({{"weapons.json", R"("fadeFx": "fx_fire_patch_fade", "groundFx": "fx_scorch")",
+                            R"("fadeFx": "fx_fire_patch_fade", "groundFx": "fx_no_such_mark")"}});
+    const std::string report = CheckReport(content.Dir());
+    EXPECT_NE(report.find("groundFx: expected the key of an effect template, found \"fx_no_such_mark\""),
+              std::string::npos)
+        << report;
+}
