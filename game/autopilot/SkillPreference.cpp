@@ -16,9 +16,10 @@ int HeldLevel(const std::string& code, const std::map<std::string, int>& held) {
     return it == held.end() ? 0 : it->second;
 }
 
-// What a device around the vehicle is worth on top of a new weapon, from what it gives: area (how much of
-// the crowd it reaches), uptime (how much of the time it works) and safety (how well it keeps the vehicle
-// whole; counted twice while the vehicle is badly hurt). The guns score nothing extra.
+// What a weapon is worth on top of a new weapon or an evolution, from what it gives: area (how much of the
+// crowd it reaches), uptime (how much of the time it works) and safety (how well it keeps the vehicle whole;
+// counted twice while the vehicle is badly hurt). Every weapon and every evolution has its line; a gun's
+// three add up to less than any device's, so a device around the vehicle comes before a gun.
 struct DeviceValue {
     std::string_view code;
     int area;
@@ -26,11 +27,32 @@ struct DeviceValue {
     int safety;
 };
 constexpr DeviceValue Devices[] = {
+    // ---- guns: they hit what they are aimed at ----
+    {"Machine_Gun", 1, 2, 2},          // a quick burst along the barrel
+    {"Rocket_Gun", 2, 1, 2},           // rockets that blow up on the first enemy
+    {"Cannon_Gun", 2, 1, 2},           // a heavy shell, a blast where it hits
+    {"Short_Gun", 1, 2, 1},            // a fan of pellets, short range
+    {"Blade_Saw_Gun", 2, 2, 1},        // a saw that hovers at the end of its flight and comes back
+    {"Flame_Gun", 2, 2, 1},            // a burning circle just ahead of the muzzle
+    {"Lazer_Gun", 1, 2, 2},            // beams through the crowd, part of the time
+    {"Machine_Gun_Evole", 2, 3, 3},
+    {"Rocket_Gun_Evole", 3, 2, 3},
+    {"Cannon_Gun_Evole", 3, 2, 3},
+    {"Short_Gun_Evole", 2, 3, 2},
+    {"Blade_Saw_Gun_Evole", 3, 3, 2},
+    {"Flame_Gun_Evole", 3, 4, 1},
+    {"Lazer_Gun_Evole", 3, 4, 3},
+    // ---- devices around the vehicle ----
     {"Shock_Zone_Support", 3, 4, 2},   // always on, all round the vehicle
     {"Saw_Blade_Support", 2, 3, 3},    // a ring of blades that keeps the nearest enemies off
     {"Shock_Wave_Support", 3, 2, 3},   // wide rings that push the crowd back
     {"Gravity_Tower_Support", 4, 2, 1},  // large pull zones, away from the vehicle
     {"EVA_Shield", 0, 1, 5},           // no damage, but the vehicle cannot be hurt for a while
+    {"Shock_Zone_Support_Evole", 4, 4, 3},
+    {"Saw_Blade_Support_Evole", 3, 4, 4},
+    {"Shock_Wave_Support_Evole", 4, 3, 4},
+    {"Gravity_Tower_Support_Evole", 4, 3, 2},
+    {"EVA_Shield_Evole", 2, 2, 5},     // the shield that also blasts the crowd away
     // ---- drones and spears ----
     {"Drone_Type_A_Support", 3, 2, 2},   // bombs a wide circle a few units out, two thirds of the time
     {"Drone_Type_B_Support", 3, 2, 2},   // the same, circling the other way
@@ -41,6 +63,9 @@ constexpr DeviceValue Devices[] = {
     {"Lightning_Support", 3, 2, 2},    // wide strikes, but on random points of the screen
     {"Molotov_Support", 3, 4, 3},      // burning patches round the vehicle most of the time
     {"Tesla_Coil_Support", 2, 2, 2},   // a small ball across the screen, shocking a line of the crowd
+    {"Lightning_Support_Evole", 4, 3, 3},
+    {"Molotov_Support_Evole", 4, 4, 3},
+    {"Tesla_Coil_Support_Evole", 3, 4, 2},
 };
 
 int DeviceBonus(const std::string& code, float hpFraction) {
@@ -90,6 +115,10 @@ bool HeldArsenalIsClose(const std::map<std::string, int>& held) {
 }
 
 }  // namespace
+
+bool SkillPreference::Knows(const std::string& weapon) {
+    return std::any_of(std::begin(Devices), std::end(Devices), [&](const DeviceValue& d) { return d.code == weapon; });
+}
 
 std::optional<GunTraits> SkillPreference::Traits(const std::string& gun) {
     // The flame: a circle 1.5 units wide 1.65 ahead of the muzzle, burning 2 of every 3 seconds; its

@@ -1,10 +1,10 @@
 #pragma once
-// Which card the autopilot takes on the skill choice screen: an evolution first (of two, the one whose
-// device is worth more round the vehicle), then another level of a
-// weapon it holds (the one nearest its top level first, to reach its evolution sooner), then a new weapon
-// (a device around the vehicle before a gun, valued by its area, uptime and safety), then passives (the
-// partner that evolves a held weapon first, then held ones before new ones), and last the stand-by rewards
-// (the heal when the vehicle is hurt, else the coins). Ties go to the card further left.
+// Which card the autopilot takes on the skill choice screen: an evolution first (of two, the one worth
+// more round the vehicle), then another level of a weapon it holds (the one nearest its top level first, to
+// reach its evolution sooner), then a new weapon (a device around the vehicle before a gun; every weapon and
+// evolution is valued by its area, uptime and safety), then passives (the partner that evolves a held
+// weapon first, then held ones before new ones), and last the stand-by rewards (the heal when the vehicle is
+// hurt, else the coins). Ties go to the card further left.
 //
 // The flame gun and the laser gun it knows better (GunTraits): how much of the crowd one hit reaches, how
 // much of the time the gun deals damage and how far from the vehicle it kills. Holding one of them, it
@@ -40,6 +40,9 @@ public:
     // Index of the card to take among `offered` (screen order); -1 when nothing is offered.
     static int Choose(const std::vector<std::string>& offered, const std::map<std::string, int>& held,
                       float hpFraction, const std::set<std::string>& partners = {});
+
+    // True when the autopilot has a value for this weapon or evolution code.
+    static bool Knows(const std::string& weapon);
 
     // What the autopilot knows of a weapon code (the flame gun, the laser gun, the lightning, the fire
     // bottles, the tesla ball, their evolutions); nothing for the others.

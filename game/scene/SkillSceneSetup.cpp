@@ -409,6 +409,17 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
             record.ErrorAt("chainPrefabs",
                            "expected the key of a bullet template, found \"" + spear->chainPrefabs + "\"");
     });
+    // A skill of the skill data without its component would never be offered nor added.
+    auto needComponent = [&](const std::string& code) {
+        if (!codes.contains(code))
+            errors.Add("content/weapons.json", "skills",
+                       "expected a component for every skill of content/skills.json, and \"" + code +
+                           "\" has none");
+    };
+    for (const auto& [active, config] : content.skills.dataSkill.ActiveSkillConfigData)
+        needComponent(std::string(Utils::EnumName(active)));
+    for (const auto& [evole, config] : content.skills.dataSkill.EvoleSkillConfigData)
+        needComponent(std::string(Utils::EnumName(evole)));
 }
 
 }  // namespace Game

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentReader.h"
 #include "game/autopilot/SkillPreference.h"
+#include "game/common/Enums.h"
+#include "game/skills/SkillContent.h"
 
 using Game::SkillPreference;
 
@@ -132,4 +135,35 @@ TEST(SkillPreference, ValuesTheLightningTheFireBottlesAndTheTeslaBallByAreaUptim
     for (const char* code : {"Lightning_Support", "Lightning_Support_Evole", "Molotov_Support",
                              "Molotov_Support_Evole", "Tesla_Coil_Support", "Tesla_Coil_Support_Evole"})
         EXPECT_TRUE(SkillPreference::Traits(code).has_value()) << code;
+}
+
+// A weapon the autopilot has no value for would only ever be taken after every device it knows.
+TEST(SkillPreference, KnowsEveryWeaponAndEvolutionOfTheSkillData) {
+    Engine::ContentErrors errors;
+    const Data::SkillContent content = Data::SkillContent::Load(Engine::DefaultContentDir(), errors);
+    ASSERT_TRUE(errors.Empty()) << errors.Report();
+    size_t weapons = 0;
+    for (const auto& [active, config] : content.dataSkill.ActiveSkillConfigData) {
+        EXPECT_TRUE(SkillPreference::Knows(std::string(Utils::EnumName(active)))) << Utils::EnumName(active);
+        ++weapons;
+    }
+    for (const auto& [evole, config] : content.dataSkill.EvoleSkillConfigData) {
+        EXPECT_TRUE(SkillPreference::Knows(std::string(Utils::EnumName(evole)))) << Utils::EnumName(evole);
+        ++weapons;
+    }
+    EXPECT_GT(weapons, 0u);
+    EXPECT_FALSE(SkillPreference::Knows("Luck_Increase"));
+}
+
+// Whatever it holds, a device it has not got comes before a gun (its three values add up to less), and an
+// evolution before either.
+TEST(SkillPreference, ADeviceComesBeforeAGunAndAnEvolutionBeforeBoth) {
+    const std::map<std::string, int> held{{"Machine_Gun", 2}};
+    for (const float hp : {1.0f, 0.3f})
+        for (const char* gun : {"Machine_Gun", "Rocket_Gun", "Cannon_Gun", "Short_Gun", "Blade_Saw_Gun", "Flame_Gun",
+                                "Lazer_Gun"})
+            for (const char* device : {"EVA_Shield", "Tesla_Coil_Support", "Gravity_Tower_Support"}) {
+                EXPECT_EQ(SkillPreference::Choose({gun, device}, {}, hp), 1) << gun << " " << device << " " << hp;
+                EXPECT_EQ(SkillPreference::Choose({device, "Rocket_Gun_Evole"}, held, hp), 1) << device << " " << hp;
+            }
 }

@@ -149,3 +149,23 @@ TEST(ContentCheck, AnEffectABodySpawnsByNameMustBeATemplate) {
               std::string::npos)
         << report;
 }
+
+// A skill with numbers in content/skills.json and no component in content/weapons.json would never be
+// offered: one whose record names no class of the game, and one left out.
+TEST(ContentCheck, ASkillWithoutAComponentIsRefused) {
+    EditedContent content({
+        {"weapons.json", R"("Class": "TeslaCoilSupportActiveSkill", "bulletPrefabs": "bullet_tesla_ball" })",
+         R"("Class": "NoSuchSkill", "bulletPrefabs": "bullet_tesla_ball" })"},
+        {"weapons.json", R"("Skill": "Zeus_Spear_Evole", "Class": "ZeusSpearActiveSkill")",
+         R"("Skill": "Zeus_Spear", "Class": "ZeusSpearActiveSkill")"},
+    });
+    const std::string report = CheckReport(content.Dir());
+    for (const char* fault : {
+             "content/weapons.json: skills: expected a component for every skill of content/skills.json, and "
+             "\"Tesla_Coil_Support\" has none",
+             "content/weapons.json: skills: expected a component for every skill of content/skills.json, and "
+             "\"Zeus_Spear_Evole\" has none",
+         })
+        EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
+    EXPECT_EQ(report.find("\"Zeus_Spear\" has none"), std::string::npos) << report;
+}
