@@ -22,8 +22,6 @@ using SkillTest::Config;
 
 namespace {
 
-constexpr float Frame = TestSupport::TestGame::FrameStep;
-
 class SpearGame : public SkillTest::SkillGame {
 public:
     explicit SpearGame(const std::function<void(Game::GameContent&)>& tweak = {})
