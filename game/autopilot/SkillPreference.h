@@ -1,15 +1,16 @@
 #pragma once
-// Which card the autopilot takes on the skill choice screen: an evolution first, then another level of a
-// weapon it holds (the one nearest its top level first, to reach its evolution sooner), then a new weapon
-// (a device around the vehicle before a gun, valued by its area, uptime and safety), then passives (the
-// partner that evolves a held weapon first, then held ones before new ones), and last the stand-by rewards
-// (the heal when the vehicle is hurt, else the coins). Ties go to the card further left.
+// Which card the autopilot takes on the skill choice screen: an evolution first (of two, the one worth
+// more round the vehicle), then another level of a weapon it holds (the one nearest its top level first, to
+// reach its evolution sooner), then a new weapon (a device around the vehicle before a gun; every weapon and
+// evolution is valued by its area, uptime and safety), then passives (the partner that evolves a held
+// weapon first, then held ones before new ones), and last the stand-by rewards (the heal when the vehicle is
+// hurt, else the coins). Ties go to the card further left.
 //
 // The flame gun and the laser gun it knows better (GunTraits): how much of the crowd one hit reaches, how
 // much of the time the gun deals damage and how far from the vehicle it kills. Holding one of them, it
 // prefers among passives of the same rank those that make up for what that gun lacks (a longer burst,
 // wider beams, hit points for a gun that burns up close), and while every weapon it holds kills up close it
-// takes the heal sooner.
+// takes the heal sooner. It knows the lightning, the fire bottles and the tesla ball the same way.
 #include <map>
 #include <optional>
 #include <set>
@@ -40,8 +41,11 @@ public:
     static int Choose(const std::vector<std::string>& offered, const std::map<std::string, int>& held,
                       float hpFraction, const std::set<std::string>& partners = {});
 
-    // What the autopilot knows of a gun code (the flame gun, the laser gun, their evolutions); nothing for
-    // the others.
+    // True when the autopilot has a value for this weapon or evolution code.
+    static bool Knows(const std::string& weapon);
+
+    // What the autopilot knows of a weapon code (the flame gun, the laser gun, the lightning, the fire
+    // bottles, the tesla ball, their evolutions); nothing for the others.
     static std::optional<GunTraits> Traits(const std::string& gun);
 };
 

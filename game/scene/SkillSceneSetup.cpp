@@ -21,14 +21,19 @@
 #include "game/skills/ShockZoneSupportSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillFactory.h"
+#include "game/skills/SupportDroneActiveSkill.h"
+#include "game/skills/ZeusSpearActiveSkill.h"
 #include "game/skills/bullets/BladeSawGunBullet.h"
 #include "game/skills/bullets/BladeSawSupportBullet.h"
 #include "game/skills/bullets/FlameGunBurningBullet.h"
 #include "game/skills/bullets/GravityTower.h"
 #include "game/skills/bullets/LazerGunBullet.h"
+#include "game/skills/bullets/MolotovBullet.h"
 #include "game/skills/bullets/PlayerBullet.h"
 #include "game/skills/bullets/ShockWaveSupportBullet.h"
 #include "game/skills/bullets/ShockZoneBullet.h"
+#include "game/skills/bullets/ZeusSpearBullet.h"
+#include "game/skills/bullets/ZeusSpearChainLightning.h"
 #include "game/support/AnimationEffect.h"
 #include "game/support/ObjectPooler.h"
 
@@ -58,6 +63,35 @@ Effect::AnimationEffect& AddFrames(Engine::SpriteRenderer& sprite, const std::ve
     anim.playOnEnable = loop;
     anim.Configure(record);
     return anim;
+}
+
+// ---- drones and spears ----
+// A drone's parts under its skill: the target's pivot with the target mark ("targetSprite", on the ground,
+// two units across at scale 1 so that it shows the circle the bombs fall in), a second pair for the
+// evolved drone, and the picture's pivot with the point the picture follows and the picture ("droneSprite",
+// flying over the crowd). All start hidden; the skill shows them while it is held.
+void BuildDroneParts(Engine::World& world, Skill::SupportDroneActiveSkill& drone, const Engine::JsonNode& record) {
+    Engine::Transform& self = drone.GetTransform();
+    const std::string mark = record.String("targetSprite", {}, true);
+    auto pivotWithMark = [&](const char* name, Engine::Transform*& pivot, Engine::Transform*& target) {
+        Engine::GameObject& p = world.CreateObject(name, &self);
+        p.SetActive(false);
+        Engine::GameObject& t = world.CreateObject("Target", &p.GetTransform());
+        t.AddComponent<Engine::SpriteRenderer>(mark).SetSortingLayer(Utils::Constant::SORTING_LAYER_OBSTACLE);
+        t.SetActive(false);
+        pivot = &p.GetTransform();
+        target = &t.GetTransform();
+    };
+    pivotWithMark("TargetRotation", drone.targetRotation, drone.target);
+    if (drone.IsEvoleSkill) pivotWithMark("TargetRotation2", drone.targetRotation2, drone.target2);
+    Engine::GameObject& iconPivot = world.CreateObject("IconRotation", &self);
+    iconPivot.SetActive(false);
+    drone.iconRotation = &iconPivot.GetTransform();
+    drone.iconFollow = &world.CreateObject("IconFollow", drone.iconRotation).GetTransform();
+    Engine::GameObject& icon = world.CreateObject("Icon", drone.iconRotation);
+    icon.AddComponent<Engine::SpriteRenderer>(record.String("droneSprite", {}, true))
+        .SetSortingLayer(Utils::Constant::SORTING_LAYER_Flying);
+    drone.Icon = &icon.GetTransform();
 }
 
 // A dormant skill component of a "skills" record, on an inactive child of `parent`; null (a fault of the
@@ -106,6 +140,8 @@ Skill::ActiveSkill* BuildSkill(Engine::World& world, Engine::Transform* parent,
         shape.SetEnabled(false);
         flame->damagingCircle = &shape;
     }
+    // ---- drones and spears ----
+    if (auto* drone = dynamic_cast<Skill::SupportDroneActiveSkill*>(skill)) BuildDroneParts(world, *drone, record);
     skill->Configure(record);
     return skill;
 }
@@ -129,7 +165,8 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         return nullptr;
     }
     auto* laser = dynamic_cast<Bullet::LazerGunBullet*>(bullet);
-    const std::string shape = record.String("Trigger", laser ? "box" : "circle");
+    auto* chain = dynamic_cast<Bullet::ZeusSpearChainLightning*>(bullet);
+    const std::string shape = record.String("Trigger", laser || chain ? "box" : "circle");
     const float radius = record.Float("Radius", DefaultBulletRadius, false, 0.001f);
     if (shape == "circle") {
         auto& trigger = go.AddComponent<Engine::CircleCollider2D>(radius);
@@ -140,11 +177,14 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         auto& trigger = go.AddComponent<Engine::BoxCollider2D>();
         trigger.SetTrigger(true);
         if (laser) laser->hitCollider = &trigger;
+        if (chain) chain->hitCollider = &trigger;
     } else if (shape != "none") {
         record.ErrorAt("Trigger", "expected \"circle\", \"box\" or \"none\", found \"" + shape + "\"");
     }
     if (laser && laser->hitCollider == nullptr)
         record.ErrorAt("Trigger", "expected a box trigger for a LazerGunBullet");
+    if (chain && chain->hitCollider == nullptr)
+        record.ErrorAt("Trigger", "expected a box trigger for a ZeusSpearChainLightning");
 
     const std::vector<std::string> frames = Data::WeaponContent::SpriteFrames(record);
     if (frames.empty()) record.ErrorAt("Sprite", "expected the sprite of the bullet");
@@ -181,6 +221,9 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         }
     }
     if (auto* burn = dynamic_cast<Bullet::FlameGunBurningBullet*>(bullet)) burn->fxBurn = animation;
+    // ---- lightning, fire bottles, tesla ball ----
+    // The bottle's picture is hidden while its patch burns.
+    if (auto* bottle = dynamic_cast<Bullet::MolotovBullet*>(bullet)) bottle->icon = &icon;
     if (laser) {
         laser->lazerIcon = &sprite;
         // Where the damage ticks look: a box that takes no part in the physics.
@@ -190,7 +233,34 @@ Engine::GameObject* BuildBullet(Engine::World& world, const Engine::JsonNode& re
         box.SetEnabled(false);
         laser->checkCollider = &box;
     }
+    // ---- drones and spears ----
+    // The spear's picture changes when it lands; the lightning round a standing spear loops on a child.
+    auto* spear = dynamic_cast<Bullet::ZeusSpearBullet*>(bullet);
+    if (spear) {
+        spear->Icon = &sprite;
+        const Engine::JsonNode fx = record["FxLightning"];
+        if (fx.Exists()) {
+            const std::vector<std::string> fxFrames = Data::WeaponContent::SpriteFrames(fx);
+            if (fxFrames.empty()) fx.ErrorAt("Sprite", "expected the sprite of the lightning round the spear");
+            Engine::GameObject& lightning = world.CreateObject("FxLightning", &go.GetTransform());
+            auto& fxSprite =
+                lightning.AddComponent<Engine::SpriteRenderer>(fxFrames.empty() ? std::string{} : fxFrames.front());
+            fxSprite.SetSortingLayer(Utils::Constant::SORTING_LAYER_Fx);
+            if (fxFrames.size() > 1) AddFrames(fxSprite, fxFrames, fx, true);
+            lightning.SetActive(false);
+            spear->FxLightning = &lightning;
+        }
+    }
+    if (chain) {
+        chain->lightningIcon = &sprite;
+        chain->linkFx = animation;
+    }
     bullet->Configure(record);
+    // A spear or a link returned by a hit would stay on its skill's lists.
+    if ((spear || chain) && !bullet->piercing)
+        record.ErrorAt("piercing", std::string("expected true for a ") +
+                                       (spear ? "ZeusSpearBullet" : "ZeusSpearChainLightning") +
+                                       ": the spear weapon keeps its spears and links until they end");
     return &go;
 }
 
@@ -301,6 +371,15 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
             record.ErrorAt("Key", "expected each template key once, and \"" + key + "\" repeats");
         BuildEffect(scratch, record);
     });
+    // ---- lightning, fire bottles, tesla ball ----
+    // The effects their bodies spawn by name.
+    content.weapons.Bullets(errors).ForEach([&](const Engine::JsonNode& record) {
+        for (const char* field : {"ringWarning", "exploseFx", "fadeFx", "groundFx"}) {
+            const std::string key = record.String(field);
+            if (!key.empty() && !effects.contains(key))
+                record.ErrorAt(field, "expected the key of an effect template, found \"" + key + "\"");
+        }
+    });
 
     std::set<std::string> codes;
     content.weapons.Skills(errors).ForEach([&](const Engine::JsonNode& record) {
@@ -317,7 +396,23 @@ void CheckWeapons(const GameContent& content, Engine::ContentErrors& errors) {
             flame && !flame->flameFx.empty() && !effects.contains(flame->flameFx))
             record.ErrorAt("flameFx",
                            "expected the key of an effect template, found \"" + flame->flameFx + "\"");
+        // ---- drones and spears ----
+        if (auto* spear = dynamic_cast<Skill::ZeusSpearActiveSkill*>(skill);
+            spear && !keys.contains(spear->chainPrefabs))
+            record.ErrorAt("chainPrefabs",
+                           "expected the key of a bullet template, found \"" + spear->chainPrefabs + "\"");
     });
+    // A skill of the skill data without its component would never be offered nor added.
+    auto needComponent = [&](const std::string& code) {
+        if (!codes.contains(code))
+            errors.Add("content/weapons.json", "skills",
+                       "expected a component for every skill of content/skills.json, and \"" + code +
+                           "\" has none");
+    };
+    for (const auto& [active, config] : content.skills.dataSkill.ActiveSkillConfigData)
+        needComponent(std::string(Utils::EnumName(active)));
+    for (const auto& [evole, config] : content.skills.dataSkill.EvoleSkillConfigData)
+        needComponent(std::string(Utils::EnumName(evole)));
 }
 
 }  // namespace Game

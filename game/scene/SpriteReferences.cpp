@@ -93,6 +93,18 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
         Add(out, s.String("shieldSprite"),
             "content/weapons.json skills " + s.String("Skill") + ".shieldSprite", true);
     });
+    // ---- drones and spears ----
+    // A drone's picture and target mark; a spear's picture once standing and the lightning round it.
+    content.weapons.Skills(ignored).ForEach([&](const Engine::JsonNode& s) {
+        const std::string where = "content/weapons.json skills " + s.String("Skill");
+        Add(out, s.String("droneSprite"), where + ".droneSprite", true);
+        Add(out, s.String("targetSprite"), where + ".targetSprite", true);
+    });
+    content.weapons.Bullets(ignored).ForEach([&](const Engine::JsonNode& b) {
+        const std::string where = "content/weapons.json bullets " + b.String("Key");
+        Add(out, b.String("groundSprite"), where + ".groundSprite", true);
+        if (b.Has("FxLightning")) addFrames(b["FxLightning"], where + ".FxLightning");
+    });
 
     for (int zone = 1; zone <= content.zones.BGCount; ++zone) {
         std::string stem = content.zones.GetMapIcon(zone);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentReader.h"
 #include "game/autopilot/SkillPreference.h"
+#include "game/common/Enums.h"
+#include "game/skills/SkillContent.h"
 
 using Game::SkillPreference;
 
@@ -107,4 +110,60 @@ TEST(SkillPreference, KnowsTheFlameAndTheLaserAndTheirEvolutions) {
     EXPECT_LT(SkillPreference::Traits("Flame_Gun")->safety, SkillPreference::Traits("Lazer_Gun")->safety);
     EXPECT_FALSE(SkillPreference::Traits("Flame_Gun")->areaPassiveWidensHits);
     EXPECT_FALSE(SkillPreference::Traits("Machine_Gun").has_value());
+}
+
+TEST(SkillPreference, ValuesTheLightningTheFireBottlesAndTheTeslaBallByAreaUptimeAndSafety) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> offered;
+        std::map<std::string, int> held;
+        int expected;
+    };
+    const std::map<std::string, int> gun{{"Machine_Gun", 2}};
+    const std::vector<Case> cases{
+        {"the lightning before a new gun", {"Cannon_Gun", "Lightning_Support"}, gun, 1},
+        {"the burning ring before the random strikes", {"Lightning_Support", "Molotov_Support"}, gun, 1},
+        {"the strikes' reach before the small ball", {"Tesla_Coil_Support", "Lightning_Support"}, gun, 1},
+        {"area for the strikes", {"Luck_Increase", "Effect_Area_Increase"}, {{"Lightning_Support", 2}}, 1},
+        {"no area for the ball, which does not grow",
+         {"Luck_Increase", "Effect_Area_Increase"},
+         {{"Tesla_Coil_Support", 2}},
+         0},
+        {"the ball's evolution is still an evolution", {"Shock_Zone_Support", "Tesla_Coil_Support_Evole"}, gun, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SkillPreference::Choose(c.offered, c.held, 1.0f), c.expected) << c.name;
+    for (const char* code : {"Lightning_Support", "Lightning_Support_Evole", "Molotov_Support",
+                             "Molotov_Support_Evole", "Tesla_Coil_Support", "Tesla_Coil_Support_Evole"})
+        EXPECT_TRUE(SkillPreference::Traits(code).has_value()) << code;
+}
+
+// A weapon the autopilot has no value for would only ever be taken after every device it knows.
+TEST(SkillPreference, KnowsEveryWeaponAndEvolutionOfTheSkillData) {
+    Engine::ContentErrors errors;
+    const Data::SkillContent content = Data::SkillContent::Load(Engine::DefaultContentDir(), errors);
+    ASSERT_TRUE(errors.Empty()) << errors.Report();
+    size_t weapons = 0;
+    for (const auto& [active, config] : content.dataSkill.ActiveSkillConfigData) {
+        EXPECT_TRUE(SkillPreference::Knows(std::string(Utils::EnumName(active)))) << Utils::EnumName(active);
+        ++weapons;
+    }
+    for (const auto& [evole, config] : content.dataSkill.EvoleSkillConfigData) {
+        EXPECT_TRUE(SkillPreference::Knows(std::string(Utils::EnumName(evole)))) << Utils::EnumName(evole);
+        ++weapons;
+    }
+    EXPECT_GT(weapons, 0u);
+    EXPECT_FALSE(SkillPreference::Knows("Luck_Increase"));
+}
+
+// Whatever it holds, a device it has not got comes before a gun (its three values add up to less), and an
+// evolution before either.
+TEST(SkillPreference, ADeviceComesBeforeAGunAndAnEvolutionBeforeBoth) {
+    const std::map<std::string, int> held{{"Machine_Gun", 2}};
+    for (const float hp : {1.0f, 0.3f})
+        for (const char* gun : {"Machine_Gun", "Rocket_Gun", "Cannon_Gun", "Short_Gun", "Blade_Saw_Gun", "Flame_Gun",
+                                "Lazer_Gun"})
+            for (const char* device : {"EVA_Shield", "Tesla_Coil_Support", "Gravity_Tower_Support"}) {
+                EXPECT_EQ(SkillPreference::Choose({gun, device}, {}, hp), 1) << gun << " " << device << " " << hp;
+                EXPECT_EQ(SkillPreference::Choose({device, "Rocket_Gun_Evole"}, held, hp), 1) << device << " " << hp;
+            }
 }

@@ -157,3 +157,57 @@ TEST(ContentCheck, EffectsNamedWithoutATemplateAreRefusedByName) {
         EXPECT_NE(report.find(c.fault.error), std::string::npos) << c.edit.file << "\n" << report;
     }
 }
+
+// The spear weapon keeps its spears and links on lists until they end: a body that a hit returned would
+// stay listed. And a drone turns one of two ways.
+TEST(ContentCheck, SpearBodiesThatDoNotPierceAnUnknownLinkAndAnUnknownDroneSenseAreRefused) {
+    EditedContent content({
+        {"weapons.json", R"("groundSprite": "bullet_spear_ground",
+      "FxLightning": { "Sprite": "fx_spear_lightning", "Frames": 3, "playTime": 0.3 }, "Radius": 0.25, "piercing": true)",
+         R"("groundSprite": "bullet_spear_ground",
+      "FxLightning": { "Sprite": "fx_spear_lightning", "Frames": 3, "playTime": 0.3 }, "Radius": 0.25, "piercing": false)"},
+        {"weapons.json", R"("playTime": 0.2, "Trigger": "box", "iconLength": 1, "piercing": true)",
+         R"("playTime": 0.2, "Trigger": "circle", "iconLength": 1, "piercing": true)"},
+        {"weapons.json", R"("chainPrefabs": "bullet_zeus_chain_evole")", R"("chainPrefabs": "bullet_no_such_link")"},
+        {"weapons.json", R"("droneType": "B")", R"("droneType": "C")"},
+    });
+    const std::string report = CheckReport(content.Dir());
+    for (const char* fault : {
+             ".piercing: expected true for a ZeusSpearBullet",
+             ".Trigger: expected a box trigger for a ZeusSpearChainLightning",
+             ".chainPrefabs: expected the key of a bullet template, found \"bullet_no_such_link\"",
+             ".droneType: expected \"A\" or \"B\", found \"C\"",
+         })
+        EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
+}
+
+// A body that spawns an effect by name (a strike's mark, a bottle's burst, fade and scorch) names one that
+// content/weapons.json has.
+TEST(ContentCheck, AnEffectABodySpawnsByNameMustBeATemplate) {
+    EditedContent content({{"weapons.json", R"("fadeFx": "fx_fire_patch_fade", "groundFx": "fx_scorch")",
+                            R"("fadeFx": "fx_fire_patch_fade", "groundFx": "fx_no_such_mark")"}});
+    const std::string report = CheckReport(content.Dir());
+    EXPECT_NE(report.find("groundFx: expected the key of an effect template, found \"fx_no_such_mark\""),
+              std::string::npos)
+        << report;
+}
+
+// A skill with numbers in content/skills.json and no component in content/weapons.json would never be
+// offered: one whose record names no class of the game, and one left out.
+TEST(ContentCheck, ASkillWithoutAComponentIsRefused) {
+    EditedContent content({
+        {"weapons.json", R"("Class": "TeslaCoilSupportActiveSkill", "bulletPrefabs": "bullet_tesla_ball" })",
+         R"("Class": "NoSuchSkill", "bulletPrefabs": "bullet_tesla_ball" })"},
+        {"weapons.json", R"("Skill": "Zeus_Spear_Evole", "Class": "ZeusSpearActiveSkill")",
+         R"("Skill": "Zeus_Spear", "Class": "ZeusSpearActiveSkill")"},
+    });
+    const std::string report = CheckReport(content.Dir());
+    for (const char* fault : {
+             "content/weapons.json: skills: expected a component for every skill of content/skills.json, and "
+             "\"Tesla_Coil_Support\" has none",
+             "content/weapons.json: skills: expected a component for every skill of content/skills.json, and "
+             "\"Zeus_Spear_Evole\" has none",
+         })
+        EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;
+    EXPECT_EQ(report.find("\"Zeus_Spear\" has none"), std::string::npos) << report;
+}

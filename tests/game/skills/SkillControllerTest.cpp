@@ -249,7 +249,15 @@ TEST(SkillController, TheTutorialOfferLeavesOutMachineGunForAnotherGunAndAddsIts
 }
 
 TEST(SkillController, SkillsWithoutAComponentAreNeverOfferedNorAdded) {
-    SkillGame g;
+    // A scene whose weapons leave out the lightning's component.
+    SkillGame g(1, [](Game::GameContent& c) {
+        auto doc = std::make_shared<nlohmann::json>(*c.weapons.doc);
+        auto& skills = (*doc)["skills"];
+        skills.erase(std::remove_if(skills.begin(), skills.end(),
+                                    [](const nlohmann::json& r) { return r.value("Skill", "") == "Lightning_Support"; }),
+                     skills.end());
+        c.weapons.doc = doc;
+    });
     g.StartRun();
     Manager::SkillController& sc = g.Controller();
     ASSERT_TRUE(sc.dataSkill.ActiveSkillConfigData.Get(EActiveSkill::Lightning_Support).IsFreeToDrop);

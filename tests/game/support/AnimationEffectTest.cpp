@@ -15,6 +15,14 @@ namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
 
+// The name of frame `i`, built without `const char* + string`, which an optimising GCC 12 misreads as an
+// overlapping copy.
+std::string FrameName(int i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    return name;
+}
+
 // A world with a pooler and one effect template "fx": `frames` frames f0, f1, ... in `playTime` seconds.
 class EffectWorld {
 public:
@@ -25,7 +33,7 @@ public:
             auto& sprite = go.AddComponent<Engine::SpriteRenderer>("f0");
             auto& fx = go.AddComponent<AnimationEffect>();
             fx.spr = &sprite;
-            for (int i = 0; i < frames; ++i) fx.spriteSet.push_back("f" + std::to_string(i));
+            for (int i = 0; i < frames; ++i) fx.spriteSet.push_back(FrameName(i));
             fx.playTime = playTime;
             fx.loopAnim = loop;
             return go;
@@ -69,7 +77,7 @@ TEST(AnimationEffect, AFramedEffectShowsEachFrameForOneIntervalAndGoesBackOneInt
         AnimationEffect& fx = w.Spawn();
         const std::vector<std::string> shown = w.Watch(fx, c.playTime + 0.3f);
         for (int k = 1; k < c.frames; ++k)
-            EXPECT_NEAR(FirstShown(shown, "f" + std::to_string(k)), 6 * (k + 1), 1) << "frame " << k;
+            EXPECT_NEAR(FirstShown(shown, FrameName(k)), 6 * (k + 1), 1) << "frame " << k;
         EXPECT_NEAR(FirstShown(shown, "returned"), 6 * (c.frames + 1), 1);
         EXPECT_EQ(shown.back(), "returned");
     }
