@@ -87,6 +87,8 @@ void GameplayManager::StartGame(GameType type) {
     currentTimePlay = 0;
     currentLevel = 1;
     if (auto* xp = Game::RunExperience::Get()) xp->ResetForRun();
+    // The home screen's zoom gives way to the run's.
+    if (auto* camera = ResolutionManager::Get()) camera->ZoomAtOnce(camera->defaultCameraSize);
 
     if (auto* player = Unit::Player::Get()) player->StartGame();
     if (auto* garage = CarController::Get()) garage->ShowVisual();
