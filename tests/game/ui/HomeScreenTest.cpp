@@ -181,3 +181,19 @@ TEST(UIHomeSetting, EachSwitchFlipsItsSettingOncePerPressHoweverOftenTheSettings
     EXPECT_FALSE(g.Player().GetVibrateSetting());
     EXPECT_TRUE(g.Player().GetMusicSetting() == false);
 }
+
+TEST(UiHome, BackFromARunTheCoinsItBroughtAreCountedUp) {
+    Home g([](Unit::DataPlayer& d) { d.currentCoin = 100; });
+    g.RealSeconds(2.0f);
+    ASSERT_EQ(g.Screen().textCoins->GetText(), "100");
+    g.Tap("UiHome/PlayButton");
+    ASSERT_EQ(g.Gameplay().State(), GameState::Gameplay);
+    // The end screen's reward, then home.
+    g.Player().AddCoin(500);
+    g.Gameplay().EndGame(true);
+    ASSERT_TRUE(g.RunUntilHome());
+    EXPECT_LT(g.Screen().ShownCoins(), 600);
+    EXPECT_GE(g.Screen().ShownCoins(), 100);
+    g.RealSeconds(1.1f);
+    EXPECT_EQ(g.Screen().textCoins->GetText(), "600");
+}
