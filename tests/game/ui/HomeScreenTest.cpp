@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -157,6 +158,7 @@ TEST(UiHome, TheVehicleDrivesUpwardBehindIt) {
 
 TEST(UIHomeSetting, EachSwitchFlipsItsSettingOncePerPressHoweverOftenTheSettingsOpened) {
     Home g;
+    Engine::Audio& audio = g.world.AddService(Engine::Audio::CreateNull());
     for (int i = 0; i < 4; ++i) {
         g.Tap("UiHome/SettingButton");
         g.RealSeconds(0.3f);
@@ -169,6 +171,8 @@ TEST(UIHomeSetting, EachSwitchFlipsItsSettingOncePerPressHoweverOftenTheSettings
     ASSERT_TRUE(Home::Active(&settings.GetGameObject()));
     g.Tap("UIHomeSetting/Panel/Music/Switch");
     EXPECT_FALSE(g.Player().GetMusicSetting());
+    // Applied at once: the music is silent now.
+    EXPECT_TRUE(audio.MusicMuted());
     EXPECT_TRUE(g.Player().GetSoundSetting());
     EXPECT_FALSE(Home::Active(settings.msBtnOn));
     EXPECT_TRUE(Home::Active(settings.msBtnOff));
