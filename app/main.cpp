@@ -16,6 +16,7 @@
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/backend/sdl/WindowLoop.h"
 #include "engine/content/ContentReader.h"
+#include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolderLock.h"
@@ -33,6 +34,7 @@
 #include "game/scene/Scene.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiTree.h"
 
 namespace {
 
@@ -392,10 +394,63 @@ struct WindowFlags {
     // The autopilot plays, run after run, for whoever watches.
     bool autoplay = false;
     bool watchAds = false;
+    // Timed input replayed into the game, and where to write the open screens after the last frame.
+    std::optional<Engine::InputScript> inputScript;
+    std::string uiTree;
 };
 
-// The game in a window. There is no home screen yet: a moment after the window opens, and after each run
-// has ended, the endless entry is offered; leaving it starts a campaign run of the selected zone.
+// Writes the open screens (UI::DescribeOpenScreens) to `file`; false with a message when it cannot.
+bool WriteUiTree(Engine::World& world, const std::string& file, Engine::Vector2 windowSize) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << UI::DescribeOpenScreens(world, windowSize) << "\n";
+    out.close();
+    if (!out) {
+        std::cerr << "holdout: --ui-tree: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The game without a window, driven by an input script: its frames run as fast as the machine allows at
+// the fixed step, `frames` of them (by default until one second after the script's last event), then the
+// open screens are written.
+int HeadlessScreens(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
+                    const WindowFlags& flags, Engine::PlatformServices::Options platform) {
+    Engine::ContentErrors errors;
+    Game::GameContent content = Game::LoadCheckedContent(contentDir, errors);
+    if (!errors.Empty()) {
+        std::cerr << errors.Report();
+        return 1;
+    }
+    Engine::World world(seed);
+    const Engine::WindowOptions window;
+    world.SetScreenSize(window.canvasWidth, window.canvasHeight);
+    Engine::HeadlessLoop loop(world);
+    Game::SceneServices services;
+    if (!dataDir.empty()) {
+        services.store = OpenStore(dataDir, StoreUse::Edit);
+        if (!services.store) return 1;
+        services.clock = UtcNow;
+        platform.dataDir = *Engine::UserDataDir::Resolve(dataDir);
+    }
+    Engine::PlatformServices::Install(world, platform);
+    const Game::Scene scene = Game::BuildScene(world, content, std::move(services));
+    const Engine::Vector2 windowSize{static_cast<float>(window.width), static_cast<float>(window.height)};
+    if (flags.inputScript) {
+        auto& player = world.CreateObject("InputScript").AddComponent<Engine::InputScriptPlayer>();
+        player.script = *flags.inputScript;
+        player.windowSize = windowSize;
+    }
+    const int frames = flags.frames > 0 ? flags.frames
+                                        : static_cast<int>(((flags.inputScript ? flags.inputScript->EndTime() : 0.0) + 1.0) /
+                                                           loop.FrameStep()) +
+                                              1;
+    loop.RunFrames(frames);
+    if (!flags.uiTree.empty() && !WriteUiTree(world, flags.uiTree, windowSize)) return 1;
+    return ProfileSaved(*scene.profile, "the profile") ? 0 : 1;
+}
+
+// The game in a window: it opens on the home screen and returns there after every run.
 int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, uint64_t seed,
                 const WindowFlags& flags, Engine::PlatformServices::Options platform) {
     // Every sprite and sound the content names must exist, or the game would show or play nothing there.
@@ -421,38 +476,13 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
         Game::Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Game::Autopilot>();
         pilot.options.watchAds = flags.watchAds;
     }
-    double homeSince = -1.0;
-    // Each time the game is home, the endless entry is offered first; leaving it starts the campaign run.
-    bool endlessOffered = false;
-    if (!flags.autoplay)
-        world.GetTimers().Every(
-            0.1f,
-            [&world, &homeSince, &endlessOffered] {
-                auto* gm = Manager::GameplayManager::Instance;
-                if (!gm || gm->State() != GameState::MainUi) endlessOffered = false;
-                const auto* ui = Manager::UIManager::Instance;
-                const UI::UIBase* endless = ui ? ui->popupEndless : nullptr;
-                const bool endlessShown = endless && endless->GetGameObject().ActiveInHierarchy();
-                if (!gm || gm->State() != GameState::MainUi || world.GetRoutines().RunningCount() > 0 ||
-                    endlessShown) {
-                    homeSince = -1.0;
-                    return;
-                }
-                double now = world.GetTime().unscaledTime;
-                if (homeSince < 0.0) homeSince = now;
-                if (now - homeSince >= 0.5) {
-                    homeSince = -1.0;
-                    if (endless && !endlessOffered) {
-                        endlessOffered = true;
-                        Manager::UIManager::Instance->OpenPopupEndless();
-                    } else {
-                        gm->StartGame(GameType::Campaign);
-                    }
-                }
-            },
-            0.0f, true);
-
     Engine::WindowOptions options;
+    const Engine::Vector2 windowSize{static_cast<float>(options.width), static_cast<float>(options.height)};
+    if (flags.inputScript) {
+        auto& player = world.CreateObject("InputScript").AddComponent<Engine::InputScriptPlayer>();
+        player.script = *flags.inputScript;
+        player.windowSize = windowSize;
+    }
     options.contentDir = contentDir;
     options.sprites = &sprites;
     options.sounds = &sounds;
@@ -462,6 +492,7 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     options.softwareRenderer = flags.software;
     options.audio = !flags.mute;
     const int rc = Engine::RunWindow(world, options);
+    if (!flags.uiTree.empty() && !WriteUiTree(world, flags.uiTree, windowSize)) return 1;
     // The player saw the notice of a failed save; this is the last chance to write what it kept.
     if (!ProfileSaved(*scene.profile, "the profile")) return 1;
     return rc;
@@ -572,6 +603,17 @@ int main(int argc, char** argv) {
     app.add_flag("--fixed-step", window.fixedStep, "Every frame advances 1/60 s of game time");
     app.add_flag("--software", window.software, "Draw with the software renderer");
     app.add_flag("--mute", window.mute, "No sound");
+    std::string inputScriptFile;
+    CLI::Option* inputScriptOption = app.add_option(
+        "--input-script", inputScriptFile,
+        "Replay timed input from FILE, in the window or with --headless: one event a line, '<seconds> down|move|up "
+        "X Y [ID]', '<seconds> tap X Y', '<seconds> key down|up NAME' or '<seconds> text WORDS', at window "
+        "coordinates (540 x 960, origin top left); # starts a comment. A malformed line is refused with its "
+        "number (exit code 2)");
+    CLI::Option* uiTreeOption = app.add_option(
+        "--ui-tree", window.uiTree,
+        "After the last frame, write the open screens to FILE as JSON: every widget's name, path, class, text "
+        "as shown, rectangle in window coordinates [left, top, width, height], visible and interactable");
 
     CLI::App* content = app.add_subcommand("content", "Content tools");
     CLI::App* check =
@@ -615,8 +657,24 @@ int main(int argc, char** argv) {
             << "Run 'holdout --help' for the commands and flags.\n";
         return ExitUsage;
     }
-    // Nothing is drawn headless, so these would be ignored without a word.
+    if (inputScriptOption->count() > 0) {
+        std::string why;
+        window.inputScript = Engine::InputScript::Load(inputScriptFile, &why);
+        if (!window.inputScript) {
+            std::cerr << "holdout: --input-script " << why << "\n";
+            return ExitUsage;
+        }
+    }
+    const bool drivenHeadless = headless && (inputScriptOption->count() > 0 || uiTreeOption->count() > 0);
+    if (drivenHeadless && autoplay) {
+        std::cerr << "holdout: --input-script and --ui-tree drive the screens; they cannot be used with "
+                     "--autoplay\nRun 'holdout --help' for the commands and flags.\n";
+        return ExitUsage;
+    }
+    // Nothing is drawn headless, so these would be ignored without a word (a scripted headless game counts
+    // its frames).
     for (CLI::Option* windowOnly : {framesOption, screenshotOption}) {
+        if (windowOnly == framesOption && drivenHeadless) continue;
         if (headless && windowOnly->count() > 0) {
             std::cerr << "holdout: " << windowOnly->get_name() << " needs the window; it cannot be used with "
                       << "--headless (use --seconds for the length of a headless run)\n"
@@ -660,6 +718,7 @@ int main(int argc, char** argv) {
         }
         return Autoplay(contentDir, dataDir, seed, autoplayFlags, platform);
     }
+    if (drivenHeadless) return HeadlessScreens(contentDir, dataDir, seed, window, platform);
     if (headless) return HeadlessRun(contentDir, dataDir, seed, seconds, platform);
     if (adPolicy.empty()) platform.adShowPolicy = *Engine::ParseAdShowPolicy("overlay");
     window.autoplay = autoplay;

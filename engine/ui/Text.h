@@ -46,6 +46,12 @@ public:
     void SetWrap(bool w) { wrap_ = w; }
     bool Bold() const { return bold_; }
     void SetBold(bool b) { bold_ = b; }
+    // A text wider than its element (one line, unwrapped) is drawn smaller until it fits, never larger.
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool s) { shrinkToFit_ = s; }
+    // The font size it is drawn at in an element `width` canvas units wide (the font size unless it
+    // shrinks to fit).
+    float FittedFontSize(float width) const;
 
     // The unwrapped size of the text in canvas units, by the interface's text metrics.
     Vector2 PreferredSize() const;
@@ -60,6 +66,7 @@ private:
     TextAlign align_ = TextAlign::MiddleCenter;
     bool wrap_ = true;
     bool bold_ = false;
+    bool shrinkToFit_ = false;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
@@ -14,6 +15,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBullet.h"
 #include "game/player/JoyStick.h"
+#include "game/player/CarController.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/pickups/ItemInGame.h"
@@ -24,6 +26,8 @@
 #include "game/ui/SkillSlotItem.h"
 #include "game/ui/UIDie.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UISelectVehicle.h"
 #include "game/ui/UIPopupEndGame.h"
 #include "game/ui/UIPopupOpenChest.h"
 #include "game/ui/UISelectSkill.h"
@@ -87,11 +91,13 @@ void Autopilot::Update() {
 
     if (!inRun) {
         if (gm->State() != GameState::MainUi) {
+            // The play button it pressed has started the run.
+            if (pressedPlay && gm->State() == GameState::Gameplay) BeginRun();
             homeSince = -1.0;
             return;
         }
         if (homeSince < 0.0) homeSince = now;
-        if (options.keepPlaying && now - homeSince >= HomeWait) StartRun();
+        if (options.keepPlaying && now - homeSince >= HomeWait && !PressPlay()) StartRun();
         return;
     }
 
@@ -238,9 +244,88 @@ bool Autopilot::PickCard() {
                std::to_string(cardOf[static_cast<size_t>(choice)]));
 }
 
+namespace {
+
+int LevelOf(CareerSpending::Item item, const Unit::DataPlayer& profile) {
+    switch (item) {
+        case CareerSpending::Item::Attack_Talent:
+            return profile.GlobalAttackIncreaseLevel;
+        case CareerSpending::Item::Hp_Talent:
+            return profile.GlobalHpIncreaseLevel;
+        case CareerSpending::Item::Vehicle_Level:
+            return profile.VehicleLevel(profile.currentVehicle);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Autopilot::ShopStep() {
+    const Manager::UIManager* ui = Manager::UIManager::Get();
+    const Unit::Player* player = Unit::Player::Get();
+    const Manager::CarController* cars = Manager::CarController::Get();
+    const auto* home = ui ? dynamic_cast<const UI::UiHome*>(ui->uiHome) : nullptr;
+    const auto* garage = ui ? dynamic_cast<const UI::UISelectVehicle*>(ui->uISelectVehicle) : nullptr;
+    if (!player || !cars || !home || !garage || !player->dataGlobalUpgrade) return true;
+    const Unit::DataPlayer& profile = player->PLayerData();
+    // A tap that has landed shows in the profile; one that has not within a second is tried again.
+    if (tappedFor && LevelOf(tappedFor->item, profile) > tappedLevel) {
+        bought.push_back(*tappedFor);
+        tappedFor.reset();
+    } else if (tappedFor && GetWorld().GetTime().unscaledTime - lastTapAt > 1.0) {
+        tappedFor.reset();
+    }
+    const std::optional<CareerSpending::Purchase> next = CareerSpending::Next(profile, *player->dataGlobalUpgrade);
+    const auto tapFor = [&](const std::string& path) {
+        if (!Tap(path)) return;
+        tappedFor = next;
+        tappedLevel = LevelOf(next->item, profile);
+    };
+    if (garage->IsOpen()) {
+        if (!Ready(*garage) || cars->currentUpgrade) return false;
+        if (next && next->item == CareerSpending::Item::Vehicle_Level && !tappedFor) {
+            if (Shown(&garage->UpgradeButton->GetGameObject())) tapFor("UISelectVehicle/Panel/UpgradeButton");
+            return false;
+        }
+        if (!tappedFor) Tap("UISelectVehicle/Panel/CloseButton");
+        return false;
+    }
+    if (!home->IsOpen() || !Ready(*home) || garage->IsHiding()) return false;
+    if (tappedFor) return false;
+    if (!next) return true;
+    switch (next->item) {
+        case CareerSpending::Item::Attack_Talent:
+            tapFor("UiHome/UpgradePanel/Talent_Attack_Increase/BuyButton");
+            break;
+        case CareerSpending::Item::Hp_Talent:
+            tapFor("UiHome/UpgradePanel/Talent_Hp_Increase/BuyButton");
+            break;
+        case CareerSpending::Item::Vehicle_Level:
+            Tap("UiHome/SelectCarButton");
+            break;
+    }
+    return false;
+}
+
+bool Autopilot::PressPlay() {
+    // A campaign run starts from the home screen's play button, once it takes presses; an endless one
+    // (which would spend a key or an advertisement) the way the run manager starts it.
+    const Manager::UIManager* ui = Manager::UIManager::Get();
+    const auto* home = ui ? dynamic_cast<const UI::UiHome*>(ui->uiHome) : nullptr;
+    if (options.mode != GameType::Campaign || !home || !home->IsOpen()) return false;
+    if (Ready(*home) && !home->IsPlayLocked() && Tap("UiHome/PlayButton")) pressedPlay = true;
+    return true;
+}
+
 void Autopilot::StartRun() {
     Manager::GameplayManager* gm = Manager::GameplayManager::Get();
     if (!gm) return;
+    BeginRun();
+    gm->StartGame(options.mode);
+}
+
+void Autopilot::BeginRun() {
+    pressedPlay = false;
     inRun = true;
     endAsked = false;
     declinedRevival = false;
@@ -252,7 +337,6 @@ void Autopilot::StartRun() {
     closingSince = -1.0;
     ++runsStarted;
     runStartTime = GetWorld().GetTime().time;
-    gm->StartGame(options.mode);
 }
 
 RunReport Autopilot::Snapshot() const {

@@ -3,18 +3,21 @@
 // keep away from the crowd, out of the way of enemy shots and to pick things up, taps a card when the skill choice screen opens, opens boss
 // chests, presses or declines the advertisement buttons as told (and sits through an advertisement it asked
 // for) and takes the reward on the end screens.
-// It starts a run whenever the game waits on the home screen, so one world can play run after run.
+// It starts a run whenever the game waits on the home screen (pressing its play button once it takes
+// presses), so one world can play run after run.
 //
 // Until a screen exists in the scene, the autopilot does what that screen's button would call: it picks
 // skills through the skill controller and closes the run when the run asks for its end screen.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/autopilot/CareerSpending.h"
 #include "game/autopilot/RunReport.h"
 #include "game/autopilot/Steering.h"
 #include "game/common/Signal.h"
@@ -65,6 +68,13 @@ public:
     std::map<std::string, int> HeldSkills() const;
     std::set<std::string> EvolutionPartners() const;
     float HpFraction() const;
+    // Between two runs of a career, at home: one step of spending the coins by the career's rule
+    // (CareerSpending::Next) through the screens: a talent's buy button, or the garage's upgrade of the
+    // vehicle in use. True once nothing more is affordable and the garage is closed again.
+    bool ShopStep();
+    // What the steps have bought so far, in order.
+    const std::vector<CareerSpending::Purchase>& Bought() const { return bought; }
+
     // The current steering direction in world units (zero when the finger is up).
     Engine::Vector2 Heading() const { return heading; }
 
@@ -74,7 +84,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Starts a run as the run manager would (no home screen, or an endless run).
     void StartRun();
+    // Presses the home screen's play button for a campaign run; false when there is no home screen to
+    // press it on.
+    bool PressPlay();
+    // The run has started: the counts of the new run.
+    void BeginRun();
     void OnEndPopup(bool win);
     void Steer();
     void GatherPickups(float hpFraction);
@@ -99,6 +115,11 @@ private:
 
     Utils::Signal<bool>::Id endListener = 0;
     bool listening = false;
+    bool pressedPlay = false;
+    std::vector<CareerSpending::Purchase> bought;
+    // The purchase tapped for and not yet seen in the profile.
+    std::optional<CareerSpending::Purchase> tappedFor;
+    int tappedLevel = 0;
     bool stopped = false;
     bool inRun = false;
     bool fingerDown = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/run/GameplayManager.h"
 
 namespace Game {
 
@@ -57,6 +58,19 @@ RunReport AutoplayRun::PlayOne() {
     pilot->Stop();
     report.seed = settings.seed;
     return report;
+}
+
+std::optional<std::vector<CareerSpending::Purchase>> AutoplayRun::SpendAtHome() {
+    const Manager::GameplayManager* gm = Manager::GameplayManager::Instance;
+    if (!gm || gm->State() != GameState::MainUi || pilot->InRun()) return std::nullopt;
+    // Ten real minutes cover any number of purchases a career makes between two runs.
+    for (int i = 0; i < static_cast<int>(600.0f / FrameStep); ++i) {
+        if (pilot->ShopStep()) return pilot->Bought();
+        Frame();
+    }
+    Engine::Log::Warn("autoplay: the spending at home did not finish; {} purchases were made",
+                      pilot->Bought().size());
+    return pilot->Bought();
 }
 
 RunReport AutoplayRun::Play(const GameContent& content, const Settings& settings,

@@ -54,6 +54,9 @@ public:
     void Frame() { loop.RunFrames(1); }
     // Plays frames until the first run has ended and been closed (or given up); its report.
     RunReport PlayOne();
+    // Back home after PlayOne: the autopilot spends the coins by the career's rule through the talents
+    // and the garage; what it bought, in order. Nothing when the game is not home (a run given up).
+    std::optional<std::vector<CareerSpending::Purchase>> SpendAtHome();
 
     Engine::World& World() { return world; }
     Autopilot& Pilot() { return *pilot; }

@@ -34,6 +34,7 @@ Career::Run Career::PlayNext() {
     line.vehicleLevel = profile.VehicleLevel(profile.currentVehicle);
     line.coinsAtStart = profile.currentCoin;
 
+    std::optional<std::vector<CareerSpending::Purchase>> spentAtHome;
     AutoplayRun::Settings runSettings = settings.run;
     runSettings.seed = RunSeed(settings.seed, line.run);
     runSettings.zone = profile.maxMapUnlock;
@@ -42,6 +43,8 @@ Career::Run Career::PlayNext() {
     {
         AutoplayRun session(content, runSettings, std::move(store));
         line.report = session.PlayOne();
+        // Home again: the coins go on the talents and the vehicle, through the screens.
+        spentAtHome = session.SpendAtHome();
         // What the run left in the profile: its coins and kills, the next zone after a win.
         const std::optional<std::string> text =
             session.GetScene().profile->Store().GetString(Utils::Constant::PLAYER_DATA);
@@ -56,7 +59,8 @@ Career::Run Career::PlayNext() {
         }
     }
     if (line.report.win && line.report.zone >= settings.lastZone) cleared = true;
-    line.bought = CareerSpending::Spend(profile, content.upgrades, content.vehicles);
+    // A run given up before it came home spends by the same rule on the profile it left.
+    line.bought = spentAtHome ? *spentAtHome : CareerSpending::Spend(profile, content.upgrades, content.vehicles);
     return line;
 }
 

@@ -78,6 +78,8 @@ public:
     static constexpr const char* ON_CHANGE_ZONE = "ON_CHANGE_ZONE";
     static constexpr const char* ON_ADD_GLOBAL_UPGRADE = "ON_ADD_GLOBAL_UPGRADE";
     static constexpr const char* ON_SOUND_SETTING_CHANGE = "ON_SOUND_SETTING_CHANGE";
+    // The screens have switched to another language (the settings' choice).
+    static constexpr const char* ON_LANGUAGE_CHANGE = "ON_LANGUAGE_CHANGE";
     static constexpr const char* ON_SKILL_CHANGE = "ON_SKILL_CHANGE";
     static constexpr const char* TUT_ON_FIRST_ENEMY_IN_SCENE = "TUT_ON_FIRST_ENEMY_IN_SCENE";
     static constexpr const char* TUT_ON_FIRST_ENEMY_DIE = "TUT_ON_FIRST_ENEMY_DIE";

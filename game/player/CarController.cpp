@@ -227,6 +227,22 @@ bool CarController::UpgradeCar(bool ads) {
     return true;
 }
 
+float CarController::GetCarHp() const {
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? selectedConfig.GetCarHp(player->PLayerData(), Upgrades()) : selectedConfig.BaseHp;
+}
+
+float CarController::GetCarDamage() const {
+    const Unit::Player* player = Unit::Player::Get();
+    return player ? selectedConfig.GetCarDamage(player->PLayerData(), Upgrades()) : selectedConfig.BaseAttack;
+}
+
+void CarController::TestUnlock() {
+    Unit::Player* player = Unit::Player::Get();
+    if (!player || IsUnlocked()) return;
+    player->UnlockCar(selectedConfig.VehicleType);
+}
+
 float CarController::GetHpUpgradeValue() const {
     const Unit::Player* player = Unit::Player::Get();
     if (!player) return 0.0f;

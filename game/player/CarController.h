@@ -83,6 +83,11 @@ public:
     // One more level for the vehicle on show, paid in coins unless `ads`. False (nothing changes) when it
     // is not unlocked or cannot be paid for.
     bool UpgradeCar(bool ads);
+    // Hit points and attack of the vehicle on show at its level in the profile.
+    float GetCarHp() const;
+    float GetCarDamage() const;
+    // Tester mode: unlocks the vehicle on show without its condition and puts it in use.
+    void TestUnlock();
     float GetHpUpgradeValue() const;
     float GetDamageUpgradeValue() const;
     // Some advertisement vehicle still waits for advertisements (reading a count may create and save it).

@@ -74,6 +74,14 @@ public:
         return true;
     }
 
+    bool Language(const Json& v, const std::string& path, std::string& out) {
+        if (!v.is_string()) return Fail(path, "a language code: \"en\" or \"zh\"");
+        const std::string& code = v.get_ref<const std::string&>();
+        if (code != "en" && code != "zh") return Fail(path, "a language code: \"en\" or \"zh\"");
+        out = code;
+        return true;
+    }
+
     bool Time(const Json& v, const std::string& path, DateTime& out) {
         if (!v.is_string()) return Fail(path, "an ISO 8601 date-time text");
         const std::optional<DateTime> t = DateTime::ParseIso(v.get_ref<const std::string&>());
@@ -270,6 +278,8 @@ std::string DataPlayer::ToJson() const {
     j["dailyLoginReceived"] = dailyLoginReceived;
     j["dailyLoginToDay"] = dailyLoginToDay;
     j["rated"] = rated;
+    // Only once the player has chosen one: until then the screens follow the system's language.
+    if (!language.empty()) j["language"] = language;
     return j.dump();
 }
 
@@ -342,6 +352,8 @@ std::optional<DataPlayer> DataPlayer::FromJson(std::string_view json, std::strin
                 ok = r.Int(v, path, d.dailyLoginToDay);
             else if (key == "rated")
                 ok = r.Bool(v, path, d.rated);
+            else if (key == "language")
+                ok = r.Language(v, path, d.language);
             if (!ok) break;
         }
     }
@@ -476,6 +488,12 @@ void DataPlayer::ToggleVibrateSetting() {
 
 void DataPlayer::ToggleSoundSetting() {
     soundSetting = !soundSetting;
+    MarkChanged();
+}
+
+void DataPlayer::SetLanguage(std::string code) {
+    if (language == code) return;
+    language = std::move(code);
     MarkChanged();
 }
 

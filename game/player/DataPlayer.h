@@ -54,6 +54,9 @@ public:
     std::array<bool, 7> dailyLoginReceived{};
     int dailyLoginToDay = 0;
     bool rated = false;
+    // The language the player chose in the settings ("en", "zh"); empty: the system's. Written only when
+    // chosen.
+    std::string language;
 
     // ---- Documents ----
     // The profile of a first launch: zone 1 unlocked and selected with record 0, the machine-gun vehicle
@@ -129,6 +132,8 @@ public:
     // ---- Settings and flags ----
     void ToggleVibrateSetting();
     void ToggleSoundSetting();
+    // The settings' language choice ("en", "zh"); saved.
+    void SetLanguage(std::string code);
     void ToggleMusicSetting();
     void SetTutDone();
     void SetRated();

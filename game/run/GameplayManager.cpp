@@ -91,13 +91,12 @@ void GameplayManager::StartGame(GameType type) {
     currentTimePlay = 0;
     currentLevel = 1;
     if (auto* xp = Game::RunExperience::Get()) xp->ResetForRun();
+    // The run is seen at the camera's own size at once, whatever the home screen or the last run's boss
+    // warning left, so its first spawns use the run's screen edges.
+    if (auto* camera = ResolutionManager::Get()) camera->ZoomAtOnce(camera->defaultCameraSize);
 
     if (auto* player = Unit::Player::Get()) player->StartGame();
     if (auto* garage = CarController::Get()) garage->ShowVisual();
-    // The run is seen at the camera's own size, whatever the last run or the home screen left.
-    if (auto* screen = ResolutionManager::Get();
-        screen && (screen->IsZooming() || screen->CurrentSize() != screen->defaultCameraSize))
-        screen->ZoomVirtualCam(screen->defaultCameraSize);
     if (auto* sound = SoundManager::Get()) sound->PlayMusicBattle();
     if (auto* spawner = EnemySpawner::Get()) spawner->StartGame();
     // A campaign run keeps the map its zone showed on the home screen; the others draw theirs.

@@ -22,6 +22,9 @@
 #include "game/ui/UIDie.h"
 #include "game/ui/UIInGame.h"
 #include "game/ui/UIKit.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UIHomeSetting.h"
+#include "game/ui/UISelectVehicle.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupEndless.h"
 #include "game/ui/UIPopupLose.h"
@@ -75,7 +78,15 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     scene.ui = &ui;
     // No tutorial run exists yet, so launch opens the home screen.
     ui.playTut = false;
+    ui.languageGiven = !language.empty();
+    ui.loadLanguage = [&world, dir = content.dir](const std::string& code) {
+        if (auto* table = world.GetService<Engine::Localization>()) table->Load(dir, code);
+    };
 
+    // The home screen, under every popup.
+    ui.uiHome = &UI::UiHome::Build(world, root);
+    ui.uIHomeSetting = &UI::UIHomeSetting::Build(world, root);
+    ui.uISelectVehicle = &UI::UISelectVehicle::Build(world, root);
     ui.uIInGame = &UI::UIInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT);
     ui.coinIconTransform = ui.uIInGame->coinIcon;
     if (scene.player)

@@ -106,6 +106,10 @@ std::vector<SpriteReference> ReferencedSprites(const GameContent& content) {
         if (b.Has("FxLightning")) addFrames(b["FxLightning"], where + ".FxLightning");
     });
 
+    // The vehicles' pictures on the vehicle screen.
+    for (const auto& [type, vehicle] : content.vehicles.VehicleDict)
+        Add(out, vehicle.iconVisual, "content/vehicles.json " + std::string(Utils::EnumName(type)) + ".iconVisual");
+
     for (int zone = 1; zone <= content.zones.BGCount; ++zone) {
         std::string stem = content.zones.GetMapIcon(zone);
         for (int n = 0; n < content.zones.bgTileCount; ++n)

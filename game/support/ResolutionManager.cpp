@@ -80,6 +80,13 @@ void ResolutionManager::LateUpdate() {
     GetEdge();
 }
 
+void ResolutionManager::ZoomAtOnce(float value) {
+    if (zoomTween != 0) GetWorld().Tweens().Kill(zoomTween);
+    zoomTween = 0;
+    SetSize(value);
+    OnChangeScreenSize();
+}
+
 void ResolutionManager::ZoomVirtualCam(float value) {
     Engine::TweenManager& tweens = GetWorld().Tweens();
     if (zoomTween != 0) tweens.Kill(zoomTween);

@@ -31,6 +31,9 @@ public:
     void ZoomVirtualCam(float value);
     // The zoom behind the home screen.
     void ZoomInUiPanel();
+    // The size `value` now, with no tween (a run starts at its own zoom, so that the edges its first
+    // spawns read are the run's); a zoom in progress stops.
+    void ZoomAtOnce(float value);
     // The edges, then the looping map's tiles.
     void OnChangeScreenSize();
     // Shakes the picture (not the edges) by up to `amplitude` world units over `seconds` of real time.

@@ -52,6 +52,13 @@ public:
     virtual void Show();
     virtual void Hide();
 
+    // Asks the advertising gateway for a rewarded advertisement for `placement`; `reward` runs when it has
+    // been watched to the end. When it shows, HoldCountdowns(true) is called at once and
+    // HoldCountdowns(false) once it is over (watched to the end or closed early); when it cannot be shown
+    // (the gateway's notice) nothing stops.
+    // Items of a screen (a talent of the home screen) ask through their screen.
+    void ShowRewardedAd(std::function<void()> reward, const char* placement);
+
     bool IsClosing() const { return isClosing; }
     // Shown and not on its way out.
     bool IsOpen() const;
@@ -64,11 +71,6 @@ protected:
     virtual void ActionAfterShow() {}
     virtual void InitUI() = 0;
 
-    // Asks the advertising gateway for a rewarded advertisement for `placement`; `reward` runs when it has
-    // been watched to the end. When it shows, HoldCountdowns(true) is called at once and
-    // HoldCountdowns(false) once it is over (watched to the end or closed early); when it cannot be shown
-    // (the gateway's notice) nothing stops.
-    void ShowRewardedAd(std::function<void()> reward, const char* placement);
     // Stops (true) or resumes (false) the real-time countdowns and delays of the screen.
     virtual void HoldCountdowns(bool /*hold*/) {}
 

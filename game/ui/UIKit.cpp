@@ -54,7 +54,8 @@ Engine::Button& MakeButton(Engine::UIElement& element, Engine::Color color, std:
     element.GetGameObject().AddComponent<CommonButton>();
     if (!label.empty()) {
         Engine::UIElement& text = Fill(element.GetWorld(), "Label", &element);
-        Label(text, std::move(label), size, Engine::TextAlign::MiddleCenter, true);
+        // A long label (a longer language) shrinks to its button instead of running over it.
+        Label(text, std::move(label), size, Engine::TextAlign::MiddleCenter, true).SetShrinkToFit(true);
     }
     return button;
 }

@@ -1,15 +1,21 @@
-#include "game/pickups/Pickups.h"
 #include "game/ui/UIManager.h"
+
+#include <map>
+
+#include "game/pickups/Pickups.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Localization.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/SDKVellManager.h"
 #include "game/common/SoundEffects.h"
+#include "game/common/Constant.h"
 #include "game/player/Player.h"
 #include "game/run/GameplayManager.h"
 #include "game/support/ResolutionManager.h"
@@ -46,6 +52,9 @@ void UIManager::Init() {
     if (flashImage) flashImage->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     auto* gm = GameplayManager::Get();
     auto* player = Unit::Player::Get();
+    // The language the player chose, unless the launch named one; the system's when neither did.
+    if (player && !languageGiven && !player->PLayerData().language.empty())
+        ApplyLanguage(player->PLayerData().language);
     const bool tutorialPlayed = !player || player->IsPlayTut();
     if (tutorialPlayed || !playTut || !gm) {
         ShowScreen(uiHome);
@@ -161,6 +170,40 @@ Engine::RoutineId UIManager::IEFlash() {
                                                  GetWorld().Tweens().Kill(flashImage, true);
                                                  flashImage->Fade(0.0f, 0.3f).SetUpdate(true);
                                              }));
+}
+
+void UIManager::SetLanguage(const std::string& code) {
+    if (auto* player = Unit::Player::Get())
+        player->ChangeProfile([&code](Unit::DataPlayer& d) { d.SetLanguage(code); });
+    ApplyLanguage(code);
+}
+
+void UIManager::ApplyLanguage(const std::string& code) {
+    Engine::Localization* texts = GetWorld().GetService<Engine::Localization>();
+    if (!texts) {
+        Utils::Wiring::Missing("the localization table");
+        return;
+    }
+    if (!loadLanguage) {
+        Utils::Wiring::Missing("UIManager::loadLanguage");
+        return;
+    }
+    if (texts->Language() == code) return;
+    // The old table tells which term each label shows.
+    std::map<std::string, std::string> termOf;
+    for (const std::string& key : texts->Keys()) termOf.emplace(texts->Get(key), key);
+    loadLanguage(code);
+    GetWorld().ForEachObject([&](const Engine::GameObject& go) {
+        auto* label = const_cast<Engine::GameObject&>(go).GetComponent<Engine::Text>();
+        if (!label) return;
+        const auto term = termOf.find(label->Pattern());
+        if (term == termOf.end()) return;
+        if (label->Arguments().empty())
+            label->SetText(texts->Get(term->second));
+        else
+            label->SetFormat(texts->Get(term->second), label->Arguments());
+    });
+    GetWorld().Bus().Emit(Utils::Constant::ON_LANGUAGE_CHANGE);
 }
 
 void UIManager::ShowTextNotEnoughCoin() {

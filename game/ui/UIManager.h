@@ -9,6 +9,7 @@
 // the operation named after it here); an in-run popup (IsGameplayUI) asked for while another one is open
 // waits in the single pending slot and opens at the end of the first frame of normal play after the open
 // one has closed. A screen that is not built yet is a null reference and its operation does nothing.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,18 @@ public:
     // Pool key of the coin icon of the coin burst, and the counter its icons fly to.
     std::string coinPrfs;
     Engine::UIElement* coinIconTransform = nullptr;
+
+    // Reads the table of a language into the world's localization (set by the scene, which knows where
+    // the tables are).
+    std::function<void(const std::string&)> loadLanguage;
+    // Switches every screen to `code` ("en", "zh") and keeps the choice in the profile: the labels built
+    // from the table are written again in the new language, and the open screens hear
+    // "ON_LANGUAGE_CHANGE" to rewrite what they compose themselves.
+    void SetLanguage(const std::string& code);
+    // The screens in `code` without touching the profile (start-up, in the language the profile keeps).
+    void ApplyLanguage(const std::string& code);
+    // The launch named the language (a command-line or test choice): start-up keeps it.
+    bool languageGiven = false;
 
     // Start the tutorial run at launch while the tutorial has not been played.
     bool playTut = false;

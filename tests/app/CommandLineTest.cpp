@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -326,4 +327,49 @@ TEST(CommandLine, FailuresToWriteAreReportedAsFailures) {
         Has(imported.err, "was not imported: '" + (data / "prefs.bin").string() + "' could not be written"))
         << imported.err;
     EXPECT_FALSE(Has(imported.err, "is not a profile the game can read")) << imported.err;
+}
+
+TEST(CommandLine, AScriptTapsTheHomeScreensPlayButtonThatTheUiTreeShows) {
+    Holdout h;
+    const std::filesystem::path tree = h.tmp.Path() / "tree.json";
+    Outcome o = h.Run({"--headless", "--data-dir", h.Data().string(), "--frames", "150", "--ui-tree", tree.string()});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+    auto find = [](const nlohmann::json& doc, const std::string& path) -> nlohmann::json {
+        for (const auto& s : doc["screens"])
+            for (const auto& w : s["widgets"])
+                if (w["path"] == path) return w;
+        return nullptr;
+    };
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    };
+    nlohmann::json doc = read(tree);
+    ASSERT_EQ(doc["screens"].size(), 1u);
+    EXPECT_EQ(doc["screens"][0]["class"], "UiHome");
+    const nlohmann::json play = find(doc, "UiHome/PlayButton");
+    ASSERT_FALSE(play.is_null());
+    EXPECT_TRUE(play["visible"].get<bool>());
+    EXPECT_TRUE(play["interactable"].get<bool>());
+    const double x = play["rect"][0].get<double>() + play["rect"][2].get<double>() / 2;
+    const double y = play["rect"][1].get<double>() + play["rect"][3].get<double>() / 2;
+    EXPECT_GT(x, 0.0);
+    EXPECT_LT(x, 540.0);
+    EXPECT_LT(y, 960.0);
+
+    const std::filesystem::path script = h.tmp.Path() / "play.txt";
+    std::ofstream(script) << "# the play button, once it takes presses\n2.6 tap " << x << " " << y << "\n";
+    o = h.Run({"--headless", "--data-dir", h.Data().string(), "--input-script", script.string(), "--frames", "220",
+               "--ui-tree", tree.string()});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    doc = read(tree);
+    ASSERT_EQ(doc["screens"].size(), 1u);
+    EXPECT_EQ(doc["screens"][0]["class"], "UIInGame");
+
+    // A malformed line: refused with its number, nothing played.
+    std::ofstream(script) << "1 tap 10 10\n2 tap ten 10\n";
+    o = h.Run({"--headless", "--data-dir", h.Data().string(), "--input-script", script.string()});
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_NE(o.err.find("line 2: expected 'tap X Y'"), std::string::npos) << o.err;
 }

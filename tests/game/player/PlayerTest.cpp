@@ -191,7 +191,10 @@ TEST(Player, WinningTheHighestZoneUnlocksTheNextAndTheRunEndsBackAtTheOrigin) {
         g.RealSeconds(0.5f);
         EXPECT_EQ(g.Gameplay().State(), GameState::MainUi);
         EXPECT_EQ(g.Player().PLayerData().maxMapUnlock, c.maxAfter);
-        EXPECT_EQ(g.Player().GetTransform().Position(), Engine::Vector3{});
+        // Back at the origin, from where it drives slowly upward behind the home screen.
+        EXPECT_EQ(g.Player().GetTransform().Position().x, 0.0f);
+        EXPECT_GE(g.Player().GetTransform().Position().y, 0.0f);
+        EXPECT_LT(g.Player().GetTransform().Position().y, 0.5f);
         EXPECT_FALSE(g.Player().tankMovement->IsInitialize);
         EXPECT_FALSE(g.Player().hpBar->GetGameObject().ActiveSelf());
         // The profile in memory is the stored one.

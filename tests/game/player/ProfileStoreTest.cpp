@@ -63,12 +63,21 @@ Unit::DataPlayer PlayedProfile() {
     return d;
 }
 
+// The home screen opens at launch and reads, for its garage mark, how many advertisements the shipped
+// advertisement vehicle has had, which puts an entry of 0 in the record.
+void ShortGunAdsRead(Unit::DataPlayer& d) {
+    d.GetVehicleAds(EVehicleType::Short_Gun_Vehicle);
+}
+
 }  // namespace
 
 TEST(ProfileStore, FirstLaunchWritesTheNewProfile) {
     PlayerGame g;
     const std::string stored = g.StoredDocument();
-    EXPECT_EQ(stored, Unit::DataPlayer::NewProfile(g.now).ToJson());
+    // The home screen's garage mark has read the advertisement vehicle's count (an entry of 0).
+    Unit::DataPlayer expected = Unit::DataPlayer::NewProfile(g.now);
+    ShortGunAdsRead(expected);
+    EXPECT_EQ(stored, expected.ToJson());
     const auto doc = nlohmann::json::parse(stored);
     EXPECT_EQ(doc["maxMapUnlock"], 1);
     EXPECT_EQ(doc["currentMap"], 1);
@@ -91,6 +100,7 @@ TEST(ProfileStore, AStoredProfileIsReadBackAsItWasWritten) {
     }
     PlayerGame g({}, OpenIn(dir));
     g.now = Utc(2026, 3, 1, 13);
+    ShortGunAdsRead(played);
     EXPECT_EQ(g.Player().PLayerData().ToJson(), played.ToJson());
     EXPECT_EQ(g.Player().currentCoin(), 1234);
 }
@@ -248,7 +258,9 @@ TEST(ProfileStore, ARejectedStoredProfileIsKeptAsideAndANewOneStarts) {
     }
     PlayerGame g({}, OpenIn(dir));
     EXPECT_EQ(g.Player().PLayerData().maxMapUnlock, 1);
-    EXPECT_EQ(g.StoredDocument(), Unit::DataPlayer::NewProfile(g.now).ToJson());
+    Unit::DataPlayer fresh = Unit::DataPlayer::NewProfile(g.now);
+    ShortGunAdsRead(fresh);
+    EXPECT_EQ(g.StoredDocument(), fresh.ToJson());
 
     // The rejected document is in a sealed copy beside the store.
     std::vector<std::filesystem::path> copies;
@@ -277,7 +289,9 @@ TEST(ProfileStore, AnUnreadableFileNeverStopsTheGame) {
         TempDir::WriteBytes(dir.Path() / "prefs.bin", bytes);
         PlayerGame g({}, OpenIn(dir));
         EXPECT_TRUE(g.Player().IsInitialize);
-        EXPECT_EQ(g.StoredDocument(), Unit::DataPlayer::NewProfile(g.now).ToJson());
+        Unit::DataPlayer fresh = Unit::DataPlayer::NewProfile(g.now);
+    ShortGunAdsRead(fresh);
+    EXPECT_EQ(g.StoredDocument(), fresh.ToJson());
         // The new profile reached the disk.
         EXPECT_EQ(StoredOnDisk(dir.Path()), g.StoredDocument());
     }

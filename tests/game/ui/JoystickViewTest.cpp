@@ -32,6 +32,8 @@ bool Active(const Engine::UIElement* e) {
 TEST(JoystickView, ShowsTheBaseKnobAndHeadingOfTheDrag) {
     PlayerGame g;
     g.StartRun();
+    // The home screen has closed (it takes presses while it animates out).
+    g.RealSeconds(0.3f);
     JoyStick& joy = *g.scene.joystick;
     UI::JoystickView& view = View(g.world);
     g.Frames(1);

@@ -15,6 +15,8 @@
 #include "game/ui/UIPopupEndGame.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectSkill.h"
+#include "game/ui/UISelectVehicle.h"
+#include "engine/ui/UISystem.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -127,5 +129,40 @@ TEST(OneLanguage, EveryScreenOfARunSpeaksTheActiveLanguageOnly) {
         readAll("endless entry");
         for (const auto& [screen, text] : read) EXPECT_EQ(Fault(text, language), "") << screen << ": " << text;
         EXPECT_GT(read.size(), 20u);
+    }
+}
+
+// The home screen and its popups, read in each language; the language choice names each language in its own
+// script, so it is the one place where the other language's writing shows.
+TEST(OneLanguage, TheHomeScreenAndItsPopupsSpeakTheActiveLanguageOnly) {
+    for (const std::string language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        LanguageGame g(language);
+        Manager::UIManager& ui = *Manager::UIManager::Instance;
+        std::vector<std::pair<std::string, std::string>> read;
+        auto readAll = [&](const char* screen) {
+            for (const std::string& t : g.Visible()) read.emplace_back(screen, t);
+        };
+        g.loop.RunFrames(200);
+        readAll("home");
+        ui.OpenHomeSetting();
+        g.loop.RunFrames(20);
+        Engine::UISystem& taps = Engine::UISystem::Of(g.world);
+        const std::string english = taps.TextOf("UIHomeSetting/Panel/LanguageChoice/English");
+        const std::string chinese = taps.TextOf("UIHomeSetting/Panel/LanguageChoice/Chinese");
+        for (const std::string& t : g.Visible())
+            if (t != english && t != chinese) read.emplace_back("settings", t);
+        ui.uIHomeSetting->Hide();
+        g.loop.RunFrames(20);
+        ui.OpenSelectCarPopup();
+        g.loop.RunFrames(20);
+        // Every vehicle of the carousel, whatever its state.
+        auto* garage = static_cast<UI::UISelectVehicle*>(ui.uISelectVehicle);
+        for (int i = 0; i < 7; ++i) {
+            readAll("garage");
+            garage->NextCar();
+        }
+        for (const auto& [screen, text] : read) EXPECT_EQ(Fault(text, language), "") << screen << ": " << text;
+        EXPECT_GT(read.size(), 40u);
     }
 }

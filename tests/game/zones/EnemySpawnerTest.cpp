@@ -74,7 +74,8 @@ TEST(EnemySpawner, EachFrameUpdatesTheEnemiesActiveWhenItBegins) {
 TEST(EnemySpawner, EndGameReturnsEveryEnemyAndStopsTheWaves) {
     EnemyGame g(Busy());
     const size_t tickListeners = g.world.Bus().ListenerCount(Constant::GAME_TICK_EVENT);
-    const size_t updateListeners = g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT);
+    // Less the home screen's, which drives the vehicle behind it and stops when a run starts.
+    const size_t updateListeners = g.world.Bus().ListenerCount(Constant::TIMER_UPDATE_EVENT) - 1;
     g.StartRun();
     g.Player().SetImortal();
     // The in-run display follows the tick too while the run is shown.
