@@ -1,5 +1,6 @@
 #pragma once
 // The simulated platform services of one world: network reachability, the rewarded-advertisement service,
+// the store's review flow and web addresses,
 // analytics and install attribution. A world service: the application installs it with its options before
 // the scene is built; otherwise the first use installs the defaults (network reachable, showings that
 // complete, nothing written to disk), which is what tests get.
@@ -16,6 +17,7 @@
 #include "engine/platform/AttributionService.h"
 #include "engine/platform/JsonLinesSink.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/StoreServices.h"
 
 namespace Engine {
 
@@ -47,6 +49,8 @@ public:
     AdService& Ads() { return ads_; }
     AnalyticsService& Analytics() { return analytics_; }
     AttributionService& Attribution() { return attribution_; }
+    ReviewService& Review() { return review_; }
+    UrlOpener& Url() { return url_; }
     JsonLinesSink& Sink() { return *sink_; }
 
 private:
@@ -56,6 +60,8 @@ private:
     AdService ads_;
     AnalyticsService analytics_;
     AttributionService attribution_;
+    ReviewService review_;
+    UrlOpener url_{network_};
 };
 
 }  // namespace Engine

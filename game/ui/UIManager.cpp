@@ -1,6 +1,7 @@
 #include "game/pickups/Pickups.h"
 #include "game/ui/UIManager.h"
 
+#include "engine/core/AppEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -25,9 +26,12 @@ namespace Manager {
 void UIManager::Awake() {
     Instance = this;
     rateUsDespawn = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
+    focusListener = GetWorld().Bus().Listen<int>(
+        Engine::AppEvents::ApplicationFocus, [this](int focused) { OnApplicationFocus(focused != 0); }, this);
 }
 
 void UIManager::OnDestroy() {
+    GetWorld().Bus().StopListening(Engine::AppEvents::ApplicationFocus, focusListener);
     if (rateUsDespawn) rateUsDespawn->Dispose();
     if (Instance == this) Instance = nullptr;
 }
@@ -102,6 +106,17 @@ void UIManager::ShowPopupOpenChestBoss() {
 void UIManager::PauseGame() {
     ShowScreen(uIPauseInGame);
 }
+void UIManager::OnApplicationFocus(bool focused) {
+    // Coming back leaves the pause screen up: the player goes on when ready.
+    if (!focused && CanPauseNow()) PauseGame();
+}
+
+bool UIManager::CanPauseNow() const {
+    const auto* gm = GameplayManager::Get();
+    return gm && gm->State() == GameState::Gameplay && !currentGameUI &&
+           gm->CurrentGameplayType() != GameType::Tutorial;
+}
+
 void UIManager::ShowUIIngame() {
     ShowScreen(uIInGame);
 }
@@ -243,10 +258,7 @@ void UIManager::UpdatePending() {
 
 void UIManager::UpdateBackKey() {
     if (!GetWorld().GetInput().KeyHeld(Engine::Key::Escape)) return;
-    auto* gm = GameplayManager::Get();
-    if (gm && gm->State() == GameState::Gameplay && !currentGameUI &&
-        gm->CurrentGameplayType() != GameType::Tutorial)
-        PauseGame();
+    if (CanPauseNow()) PauseGame();
     // A screen opened just now is still opening and cannot go back yet.
     if (currentGameUI && currentGameUI->IsActiveBackButton && currentGameUI->CanBack()) currentGameUI->Hide();
 }
