@@ -61,9 +61,9 @@ UIPauseSkillSlot& UIPauseSkillSlot::Build(Engine::World& world, Engine::UIElemen
     slot.Icon = &icon.GetGameObject().AddComponent<Engine::Image>(Engine::Color::White(), "");
     slot.Icon->SetRaycastTarget(false);
     // The stars in a row under the icon, as many as the longest skill has levels.
-    Engine::UIElement& row = Kit::Element(world, "Stars", &box, {0, -62}, {130, 26});
-    const float size = 22.0f;
-    const float step = stars > 1 ? std::min(size + 2.0f, (130.0f - size) / static_cast<float>(stars - 1)) : 0.0f;
+    Engine::UIElement& row = Kit::Element(world, "Stars", &box, {0, -64}, {130, 30});
+    const float size = 28.0f;
+    const float step = stars > 1 ? std::min(size - 2.0f, (130.0f - size) / static_cast<float>(stars - 1)) : 0.0f;
     const float start = (130.0f - (step * static_cast<float>(stars - 1) + size)) / 2.0f;
     for (int i = 0; i < stars; ++i)
         slot.listStars.push_back(

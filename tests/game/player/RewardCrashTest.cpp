@@ -23,9 +23,9 @@ using Unit::ProfileStore;
 using Utils::DateTime;
 
 const DateTime Start = Utc(2026, 5, 1, 0, 0, 30);
-// Each turn of the saver comes an hour and a second after the last, so every turn has a free spin and a
-// new game day every 24 turns.
-constexpr double Step = 3601.0;
+// Each turn of the child comes a day and a second after the last: a new game day (with a gift, for the
+// calendar's first seven) and a free spin every turn.
+constexpr double Step = 86401.0;
 constexpr int WheelPrize = 1000;
 
 // Day d's gift is the bit d-1, so the coins below 1000 say which gifts were paid.
@@ -33,15 +33,14 @@ int Gift(int day) {
     return 1 << (day - 1);
 }
 
-// Runs in the forked child: plays on from what is stored (the next turn an hour and a second after the
-// last free spin) and grants rewards as the popups do, until killed.
+// Runs in the forked child: from a first launch, grants rewards as the popups do, turn after turn, until
+// killed.
 [[noreturn]] void GrantForever(const std::filesystem::path& dir, int readyFd) {
     spdlog::set_level(spdlog::level::off);
     try {
         DateTime now = Start;
         ProfileStore profiles(Engine::PreferenceStore::Open(dir), [&now] { return now; });
         DataPlayer profile = profiles.Load().profile;
-        if (profile.nextFreeLuckyWheel.Ticks() > 0) now = profile.nextFreeLuckyWheel.AddHours(-1);
         for (bool first = true;; first = false) {
             now = now.AddSeconds(Step);
             if (profile.CheckNewDay(profiles.Now()) && !profiles.Save(profile)) ::_exit(2);
@@ -62,12 +61,12 @@ int Gift(int day) {
 
 TEST(RewardCrash, AKilledGameNeverGrantsARewardTwiceNorLosesOneItSaved) {
     TempDir tmp;
-    const std::filesystem::path dir = tmp.Path() / "data";
     std::mt19937 rng(20261225);
     std::uniform_int_distribution<int> delayMicros(0, 20000);
-    long lastSpins = 0;
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // A new player each round, so that every round has the seven gifts to give.
+        const std::filesystem::path dir = tmp.Path() / ("data" + std::to_string(round));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t pid = ::fork();
@@ -88,7 +87,9 @@ TEST(RewardCrash, AKilledGameNeverGrantsARewardTwiceNorLosesOneItSaved) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
 
         ProfileStore profiles(Engine::PreferenceStore::Open(dir), [] { return Start; });
-        const DataPlayer profile = profiles.Load().profile;
+        const ProfileStore::Loaded loaded = profiles.Load();
+        ASSERT_EQ(loaded.source, ProfileStore::Source::Stored);
+        const DataPlayer& profile = loaded.profile;
         // The gifts paid are exactly the days marked taken.
         int gifts = 0;
         for (int day = 1; day <= 7; ++day)
@@ -99,7 +100,6 @@ TEST(RewardCrash, AKilledGameNeverGrantsARewardTwiceNorLosesOneItSaved) {
         const long spins = static_cast<long>((profile.nextFreeLuckyWheel.UtcTicks() - Start.UtcTicks()) /
                                              DateTime::TicksPerSecond / static_cast<long>(Step));
         EXPECT_EQ(profile.currentCoin / WheelPrize, spins);
-        EXPECT_GT(spins, lastSpins);  // a finished save is never lost, and each round saved at least once
-        lastSpins = spins;
+        EXPECT_GE(spins, 1);  // the first turn, finished before the kill, is never lost
     }
 }
