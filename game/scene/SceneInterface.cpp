@@ -26,6 +26,7 @@
 #include "game/ui/PopupLuckyWheel.h"
 #include "game/ui/PopupRate.h"
 #include "game/ui/PopupShop.h"
+#include "game/ui/PopupTut.h"
 #include "game/ui/UIPauseInGame.h"
 #include "game/ui/UIPopupMoreGames.h"
 #include "game/ui/UIPopupEndless.h"
@@ -120,6 +121,8 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.popupShop = &UI::PopupShop::Build(world, root, content.rewards);
     ui.popupRate = &UI::PopupRate::Build(world, root);
     ui.popupMoreGames = &UI::UIPopupMoreGames::Build(world, root);
+    // The tutorial's instructions, above the other screens.
+    ui.popupTut = &UI::PopupTut::Build(world, root);
     if (scene.player)
         scene.player->showRevivalScreen = [] {
             if (auto* screens = Manager::UIManager::Get()) screens->ShowPopupDie();

@@ -63,6 +63,8 @@ public:
     UI::UIBase* popupLuckyWheel = nullptr;
     UI::UIBase* popupDailyLogin = nullptr;
     UI::UIBase* popupRate = nullptr;
+    // The tutorial's instruction popup (opened by the tutorial only).
+    UI::UIBase* popupTut = nullptr;
 
     // ---- Shared effects ----
     Engine::Image* flashImage = nullptr;
