@@ -1,8 +1,9 @@
 #pragma once
 // The simulated platform services of one world: network reachability, the rewarded-advertisement service,
-// analytics, install attribution and vibration. A world service: the application installs it with its
-// options before the scene is built; otherwise the first use installs the defaults (network reachable,
-// showings that complete, nothing written to disk), which is what tests get.
+// the store's review flow and web addresses, analytics, install attribution and vibration. A world
+// service: the application installs it with its options before the scene is built; otherwise the first use
+// installs the defaults (network reachable, showings that complete, nothing written to disk), which is what
+// tests get.
 //
 //   Engine::PlatformServices::Options options;
 //   options.dataDir = dataDir;                      // analytics.jsonl and install_id go here
@@ -16,6 +17,7 @@
 #include "engine/platform/AttributionService.h"
 #include "engine/platform/JsonLinesSink.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/StoreServices.h"
 #include "engine/platform/VibrationService.h"
 
 namespace Engine {
@@ -49,6 +51,8 @@ public:
     AnalyticsService& Analytics() { return analytics_; }
     AttributionService& Attribution() { return attribution_; }
     VibrationService& Vibration() { return vibration_; }
+    ReviewService& Review() { return review_; }
+    UrlOpener& Url() { return url_; }
     JsonLinesSink& Sink() { return *sink_; }
 
 private:
@@ -59,6 +63,8 @@ private:
     AnalyticsService analytics_;
     AttributionService attribution_;
     VibrationService vibration_;
+    ReviewService review_;
+    UrlOpener url_{network_};
 };
 
 }  // namespace Engine

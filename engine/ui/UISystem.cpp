@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/NullPainter.h"
 #include "engine/ui/PointerReceiver.h"
+#include "engine/ui/SortingOverride.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 
@@ -24,10 +26,25 @@ CanvasGroup* ActiveGroup(const GameObject& go) {
     return g && g->IsActiveAndEnabled() ? g : nullptr;
 }
 
-void DrawNode(GameObject& go, float alpha, UIPainter& painter) {
+bool Lifted(const GameObject& go) {
+    const SortingOverride* o = go.GetComponent<SortingOverride>();
+    return o && o->IsActiveAndEnabled();
+}
+
+// A lifted subtree met in a canvas's walk, with the alpha it inherits there.
+struct LiftedNode {
+    GameObject* go;
+    float alpha;
+};
+
+void DrawNode(GameObject& go, float alpha, UIPainter& painter, std::vector<LiftedNode>* lifted) {
     if (!go.ActiveInHierarchy()) return;
     const UIElement* e = go.GetComponent<UIElement>();
     if (!e) return;
+    if (lifted && Lifted(go)) {
+        lifted->push_back({&go, alpha});
+        return;
+    }
     if (const CanvasGroup* g = ActiveGroup(go)) alpha *= g->Alpha();
     // Alpha only multiplies down the tree: nothing below a fully faded element shows.
     if (alpha <= 0.0f) return;
@@ -53,17 +70,33 @@ void DrawNode(GameObject& go, float alpha, UIPainter& painter) {
         graphic->Draw(painter, box, state);
     }
     // Painters only draw, so the tree cannot change under this walk.
-    for (Transform* child : go.GetTransform().Children()) DrawNode(child->GetGameObject(), alpha, painter);
+    for (Transform* child : go.GetTransform().Children())
+        DrawNode(child->GetGameObject(), alpha, painter, lifted);
 }
 
-Graphic* RaycastNode(GameObject& go, Vector2 screen) {
+// The lifted subtrees under `go` (not inside one another), in drawing order.
+void CollectLifted(GameObject& go, std::vector<GameObject*>& out) {
+    if (!go.ActiveInHierarchy()) return;
+    if (Lifted(go)) {
+        out.push_back(&go);
+        return;
+    }
+    for (Transform* child : go.GetTransform().Children()) CollectLifted(child->GetGameObject(), out);
+}
+
+int LiftOrder(const GameObject* go) {
+    return go->GetComponent<SortingOverride>()->order;
+}
+
+Graphic* RaycastNode(GameObject& go, Vector2 screen, bool skipLifted) {
     if (!go.ActiveInHierarchy()) return nullptr;
     const UIElement* e = go.GetComponent<UIElement>();
     if (!e) return nullptr;
+    if (skipLifted && Lifted(go)) return nullptr;
     if (const CanvasGroup* g = ActiveGroup(go); g && !g->BlocksRaycasts()) return nullptr;
     const auto& children = go.GetTransform().Children();
     for (size_t i = children.size(); i-- > 0;)
-        if (Graphic* hit = RaycastNode(children[i]->GetGameObject(), screen)) return hit;
+        if (Graphic* hit = RaycastNode(children[i]->GetGameObject(), screen, skipLifted)) return hit;
     const auto& components = go.Components();
     for (size_t i = components.size(); i-- > 0;) {
         auto* graphic = dynamic_cast<Graphic*>(components[i].get());
@@ -126,15 +159,27 @@ void UISystem::UpdateLayout() {
 
 Graphic* UISystem::Raycast(Vector2 screen) {
     std::vector<Canvas*> order = Canvases();
-    for (size_t i = order.size(); i-- > 0;)
-        if (Graphic* hit = RaycastNode(order[i]->GetGameObject(), screen)) return hit;
+    for (size_t i = order.size(); i-- > 0;) {
+        std::vector<GameObject*> lifted;
+        CollectLifted(order[i]->GetGameObject(), lifted);
+        std::stable_sort(lifted.begin(), lifted.end(),
+                         [](const GameObject* a, const GameObject* b) { return LiftOrder(a) < LiftOrder(b); });
+        for (size_t k = lifted.size(); k-- > 0;)
+            if (Graphic* hit = RaycastNode(*lifted[k], screen, false)) return hit;
+        if (Graphic* hit = RaycastNode(order[i]->GetGameObject(), screen, true)) return hit;
+    }
     return nullptr;
 }
 
 void UISystem::Draw(UIPainter& painter) {
     for (Canvas* c : Canvases()) {
         c->UpdateLayout();
-        DrawNode(c->GetGameObject(), 1.0f, painter);
+        std::vector<LiftedNode> lifted;
+        DrawNode(c->GetGameObject(), 1.0f, painter, &lifted);
+        std::stable_sort(lifted.begin(), lifted.end(), [](const LiftedNode& a, const LiftedNode& b) {
+            return LiftOrder(a.go) < LiftOrder(b.go);
+        });
+        for (const LiftedNode& n : lifted) DrawNode(*n.go, n.alpha, painter, nullptr);
     }
 }
 

@@ -160,6 +160,11 @@ bool Autopilot::HandleScreens() {
         AnswerRevival(*die);
         return true;
     }
+    // A run paused behind the pilot's back (the window lost its focus) goes on.
+    if (ui->uIPauseInGame && ui->uIPauseInGame->IsOpen()) {
+        if (Ready(*ui->uIPauseInGame)) Tap("UIPauseInGame/Panel/ButtonContinue");
+        return true;
+    }
     for (UI::UIBase* screen : {ui->uIPopupWin, ui->uIPopupLose}) {
         if (auto* end = dynamic_cast<UI::UIPopupEndGame*>(screen); end && end->IsOpen()) {
             TakeReward(*end);

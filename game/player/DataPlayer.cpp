@@ -555,6 +555,28 @@ bool DataPlayer::AddCoinPackAd() {
     return coinPackAdsToday == Utils::Constant::COIN_PACK_ADS_DAILY;
 }
 
+bool DataPlayer::TakeDailyLoginGift(int coins) {
+    if (dailyLoginToDay < 1 || dailyLoginToDay > static_cast<int>(dailyLoginReceived.size()) ||
+        IsReceivedToDayGift())
+        return false;
+    AddCoin(coins);
+    SetReceivedDailyLoginGift();
+    return true;
+}
+
+bool DataPlayer::GrantWheelPrize(int coins, bool free, DateTime now, double spinSeconds) {
+    if (free && !IsFreeLuckyWheel(now)) return false;
+    AddCoin(coins);
+    if (free) SetNextFreeWheel(now.AddSeconds(spinSeconds));
+    return true;
+}
+
+bool DataPlayer::CountCoinPackAd(int packCoins) {
+    if (coinPackAdsToday >= Utils::Constant::COIN_PACK_ADS_DAILY) return false;
+    if (AddCoinPackAd()) AddCoin(packCoins);
+    return true;
+}
+
 bool DataPlayer::IsFreeLuckyWheel(DateTime now) const {
     return now.UtcTicks() > nextFreeLuckyWheel.UtcTicks();
 }

@@ -155,6 +155,20 @@ public:
     bool IsFreeLuckyWheel(Utils::DateTime now) const;
     void SetNextFreeWheel(Utils::DateTime now);
 
+    // ---- Rewards granted in one change, so that one save holds both the coins and the mark that they were
+    // given: a game killed before that save has given nothing and may give it again, one killed after it
+    // has given it and never gives it twice ----
+    // Today's gift of `coins`: the coins and today's day taken. False (no change) when today's gift is
+    // already taken or today is outside the calendar.
+    bool TakeDailyLoginGift(int coins);
+    // A wheel prize of `coins`, granted at `now` as the wheel starts turning; a free spin also starts the
+    // hour to the next free one from when the wheel stops, `spinSeconds` later. False (no change) for a
+    // free spin while none is due.
+    bool GrantWheelPrize(int coins, bool free, Utils::DateTime now, double spinSeconds = 0.0);
+    // One of the day's shop advertisements; the one that completes the day's views adds the pack's
+    // `packCoins`. False (no change) once the day's views are complete.
+    bool CountCoinPackAd(int packCoins);
+
 private:
     void MarkChanged() { needsSave = true; }
 

@@ -1,5 +1,7 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -298,6 +300,57 @@ void Player::AddCoin(int val) {
     playerData.AddCoin(val);
     SaveIfChanged();
     GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE);
+}
+
+Utils::DateTime Player::Now() const {
+    // Without a store the profile lives in memory only, and so does its day: the start of the calendar.
+    return profileStore ? profileStore->Now() : Utils::DateTime();
+}
+
+bool Player::IsDailyGiftWaiting() const {
+    return playerData.dailyLoginToDay >= 1 && !playerData.IsReceivedToDayGift();
+}
+
+bool Player::IsFreeLuckyWheel() const {
+    return playerData.IsFreeLuckyWheel(Now());
+}
+
+long long Player::SecondsToFreeLuckyWheel() const {
+    const Utils::DateTime now = Now();
+    if (playerData.IsFreeLuckyWheel(now)) return 0;
+    return (playerData.nextFreeLuckyWheel.UtcTicks() - now.UtcTicks()) / Utils::DateTime::TicksPerSecond;
+}
+
+long long Player::CooldownNewDay() const {
+    return playerData.CooldownNewDay(Now());
+}
+
+int Player::CoinPackAdsLeft() const {
+    return std::max(0, Utils::Constant::COIN_PACK_ADS_DAILY - playerData.coinPackAdsToday);
+}
+
+bool Player::TakeDailyLoginGift(int coins) {
+    if (!playerData.TakeDailyLoginGift(coins)) return false;
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE);
+    return true;
+}
+
+bool Player::GrantWheelPrize(int coins, bool free, double spinSeconds) {
+    if (!playerData.GrantWheelPrize(coins, free, Now(), spinSeconds)) return false;
+    SaveIfChanged();
+    return true;
+}
+
+void Player::AnnounceCoins() {
+    GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE);
+}
+
+bool Player::CountCoinPackAd(int packCoins) {
+    if (!playerData.CountCoinPackAd(packCoins)) return false;
+    SaveIfChanged();
+    GetWorld().Bus().Emit(Utils::Constant::ON_COINS_CHANGE);
+    return true;
 }
 
 void Player::AddEndlessKey(int val) {

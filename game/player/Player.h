@@ -196,6 +196,29 @@ public:
     // The game day's rollover (every load and every tick of the timer system).
     void CheckNewDay();
 
+    // ---- Daily login, lucky wheel and the shop's coin pack ----
+    // The time the day rules read (the platform's UTC clock, never behind the latest time seen).
+    Utils::DateTime Now() const;
+    // Today's gift can still be taken (the home screen's mark on the daily-login button).
+    bool IsDailyGiftWaiting() const;
+    // A free spin of the wheel is due (the home screen's mark on the wheel button).
+    bool IsFreeLuckyWheel() const;
+    // Whole seconds to the next free spin; 0 while one is due.
+    long long SecondsToFreeLuckyWheel() const;
+    // Whole seconds to the next game day.
+    long long CooldownNewDay() const;
+    // Views of the shop's coin pack still open today (the home screen's mark on the shop button).
+    int CoinPackAdsLeft() const;
+    // Each grants coins and marks them given in one save, then "ON_COINS_CHANGE"; false when there was
+    // nothing to grant (today's gift already taken, no free spin due, the day's views complete).
+    bool TakeDailyLoginGift(int coins);
+    bool CountCoinPackAd(int packCoins);
+    // The same for a wheel prize, saved as the spin starts; the coins are announced (AnnounceCoins) when
+    // the wheel stops on them.
+    bool GrantWheelPrize(int coins, bool free, double spinSeconds);
+    // "ON_COINS_CHANGE": the coin counters show the profile's coins.
+    void AnnounceCoins();
+
     // ---- Vehicles (the garage calls these) ----
     void UnlockCar(EVehicleType t);
     void SelectCar(EVehicleType t);

@@ -9,6 +9,14 @@ ProfileStore::ProfileStore(std::unique_ptr<Engine::PreferenceStore> storeValue, 
     : store(std::move(storeValue)), clock(std::move(clockValue)) {
     if (!store) store = Engine::PreferenceStore::InMemory();
     if (!clock) clock = [] { return Utils::DateTime(); };
+    if (auto seen = store->GetString(LatestSeenKey()))
+        if (auto parsed = Utils::DateTime::ParseIso(*seen)) latestSeen = parsed->ToUniversalTime();
+}
+
+Utils::DateTime ProfileStore::Now() const {
+    const Utils::DateTime now = clock().ToUniversalTime();
+    if (now.Ticks() > latestSeen.Ticks()) latestSeen = now;
+    return latestSeen;
 }
 
 ProfileStore::Loaded ProfileStore::Load() {
@@ -57,6 +65,8 @@ ProfileStore::Loaded ProfileStore::Load() {
 
 bool ProfileStore::Save(DataPlayer& profile) {
     store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
+    // In the same write as the document: the time that decided its day is never behind it.
+    store->SetString(LatestSeenKey(), latestSeen.ToIsoString());
     profile.ClearNeedsSave();
     return Retry();
 }

@@ -40,7 +40,12 @@ public:
 
     Engine::PreferenceStore& Store() { return *store; }
     const Engine::PreferenceStore& Store() const { return *store; }
-    Utils::DateTime Now() const { return clock(); }
+    // The time the profile's day rules read: the clock, but never earlier than the latest time this
+    // profile has seen (kept in the store with every save), so that setting the machine's clock back gives
+    // no second gift or free spin of a day that has already been had.
+    Utils::DateTime Now() const;
+    // The latest time the profile has seen, as a UTC time.
+    Utils::DateTime LatestSeen() const { return latestSeen; }
 
     // Reads the profile as the game starts with it: the stored document, or on first launch a new profile
     // (saved at once). A stored document that is not a profile is kept aside with a log line and a new
@@ -88,6 +93,8 @@ public:
     // Where the text of a rejected document is kept when no copy of the store's file can be made (a store
     // without a file, or a failed copy).
     static std::string RejectedKey() { return std::string(Utils::Constant::PLAYER_DATA) + ".rejected"; }
+    // Where the latest time seen is kept, beside the profile document (whose keys are fixed).
+    static std::string LatestSeenKey() { return std::string(Utils::Constant::PLAYER_DATA) + ".seen"; }
 
     // A document holds at most this much text; a larger file is not a profile.
     static constexpr std::size_t MaxDocumentBytes = 1u << 20;
@@ -95,6 +102,7 @@ public:
 private:
     std::unique_ptr<Engine::PreferenceStore> store;
     Clock clock;
+    mutable Utils::DateTime latestSeen;
     bool savePending = false;
     std::string lastSaveError;
 };

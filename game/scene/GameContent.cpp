@@ -169,6 +169,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
         c.joystick = ReadJoystick(scene.Root().Object("joystick"));
         c.physics = ReadPhysics(scene.Root().Object("physics"));
         c.pickups = ReadPickups(scene.Root().Object("pickups", false));
+        c.rewards = UI::HomeRewards::FromJson(scene.Root().Object("rewards", false));
         c.sceneDoc = std::make_shared<const nlohmann::json>(*scene.Root().Raw());
         // The sections read by scene components are checked here too, on throwaway components, so that
         // `content check` and start-up report their faults before anything runs.

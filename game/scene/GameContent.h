@@ -18,6 +18,7 @@
 #include "game/scene/EffectContent.h"
 #include "game/skills/SkillContent.h"
 #include "game/skills/WeaponContent.h"
+#include "game/ui/HomeRewards.h"
 #include "game/zones/DataZone.h"
 
 namespace Game {
@@ -88,6 +89,8 @@ struct GameContent {
     JoystickConfig joystick;
     PhysicsConfig physics;
     PickupConfig pickups;
+    // The home screen's rewards ("rewards" in scene.json).
+    UI::HomeRewards rewards;
     // The whole of content/scene.json, for the scene's components that read their own sections.
     std::shared_ptr<const nlohmann::json> sceneDoc;
     Data::DataZone zones;

@@ -26,6 +26,13 @@
 #include "game/ui/UIHomeSetting.h"
 #include "game/ui/UISelectVehicle.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/PopupDailyLogin.h"
+#include "game/ui/PopupLuckyWheel.h"
+#include "game/ui/PopupRate.h"
+#include "game/ui/PopupShop.h"
+#include "game/ui/PopupTut.h"
+#include "game/ui/UIPauseInGame.h"
+#include "game/ui/UIPopupMoreGames.h"
 #include "game/ui/UIPopupEndless.h"
 #include "game/ui/UIPopupLose.h"
 #include "game/ui/UIPopupOpenChest.h"
@@ -117,8 +124,18 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     ui.uIPopupWin = &UI::UIPopupWin::Build(world, root);
     ui.uIPopupLose = &UI::UIPopupLose::Build(world, root);
     ui.uIPopupOpenChest = &UI::UIPopupOpenChest::Build(world, root, MostStars(content.skills.dataSkill));
+    ui.uIPauseInGame = &UI::UIPauseInGame::Build(world, root, Utils::Constant::MAX_SKILL_STLOT,
+                                                 MostStars(content.skills.dataSkill));
     // The entry to the endless mode.
     ui.popupEndless = &UI::UIPopupEndless::Build(world, root);
+    // The home screen's reward popups.
+    ui.popupDailyLogin = &UI::PopupDailyLogin::Build(world, root, content.rewards);
+    ui.popupLuckyWheel = &UI::PopupLuckyWheel::Build(world, root, content.rewards);
+    ui.popupShop = &UI::PopupShop::Build(world, root, content.rewards);
+    ui.popupRate = &UI::PopupRate::Build(world, root);
+    ui.popupMoreGames = &UI::UIPopupMoreGames::Build(world, root);
+    // The tutorial's instructions, above the other screens.
+    ui.popupTut = &UI::PopupTut::Build(world, root);
     if (scene.player)
         scene.player->showRevivalScreen = [] {
             if (auto* screens = Manager::UIManager::Get()) screens->ShowPopupDie();

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "engine/core/AppEvents.h"
 #include "game/pickups/Pickups.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -33,9 +33,12 @@ namespace Manager {
 void UIManager::Awake() {
     Instance = this;
     rateUsDespawn = std::make_unique<Engine::TimerGroup>(GetWorld().GetTimers());
+    focusListener = GetWorld().Bus().Listen<int>(
+        Engine::AppEvents::ApplicationFocus, [this](int focused) { OnApplicationFocus(focused != 0); }, this);
 }
 
 void UIManager::OnDestroy() {
+    GetWorld().Bus().StopListening(Engine::AppEvents::ApplicationFocus, focusListener);
     if (rateUsDespawn) rateUsDespawn->Dispose();
     if (Instance == this) Instance = nullptr;
 }
@@ -116,6 +119,17 @@ void UIManager::ShowPopupOpenChestBoss() {
 void UIManager::PauseGame() {
     ShowScreen(uIPauseInGame);
 }
+void UIManager::OnApplicationFocus(bool focused) {
+    // Coming back leaves the pause screen up: the player goes on when ready.
+    if (!focused && CanPauseNow()) PauseGame();
+}
+
+bool UIManager::CanPauseNow() const {
+    const auto* gm = GameplayManager::Get();
+    return gm && gm->State() == GameState::Gameplay && !currentGameUI &&
+           gm->CurrentGameplayType() != GameType::Tutorial;
+}
+
 void UIManager::ShowUIIngame() {
     ShowScreen(uIInGame);
 }
@@ -292,10 +306,7 @@ void UIManager::UpdatePending() {
 
 void UIManager::UpdateBackKey() {
     if (!GetWorld().GetInput().KeyHeld(Engine::Key::Escape)) return;
-    auto* gm = GameplayManager::Get();
-    if (gm && gm->State() == GameState::Gameplay && !currentGameUI &&
-        gm->CurrentGameplayType() != GameType::Tutorial)
-        PauseGame();
+    if (CanPauseNow()) PauseGame();
     // A screen opened just now is still opening and cannot go back yet.
     if (currentGameUI && currentGameUI->IsActiveBackButton && currentGameUI->CanBack()) currentGameUI->Hide();
 }

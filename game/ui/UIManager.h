@@ -64,6 +64,8 @@ public:
     UI::UIBase* popupLuckyWheel = nullptr;
     UI::UIBase* popupDailyLogin = nullptr;
     UI::UIBase* popupRate = nullptr;
+    // The tutorial's instruction popup (opened by the tutorial only).
+    UI::UIBase* popupTut = nullptr;
 
     // ---- Shared effects ----
     Engine::Image* flashImage = nullptr;
@@ -109,6 +111,8 @@ public:
     void ShowPopupSelectSkill() override;
     void ShowPopupOpenChestBoss() override;
     void PauseGame();
+    // The window lost (false) or regained (true) the focus: a run in play pauses, as with the back key.
+    void OnApplicationFocus(bool focused);
     void ShowUIIngame();
     void OpenHomeSetting();
     void OpenSelectCarPopup();
@@ -134,7 +138,8 @@ public:
     // 30 coin icons fly from `startRect` to the coin counter.
     void PlayFxCoin(Engine::UIElement& startRect);
     void OnRateUsTimer();
-    bool CanShowRate() const { return canShowRate; }
+    // The rating prompt is due and the player has not rated yet.
+    bool CanShowRate() const { return canShowRate && !Rated(); }
 
     // ---- Tester mode ----
     bool tester = false;
@@ -153,6 +158,8 @@ private:
     void UpdatePending();
     void UpdateBackKey();
     void UpdateHack(float dt);
+    // A run is in play with no popup open and not the tutorial: the back key or a lost focus pauses it.
+    bool CanPauseNow() const;
     void StartRateTimer();
     // The player has rated the game (profile flag).
     bool Rated() const;
@@ -160,6 +167,7 @@ private:
     UI::UIBase* pendingUI = nullptr;
     std::unique_ptr<Engine::TimerGroup> rateUsDespawn;
     bool canShowRate = false;
+    uint64_t focusListener = 0;
     float hackTimer = 0.0f;
     int hackCounter = 0;
 };

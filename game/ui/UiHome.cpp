@@ -23,6 +23,7 @@
 #include "game/support/ResolutionManager.h"
 #include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupMoreGames.h"
 #include "game/ui/UIText.h"
 #include "game/ui/UiGlobalUpgradeItem.h"
 #include "game/zones/MapController.h"
@@ -66,7 +67,7 @@ void UiHome::InitUI() {
     if (buttonMoreGame)
         buttonMoreGame->GetGameObject().SetActive(Manager::UIManager::Get() &&
                                                   Manager::UIManager::Get()->popupMoreGames &&
-                                                  Orrin::SDK::GetBoolConfig("ActiveMoreGames", false));
+                                                  UIPopupMoreGames::IsAvailable(GetWorld()));
     if (upgradePanel) upgradePanel->SetAnchoredPosition({0.0f, 50.0f});
     if (auto* resolution = Manager::ResolutionManager::Get()) resolution->ZoomInUiPanel();
     if (auto* ui = Manager::UIManager::Get(); ui && ui->CanShowRate()) OpenPopupRate();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/AppEvents.h"
+
 namespace Engine {
 
 void HeadlessLoop::RunFrames(int frames) {
@@ -19,6 +21,14 @@ bool HeadlessLoop::RunUntil(const std::function<bool()>& condition, int maxFrame
         world_.Step(step_);
     }
     return condition();
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+void HeadlessLoop::SetFocus(bool focused) {
+    world_.Bus().Emit(AppEvents::ApplicationFocus, focused ? 1 : 0);
 }
 
 }  // namespace Engine

@@ -17,6 +17,8 @@ public:
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
     float FrameStep() const { return step_; }
+    // The application gains or loses the focus, as a window would report it (AppEvents::ApplicationFocus).
+    void SetFocus(bool focused);
 
 private:
     World& world_;

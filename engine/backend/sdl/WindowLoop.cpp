@@ -21,6 +21,7 @@
 #include "engine/backend/sdl/SceneDrawer.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/Window.h"
+#include "engine/core/AppEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformServices.h"
@@ -93,6 +94,7 @@ struct WindowLoop::State {
         windowService->SetFocused(focused);
         const auto& cb = focused ? options.onFocusGained : options.onFocusLost;
         if (cb) cb();
+        world.Bus().Emit(AppEvents::ApplicationFocus, focused ? 1 : 0);
     }
 
     void PollEvents() {

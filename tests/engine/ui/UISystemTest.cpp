@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UITestKit.h"
+#include "engine/ui/SortingOverride.h"
 
 using namespace Engine;
 using UITest::ElementOf;
@@ -259,4 +260,29 @@ TEST(UISystemInput, ListenersCanBeRemovedByOwner) {
     EXPECT_EQ(screen, 1);
     EXPECT_EQ(sound, 2);
     EXPECT_EQ(close.ListenerCount(), 0u);
+}
+
+TEST(UISystemRaycast, ALiftedElementIsDrawnAndHitAboveTheOverlayAfterIt) {
+    Kit kit;
+    Image& panel = kit.Panel("Panel", nullptr, {500, 500}, {600, 600});
+    Image& button = kit.Panel("Button", &ElementOf(panel), {300, 300}, {100, 100});
+    Image& overlay = kit.Panel("Overlay", nullptr, {500, 500}, {1000, 1000});
+    button.SetColor({1, 0, 0, 1});
+    overlay.SetColor({0, 0, 0, 0.9f});
+    auto drawnLast = [&] {
+        UITest::RecordingPainter painter;
+        kit.ui.Draw(painter);
+        return painter.calls.back().color;
+    };
+    EXPECT_EQ(kit.ui.Raycast({500, 500}), &overlay);
+    EXPECT_EQ(drawnLast(), overlay.GetColor());
+
+    SortingOverride& lift = button.GetGameObject().AddComponent<SortingOverride>();
+    EXPECT_EQ(kit.ui.Raycast({500, 500}), &button);
+    EXPECT_EQ(kit.ui.Raycast({250, 250}), &overlay);  // the rest of the panel stays under the overlay
+    EXPECT_EQ(drawnLast(), button.GetColor());
+
+    lift.SetEnabled(false);
+    EXPECT_EQ(kit.ui.Raycast({500, 500}), &overlay);
+    EXPECT_EQ(drawnLast(), overlay.GetColor());
 }

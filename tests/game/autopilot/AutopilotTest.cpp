@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppEvents.h"
+#include "engine/core/EventBus.h"
 #include "game/autopilot/AutoplayRun.h"
 #include "game/autopilot/SkillPreference.h"
 #include "game/enemies/Enemy.h"
@@ -13,6 +15,7 @@
 #include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
 #include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIBase.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/zones/EnemySpawner.h"
@@ -139,4 +142,16 @@ TEST(Autopilot, TapsTheBestCardOnTheSkillChoiceScreen) {
         run.Frame();
         EXPECT_GE(Manager::SkillController::Instance->GetCurrentLevel(screen->currentCode), 1);
     }
+}
+
+TEST(Autopilot, GoesOnWithARunThatALostFocusPaused) {
+    const Game::GameContent content = QuietZones();
+    AutoplayRun run(content, EnemiesOnly());
+    UntilRunStarts(run);
+    run.World().Bus().Emit(Engine::AppEvents::ApplicationFocus, 0);
+    const Manager::UIManager& ui = *Manager::UIManager::Instance;
+    ASSERT_TRUE(ui.uIPauseInGame->IsOpen());
+    for (int i = 0; i < 120 && ui.uIPauseInGame->GetGameObject().ActiveInHierarchy(); ++i) run.Frame();
+    EXPECT_FALSE(ui.uIPauseInGame->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(Manager::GameplayManager::Instance->State(), GameState::Gameplay);
 }

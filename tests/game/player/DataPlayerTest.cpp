@@ -261,3 +261,44 @@ TEST(DataPlayer, LuckyWheelIsFreeAtOnceAndThenHourly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reward that was not due changes nothing, so nothing is saved and no coins appear.
+TEST(DataPlayer, ARewardThatIsNotDueGrantsNothingAndAsksForNoSave) {
+    const DateTime noon = Utc(2024, 3, 10, 12);
+    const struct {
+        const char* name;
+        std::function<void(DataPlayer&)> before;
+        std::function<bool(DataPlayer&)> grant;
+    } cases[] = {
+        {"today's gift taken", [](DataPlayer& d) { d.SetReceivedDailyLoginGift(); },
+         [](DataPlayer& d) { return d.TakeDailyLoginGift(100); }},
+        {"a day outside the calendar", [](DataPlayer& d) { d.dailyLoginToDay = 9; },
+         [](DataPlayer& d) { return d.TakeDailyLoginGift(100); }},
+        {"the free spin used", [&](DataPlayer& d) { d.SetNextFreeWheel(noon); },
+         [&](DataPlayer& d) { return d.GrantWheelPrize(100, true, noon.AddHours(0.99)); }},
+        {"the day's three views done", [](DataPlayer& d) { d.coinPackAdsToday = 3; },
+         [](DataPlayer& d) { return d.CountCoinPackAd(500); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataPlayer d = Fresh();
+        c.before(d);
+        d.ClearNeedsSave();
+        EXPECT_FALSE(c.grant(d));
+        EXPECT_EQ(d.currentCoin, 0);
+        EXPECT_FALSE(d.NeedsSave());
+    }
+    // Due, each grants its coins and its mark together.
+    DataPlayer d = Fresh();
+    EXPECT_TRUE(d.TakeDailyLoginGift(100));
+    EXPECT_TRUE(d.IsReceivedToDayGift());
+    EXPECT_TRUE(d.GrantWheelPrize(40, true, noon, 4.0));
+    EXPECT_EQ(d.nextFreeLuckyWheel, noon.AddSeconds(4.0).AddHours(1));
+    EXPECT_TRUE(d.GrantWheelPrize(60, false, noon.AddSeconds(5)));
+    EXPECT_EQ(d.nextFreeLuckyWheel, noon.AddSeconds(4.0).AddHours(1));
+    EXPECT_EQ(d.currentCoin, 200);
+}
+
+}  // namespace

@@ -401,3 +401,24 @@ TEST(SessionZone, AWinOnTheLastZoneUnlocksNothingBeyondTheContent) {
     EXPECT_EQ(g.Player().PLayerData().maxMapUnlock, 5);
     EXPECT_EQ(g.Player().PLayerData().currentMap, 5);
 }
+
+TEST(ProfileStore, TheDayRulesNeverReadATimeBeforeTheLatestOneSavedEvenAfterARelaunch) {
+    TempDir dir;
+    Utils::DateTime clock = Utc(2026, 3, 2, 9);
+    {
+        ProfileStore store(OpenIn(dir), [&clock] { return clock; });
+        Unit::DataPlayer profile = store.Load().profile;
+        EXPECT_EQ(store.Now(), Utc(2026, 3, 2, 9));
+        // The machine's clock goes back: the latest time seen stands.
+        clock = Utc(2026, 3, 1, 9);
+        EXPECT_EQ(store.Now(), Utc(2026, 3, 2, 9));
+        ASSERT_TRUE(store.Save(profile));
+    }
+    // A relaunch with the clock still set back reads the latest time seen, and the profile's day stays.
+    ProfileStore store(OpenIn(dir), [&clock] { return clock; });
+    const Unit::DataPlayer profile = store.Load().profile;
+    EXPECT_EQ(store.Now(), Utc(2026, 3, 2, 9));
+    EXPECT_EQ(profile.nextDay, Utc(2026, 3, 3));
+    clock = Utc(2026, 3, 3, 0, 0, 1);
+    EXPECT_EQ(store.Now(), Utc(2026, 3, 3, 0, 0, 1));
+}

@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/ui/UIHomeSetting.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupMoreGames.h"
 #include "game/ui/UIText.h"
 #include "game/ui/UiGlobalUpgradeItem.h"
 #include "game/ui/UiHome.h"
@@ -44,7 +45,9 @@ TEST(UiHome, OpensAtLaunchWithTheCoinsTheZoneAndTheTalents) {
     EXPECT_EQ(Home::Active(g.Screen().LuckyWheelButton), g.Ui().popupLuckyWheel != nullptr);
     EXPECT_EQ(Home::Active(g.Screen().ShopButton), g.Ui().popupShop != nullptr);
     EXPECT_EQ(Home::Active(g.Screen().DailyLoginButton), g.Ui().popupDailyLogin != nullptr);
-    EXPECT_FALSE(Home::Active(g.Screen().buttonMoreGame));
+    // More games only while the remote configuration enables it and the network is there.
+    EXPECT_EQ(Home::Active(g.Screen().buttonMoreGame),
+              g.Ui().popupMoreGames != nullptr && UI::UIPopupMoreGames::IsAvailable(g.world));
     // The endless entry opens from its button.
     g.Tap("UiHome/EndlessButton");
     g.RealSeconds(0.3f);

@@ -14,6 +14,7 @@
 #include "game/ui/UIDie.h"
 #include "game/ui/UIPopupEndGame.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPauseInGame.h"
 #include "game/ui/UISelectSkill.h"
 #include "game/ui/UISelectVehicle.h"
 #include "engine/ui/UISystem.h"
@@ -162,6 +163,41 @@ TEST(OneLanguage, TheHomeScreenAndItsPopupsSpeakTheActiveLanguageOnly) {
             readAll("garage");
             garage->NextCar();
         }
+        for (const auto& [screen, text] : read) EXPECT_EQ(Fault(text, language), "") << screen << ": " << text;
+        EXPECT_GT(read.size(), 40u);
+    }
+}
+
+// The pause screen and its quit question, and the home screen's reward popups, read in each language.
+TEST(OneLanguage, ThePauseScreenAndTheRewardPopupsSpeakTheActiveLanguageOnly) {
+    for (const std::string language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        LanguageGame g(language);
+        Manager::UIManager& ui = *Manager::UIManager::Instance;
+        std::vector<std::pair<std::string, std::string>> read;
+        auto readOpen = [&](const char* screen, UI::UIBase* popup) {
+            ASSERT_NE(popup, nullptr) << screen;
+            g.loop.RunFrames(70);  // a second: the countdowns are written
+            ASSERT_TRUE(popup->IsOpen()) << screen;
+            for (const std::string& t : g.Visible()) read.emplace_back(screen, t);
+            popup->Hide();
+            g.loop.RunFrames(30);
+        };
+        ui.OpenPopupDailyLogin();
+        readOpen("daily login", ui.popupDailyLogin);
+        ui.OpenPopupLuckyWheel();
+        readOpen("lucky wheel", ui.popupLuckyWheel);
+        ui.OpenPopupShop();
+        readOpen("shop", ui.popupShop);
+        ui.OpenPopUpRate();
+        readOpen("rating", ui.popupRate);
+        ui.OpenPopupMoreGames();
+        readOpen("more games", ui.popupMoreGames);
+        Manager::GameplayManager::Instance->StartGame(GameType::Campaign);
+        g.loop.RunFrames(5);
+        ui.PauseGame();
+        static_cast<UI::UIPauseInGame*>(ui.uIPauseInGame)->GoHomeClicked();
+        readOpen("pause", ui.uIPauseInGame);
         for (const auto& [screen, text] : read) EXPECT_EQ(Fault(text, language), "") << screen << ": " << text;
         EXPECT_GT(read.size(), 40u);
     }
