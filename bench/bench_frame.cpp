@@ -5,9 +5,14 @@
 // topped up to 1,000 from the weapons' own pools, as a crowd of hits would leave them.
 //
 // First line: enemies, bullets, pickups and live damage numbers during the timed frames (on average), the
-// median frame time in milliseconds and the allocations per frame (counted by the operator new below,
-// after the pools have grown). Google Benchmark's timing of the same frame follows.
+// median frame time in milliseconds and the allocations per frame (counted by the operator new below, after
+// the pools have grown), then the same-run peer: a plain Box2D 2.4 world holding the same bodies (500 dynamic
+// circles seeking the vehicle, 1,000 sensor bullets flying out from it, 1,000 sensor pickups on the ground)
+// stepped as many times, its median step in milliseconds and how many of our whole frames fit into it
+// (ratio). Times on a shared machine swing from run to run; the ratio, taken in the same run, swings much
+// less. Google Benchmark's timing of the same frame follows.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -80,6 +85,8 @@ public:
         content.zones.zoneTimePlay = 1000000;
         // The pickups stay on the ground as laid out.
         content.player.baseAbsorbRange = 0.0f;
+        // The enemies do no harm, since the shield's end takes the vehicle's immortality away.
+        for (Data::EnemyTemplate& kind : content.enemies.listEnemy) kind.enemyStats.Damage = 0.0f;
 
         Game::SceneServices services;
         services.store = Engine::PreferenceStore::InMemory();
@@ -97,7 +104,11 @@ public:
             const int top = skills.GetMaxLevel(code);
             while (skills.GetCurrentLevel(code) < top) skills.AddSkillByString(code);
         }
-        for (const auto& [a, skill] : skills.activeSkillDict) weapons.push_back(skill);
+        // Those that shoot pooled bullets keep the air full.
+        for (const auto& [a, skill] : skills.activeSkillDict) {
+            weapons.push_back(skill);
+            if (!skill->bulletPrefabs.empty()) shooters.push_back(skill);
+        }
 
         const std::vector<std::string> kinds{"enemy_walker", "enemy_runner", "enemy_bat", "enemy_brute"};
         for (int i = 0; i < EnemyCount; ++i) {
@@ -120,10 +131,10 @@ public:
     }
 
     void TopUpBullets() {
-        if (weapons.empty()) return;
+        if (shooters.empty()) return;
         int live = Bullets();
         for (int i = 0; live < BulletCount; ++i, ++live) {
-            Skill::ActiveSkill* weapon = weapons[static_cast<size_t>(i) % weapons.size()];
+            Skill::ActiveSkill* weapon = shooters[static_cast<size_t>(i) % shooters.size()];
             const Engine::Vector3 at = scene.player->GetTransform().Position();
             const float angle = static_cast<float>(shot++ % 360) * 7.0f;
             if (auto* b = Support::Helper::Spawn<Bullet::PlayerBullet>(weapon->bulletPrefabs, at, angle))
@@ -135,7 +146,7 @@ public:
         const Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
         int n = 0;
         std::vector<std::string> seen;
-        for (const Skill::ActiveSkill* w : weapons) {
+        for (const Skill::ActiveSkill* w : shooters) {
             if (std::find(seen.begin(), seen.end(), w->bulletPrefabs) != seen.end()) continue;
             seen.push_back(w->bulletPrefabs);
             if (const auto* pool = pooler.FindPool(w->bulletPrefabs))
@@ -154,6 +165,7 @@ public:
     Game::GameContent content;
     Game::Scene scene;
     std::vector<Skill::ActiveSkill*> weapons;
+    std::vector<Skill::ActiveSkill*> shooters;
     int shot = 0;
 };
 
@@ -169,9 +181,124 @@ void BM_LateRunFrame(benchmark::State& state) {
     state.counters["weapons"] = static_cast<double>(run.weapons.size());
 }
 
+constexpr int Frames = 600;
+
+// The scene's bodies in a plain Box2D world, as the usual 2D engines would step them: the vehicle a heavy
+// dynamic circle that stays put, enemies dynamic circles given a velocity towards it every step, bullets
+// kinematic sensors flying straight out from it and starting again after their range, pickups static sensors.
+// Begun contacts are counted by a listener, as a game would hear them.
+class Box2DPeer : public b2ContactListener {
+public:
+    Box2DPeer() : world(b2Vec2(0.0f, 0.0f)) {
+        world.SetContactListener(this);
+        vehicle = Make(b2_dynamicBody, {0.0f, 0.0f}, 0.5f, VehicleBit, false, 1000.0f);
+        for (int i = 0; i < EnemyCount; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f;
+            const float radius = 3.0f + 0.02f * static_cast<float>(i);
+            enemies.push_back(Make(b2_dynamicBody, {radius * std::cos(angle), radius * std::sin(angle)}, 0.4f,
+                                   EnemyBit, false, 1.0f));
+        }
+        for (int i = 0; i < BulletCount; ++i) {
+            bullets.push_back(Make(b2_kinematicBody, {0.0f, 0.0f}, 0.1f, BulletBit, true, 1.0f));
+            life.push_back(0.0f);
+            Launch(static_cast<std::size_t>(i));
+            // Spread along their flight, as a stream of shots would be.
+            life.back() = Range * static_cast<float>(i % 60) / 60.0f / Speed;
+        }
+        for (int i = 0; i < PickupCount; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f + 1.0f;
+            const float radius = 4.0f + 0.02f * static_cast<float>(i);
+            Make(b2_staticBody, {radius * std::cos(angle), radius * std::sin(angle)}, 0.3f, PickupBit, true,
+                 1.0f);
+        }
+    }
+
+    void Advance() {
+        const b2Vec2 at = vehicle->GetPosition();
+        for (b2Body* e : enemies) {
+            b2Vec2 d = at - e->GetPosition();
+            const float len = d.Length();
+            if (len > 0.0f) d *= 1.5f / len;
+            e->SetLinearVelocity(d);
+        }
+        for (std::size_t i = 0; i < bullets.size(); ++i) {
+            life[i] -= StepTime;
+            if (life[i] <= 0.0f) Launch(i);
+        }
+        world.Step(StepTime, 8, 3);
+    }
+
+    void BeginContact(b2Contact*) override { ++begun; }
+    long long Begun() const { return begun; }
+
+private:
+    static constexpr std::uint16_t VehicleBit = 1, EnemyBit = 2, BulletBit = 4, PickupBit = 8;
+    static constexpr float StepTime = 1.0f / 60.0f, Speed = 12.0f, Range = 10.0f;
+
+    static std::uint16_t MaskOf(std::uint16_t category) {
+        switch (category) {
+            case VehicleBit:
+                return EnemyBit | PickupBit;
+            case EnemyBit:
+                return VehicleBit | EnemyBit | BulletBit;
+            case BulletBit:
+                return EnemyBit;
+            default:
+                return VehicleBit;
+        }
+    }
+    b2Body* Make(b2BodyType type, b2Vec2 at, float radius, std::uint16_t category, bool sensor, float density) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = at;
+        def.fixedRotation = true;
+        b2Body* body = world.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = radius;
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = density;
+        fd.isSensor = sensor;
+        fd.filter.categoryBits = category;
+        fd.filter.maskBits = MaskOf(category);
+        body->CreateFixture(&fd);
+        return body;
+    }
+    void Launch(std::size_t i) {
+        const float angle = static_cast<float>(shot++ % 360) * 7.0f * 0.0174532925f;
+        bullets[i]->SetTransform(vehicle->GetPosition(), 0.0f);
+        bullets[i]->SetLinearVelocity(b2Vec2(Speed * std::cos(angle), Speed * std::sin(angle)));
+        life[i] = Range / Speed;
+    }
+
+    b2World world;
+    b2Body* vehicle = nullptr;
+    std::vector<b2Body*> enemies, bullets;
+    std::vector<float> life;
+    int shot = 0;
+    long long begun = 0;
+};
+
+// The peer's median step over as many steps as our timed frames, after as many warm-up steps as our scene
+// had frames to grow its pools.
+double Box2DPeerMs() {
+    Box2DPeer peer;
+    for (int i = 0; i < Frames; ++i) peer.Advance();
+    std::vector<double> ms;
+    ms.reserve(Frames);
+    for (int i = 0; i < Frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        peer.Advance();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    benchmark::DoNotOptimize(peer.Begun());
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 void PrintLine() {
     LateRun run;
-    constexpr int Frames = 600;
     std::vector<double> ms;
     ms.reserve(Frames);
     std::uint64_t allocations = 0;
@@ -197,10 +324,13 @@ void PrintLine() {
             numbers += static_cast<long long>(pool->activeList.size());
     }
     std::sort(ms.begin(), ms.end());
+    const double frameMs = ms[ms.size() / 2];
+    const double box2dMs = Box2DPeerMs();
     std::printf(
-        "enemies=%d bullets=%lld pickups=%lld numbers=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%zu\n",
+        "enemies=%d bullets=%lld pickups=%lld numbers=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%zu "
+        "box2d_ms=%.3f ratio=%.1f\n",
         Manager::EnemySpawner::Instance->CurrentEnemy(), bullets / Frames, pickups / Frames, numbers / Frames,
-        ms[ms.size() / 2], static_cast<double>(allocations) / Frames, run.weapons.size());
+        frameMs, static_cast<double>(allocations) / Frames, run.weapons.size(), box2dMs, box2dMs / frameMs);
     std::fflush(stdout);
 }
 

@@ -17,7 +17,8 @@
 //
 // `bench_physics` prints one summary line per N: the median time of a whole frame of the scene (the scripted
 // motion, the physics step, the contact handling and the area hits) over 300 frames after a 60-frame warm-up
-// (Box2D: fewer at large N), and the allocations per frame counted by the operator new below. Google
+// (Box2D: fewer at large N), taken three times on fresh scenes and the median of the three printed, and the
+// most allocations per frame of the three runs, counted by the operator new below. Google
 // Benchmark's table follows; it runs each scene for longer, so its crowds are packed tighter.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -386,18 +387,32 @@ double MedianFrameMs(Scene& scene, int warmup, int frames, double* allocsPerFram
     return ms[static_cast<std::size_t>(frames / 2)];
 }
 
+// Each N is measured three times, each time on a fresh scene, and the median of the three is printed: one run
+// on a busy machine can be slowed by a neighbour for a whole second.
+constexpr int Repeats = 3;
+
+double MedianOf(std::array<double, Repeats> values) {
+    std::sort(values.begin(), values.end());
+    return values[Repeats / 2];
+}
+
 void PrintSummary() {
     for (int n : {2500, 5000, 10000, 20000, 40000}) {
+        std::array<double, Repeats> oursRuns{}, box2dRuns{};
         double allocs = 0.0;
-        auto ours = std::make_unique<OursScene>(n);
-        const double oursMs = MedianFrameMs(*ours, WarmupFrames, 300, &allocs);
-        ours.reset();
-        auto box2d = std::make_unique<Box2DScene>(n);
-        // Box2D at large N is slow: fewer frames, still a few seconds of them.
-        const int box2dFrames = std::clamp(300 * 2500 / n, 15, 300);
-        const int box2dWarmup = std::clamp(WarmupFrames * 2500 / n, 10, WarmupFrames);
-        const double box2dMs = MedianFrameMs(*box2d, box2dWarmup, box2dFrames, nullptr);
-        box2d.reset();
+        for (int r = 0; r < Repeats; ++r) {
+            double runAllocs = 0.0;
+            auto ours = std::make_unique<OursScene>(n);
+            oursRuns[static_cast<std::size_t>(r)] = MedianFrameMs(*ours, WarmupFrames, 300, &runAllocs);
+            allocs = std::max(allocs, runAllocs);
+            ours.reset();
+            auto box2d = std::make_unique<Box2DScene>(n);
+            // Box2D at large N is slow: fewer frames, still a few seconds of them.
+            const int box2dFrames = std::clamp(300 * 2500 / n, 15, 300);
+            const int box2dWarmup = std::clamp(WarmupFrames * 2500 / n, 10, WarmupFrames);
+            box2dRuns[static_cast<std::size_t>(r)] = MedianFrameMs(*box2d, box2dWarmup, box2dFrames, nullptr);
+        }
+        const double oursMs = MedianOf(oursRuns), box2dMs = MedianOf(box2dRuns);
         const double objects = SceneLayout(n).Objects();
         std::printf("N=%d ours_ms=%.3f box2d_ms=%.3f ratio=%.1f ns_per_object=%.1f  allocs_per_step=%g\n", n,
                     oursMs, box2dMs, box2dMs / oursMs, oursMs * 1.0e6 / objects, allocs);

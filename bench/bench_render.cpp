@@ -1,7 +1,10 @@
 // Drawing cost of a busy frame in the window backend: 2,000 sprites and 100 world text labels (a tenth of
-// them changing every frame, like damage numbers), with the software renderer at the default window size.
-// Prints "sprites=2000 labels=100 fps=<median>" and then Google Benchmark's table; --screenshot <file.png>
-// also saves the scene.
+// them changing every frame, like damage numbers) at the default window size, on every renderer the machine
+// offers: the software renderer always, and the accelerated one when there is a display to open it on (under
+// `xvfb-run` that is Mesa's OpenGL). One line per renderer,
+// "renderer=<name> sprites=2000 labels=100 fps=<median> draw_calls=<per frame>", where draw_calls counts the
+// renderer calls of a frame (fills, copies, geometry) before any batching the renderer does of its own; then
+// Google Benchmark's table for the software renderer. --screenshot <file.png> also saves the software scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,9 +49,15 @@ struct Scene {
     std::unique_ptr<Engine::WindowLoop> loop;
     int frame = 0;
 
-    Scene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+    explicit Scene(bool accelerated) {
+        if (accelerated) {
+            // The display's own video driver, and whichever accelerated renderer SDL picks on it.
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("SDL_RENDER_DRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+        }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine::Log::SetLevel(spdlog::level::warn);
         Engine::ContentErrors errors;
@@ -87,6 +96,7 @@ struct Scene {
         o.pace = false;
         o.fixedStep = true;
         o.audio = false;
+        o.softwareRenderer = !accelerated;
         loop = std::make_unique<Engine::WindowLoop>(world, o);
         if (!loop->Open()) {
             std::fprintf(stderr, "cannot open the window\n");
@@ -104,13 +114,14 @@ struct Scene {
     }
 };
 
-Scene& TheScene() {
-    static Scene scene;  // one window for the whole run
+// The software scene of Google Benchmark's table, opened when the table first needs it.
+Scene& SoftwareScene() {
+    static Scene scene(false);
     return scene;
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    Scene& s = TheScene();
+    Scene& s = SoftwareScene();
     for (auto _ : state) s.Frame();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -129,19 +140,35 @@ int main(int argc, char** argv) {
             argc -= 2;
             break;
         }
-    Scene& s = TheScene();
-    for (int i = 0; i < 30; ++i) s.Frame();  // warm the caches
-    std::vector<double> seconds;
-    for (int i = 0; i < 200; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        s.Frame();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    // The accelerated renderer needs a display; a machine without one has the software renderer only.
+    const char* display = std::getenv("DISPLAY");
+    const bool hasDisplay = display != nullptr && display[0] != '\0';
+    if (!hasDisplay) std::fprintf(stderr, "bench_render: no display, so no accelerated renderer to measure\n");
+    for (const bool accelerated : {false, true}) {
+        if (accelerated && !hasDisplay) continue;
+        auto s = std::make_unique<Scene>(accelerated);
+        const std::string name = s->loop->RendererName();
+        if (accelerated && name == "software") {
+            std::fprintf(stderr, "bench_render: the display offers no accelerated renderer\n");
+            continue;
+        }
+        for (int i = 0; i < 30; ++i) s->Frame();  // warm the caches
+        constexpr int Frames = 200;
+        std::vector<double> seconds;
+        long long drawCalls = 0;
+        for (int i = 0; i < Frames; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            s->Frame();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            drawCalls += s->loop->DrawCalls();
+        }
+        std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+        const double median = seconds[seconds.size() / 2];
+        std::printf("renderer=%s sprites=%d labels=%d fps=%.1f draw_calls=%lld\n", name.c_str(), SpriteCount,
+                    LabelCount, 1.0 / median, drawCalls / Frames);
+        std::fflush(stdout);
+        if (!accelerated && !screenshot.empty()) s->loop->SaveScreenshot(screenshot);
     }
-    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-    double median = seconds[seconds.size() / 2];
-    std::printf("sprites=%d labels=%d fps=%.1f\n", SpriteCount, LabelCount, 1.0 / median);
-    if (!screenshot.empty()) s.loop->SaveScreenshot(screenshot);
-    std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -112,15 +112,21 @@ ShapeDesc Sanitized(ShapeDesc s) {
     return s;
 }
 
-// Sorts keys in place by radix, 11 bits at a time, skipping the digits that are the same in every key (body
-// indices fill only the low bits of both halves of a pair key). `scratch` is resized as needed.
+// Sorts pair keys in place by radix, 12 bits at a time. Body indices fill only the low bits of both halves of
+// a key, so the two halves are first packed side by side (the order stays the same), and the digits that are
+// the same in every key are skipped: up to 4,096 bodies take two passes. `scratch` is resized as needed.
 void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
     if (keys.size() < 64) {
         std::sort(keys.begin(), keys.end());
         return;
     }
+    std::uint32_t lowOr = 0;
+    for (std::uint64_t k : keys) lowOr |= static_cast<std::uint32_t>(k);
+    const int lowBits = std::bit_width(lowOr);
+    const std::uint64_t lowMask = (std::uint64_t{1} << lowBits) - 1;
     std::uint64_t allOr = 0, allAnd = ~std::uint64_t{0};
-    for (std::uint64_t k : keys) {
+    for (std::uint64_t& k : keys) {
+        k = ((k >> 32) << lowBits) | (k & lowMask);
         allOr |= k;
         allAnd &= k;
     }
@@ -129,20 +135,20 @@ void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scr
     std::uint64_t* from = keys.data();
     std::uint64_t* to = scratch.data();
     const std::size_t n = keys.size();
-    for (int shift = 0; shift < 64; shift += 11) {
-        if (((varying >> shift) & 0x7FFu) == 0) continue;
-        std::array<std::uint32_t, 2048> count{};
-        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & 0x7FFu];
+    for (int shift = 0; shift < 64; shift += 12) {
+        if (((varying >> shift) & 0xFFFu) == 0) continue;
+        std::array<std::uint32_t, 4096> count{};
+        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & 0xFFFu];
         std::uint32_t sum = 0;
         for (std::uint32_t& c : count) {
             const std::uint32_t here = c;
             c = sum;
             sum += here;
         }
-        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0x7FFu]++] = from[i];
+        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFFu]++] = from[i];
         std::swap(from, to);
     }
-    if (from != keys.data()) std::copy(from, from + n, keys.data());
+    for (std::size_t i = 0; i < n; ++i) keys[i] = ((from[i] >> lowBits) << 32) | (from[i] & lowMask);
 }
 
 const ShapeDesc DefaultShape{};
@@ -299,7 +305,9 @@ BodyId Physics2D::CreateBody(const BodyDesc& desc) {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
         places.emplace_back();
+        sideVersions.emplace_back(0u);
     }
+    ++sideVersions[index];
     Body& b = bodies[index];
     b.shape = Sanitized(desc.shape);
     b.angle = desc.angle;
@@ -327,6 +335,7 @@ void Physics2D::DestroyBody(BodyId id) {
     b->enabled = false;
     ++b->generation;
     ++b->epoch;
+    ++sideVersions[id.index];
     RefreshFlags(id.index);
     freeList.push_back(id.index);
     --aliveCount;
@@ -341,6 +350,7 @@ void Physics2D::SetEnabled(BodyId id, bool enabled) {
         MarkDirty(id.index);
     } else {
         ++b->epoch;
+        ++sideVersions[id.index];
     }
 }
 
@@ -452,7 +462,10 @@ void Physics2D::SetMass(BodyId id, float mass) {
 }
 
 void Physics2D::SetUserData(BodyId id, void* userData) {
-    if (Body* b = Find(id)) b->userData = userData;
+    if (Body* b = Find(id)) {
+        b->userData = userData;
+        ++sideVersions[id.index];
+    }
 }
 
 void* Physics2D::GetUserData(BodyId id) const {
@@ -461,7 +474,10 @@ void* Physics2D::GetUserData(BodyId id) const {
 }
 
 void Physics2D::SetReports(BodyId id, ContactReports reports) {
-    if (Body* b = Find(id)) b->reports = static_cast<ContactReports>(reports & ReportAll);
+    if (Body* b = Find(id)) {
+        b->reports = static_cast<ContactReports>(reports & ReportAll);
+        ++sideVersions[id.index];
+    }
 }
 
 ContactReports Physics2D::GetReports(BodyId id) const {
@@ -593,7 +609,10 @@ void Physics2D::BuildGrid(float margin) {
     bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
     // With tables apart, each small proxy's rank is its place in one table for all.
-    if (classes) rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
+    if (classes) {
+        rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
+        for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
+    }
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
@@ -610,7 +629,10 @@ void Physics2D::BuildGrid(float margin) {
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
-            if (classes) ++rankCursor[cell + 1];
+            if (classes) {
+                ++rankCursor[cell + 1];
+                ++classLayerCount[ClassOf(b)][b.layer];
+            }
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
@@ -768,7 +790,7 @@ void Physics2D::SortPairs(std::size_t found) {
     for (const ProxyPair& p : pairs) {
         const ProxyPair pair{p.a, p.b & PairIndexMask};
         if (p.b & PairTriggerBit) {
-            triggerPairs[triggers++] = pair;
+            triggerPairs[triggers++] = {p.a, p.b & ~PairTriggerBit};  // the box bit stays
         } else if (p.b & PairBoxBit) {
             shapePairs[others++] = pair;
         } else {
@@ -829,6 +851,15 @@ inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int
     }
 }
 
+// The small proxies of table `k` whose layers collide with some layer table `other` may hold.
+std::uint32_t Physics2D::MeetingCount(std::uint32_t k, std::uint32_t other) const {
+    std::uint32_t n = 0;
+    for (int layer = 0; layer < MaxPhysicsLayers; ++layer)
+        if (collisionMatrix[static_cast<std::size_t>(layer)] & classLayers[other])
+            n += classLayerCount[k][static_cast<std::size_t>(layer)];
+    return n;
+}
+
 void Physics2D::FindPairs() {
     PairSink sink{nullptr, 0};
     MakePairRoom(sink, 0);
@@ -862,9 +893,9 @@ void Physics2D::FindPairs() {
             }
             for (std::uint32_t kb = ka + 1; kb < classCount; ++kb) {
                 if (!(classMeets[ka] & classLayers[kb])) continue;
-                // From the table with fewer proxies.
-                const std::uint32_t na = starts[(ka + 1) * cells] - starts[ka * cells];
-                const std::uint32_t nb = starts[(kb + 1) * cells] - starts[kb * cells];
+                // From the table with fewer proxies that may meet the other: the solids' table holds the
+                // whole crowd, of which only the vehicle meets its own triggers or the pickups.
+                const std::uint32_t na = MeetingCount(ka, kb), nb = MeetingCount(kb, ka);
                 const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
                 // Cell by cell of the proxies there are, not of the whole table.
                 for (std::uint32_t s = starts[from * cells], sEnd = starts[(from + 1) * cells]; s < sEnd;) {
@@ -878,6 +909,9 @@ void Physics2D::FindPairs() {
                         sink,
                         static_cast<std::size_t>(e - s) * ((r0End - r0) + (r1End - r1) + (r2End - r2)) + 4);
                     for (std::uint32_t a = s; a < e; ++a) {
+                        // The solids' table holds every solid layer: most of them may never meet this table
+                        // (the crowd and the pickups), and only the vehicle's row needs looking at.
+                        if (!(collisionMatrix[px[a].layer] & classLayers[to])) continue;
                         ConsiderRange(a, r0, r0End, sink);
                         ConsiderRange(a, r1, r1End, sink);
                         ConsiderRange(a, r2, r2End, sink);
@@ -1048,7 +1082,8 @@ void Physics2D::AddFarMoverTriggerPairs() {
                 return;
             }
             if (triggerCount == triggerPairs.size()) triggerPairs.resize(triggerPairs.size() * 2 + 16);
-            triggerPairs[triggerCount++] = {slot, q};
+            const std::uint32_t box = ((proxies[slot].flags | pq.flags) & FlagBox) ? PairBoxBit : 0u;
+            triggerPairs[triggerCount++] = {slot, q | box};
         };
         ForEachInCells(CellCoord(minX - reach, invCellSize), CellCoord(minY - reach, invCellSize),
                        CellCoord(maxX + reach, invCellSize), CellCoord(maxY + reach, invCellSize), collides,
@@ -1059,25 +1094,31 @@ void Physics2D::AddFarMoverTriggerPairs() {
 }
 
 void Physics2D::CollectTriggerContacts() {
-    touchingKeys.clear();
+    // Every pair's key is written and kept by advancing the count, so the half of the pairs that do not touch
+    // cost no missed branch. The pairs carry their box bit, and the bodies are read from the slots' own list.
+    touchingKeys.resize(triggerCount);
+    std::uint64_t* const keys = touchingKeys.data();
+    const std::uint32_t* const bodyOf = slotBody.data();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < triggerCount; ++i) {
-        const ProxyPair p = triggerPairs[i];
+        const std::uint32_t pa = triggerPairs[i].a, pb = triggerPairs[i].b & PairIndexMask;
         bool touching;
-        if (!((proxies[p.a].flags | proxies[p.b].flags) & FlagBox)) {
-            const SolverCircle& a = solverCircles[p.a];
-            const SolverCircle& b = solverCircles[p.b];
+        if (!(triggerPairs[i].b & PairBoxBit)) {
+            const SolverCircle& a = solverCircles[pa];
+            const SolverCircle& b = solverCircles[pb];
             const float dx = b.x - a.x, dy = b.y - a.y, r = a.radius + b.radius;
             touching = dx * dx + dy * dy <= r * r;
         } else {
             // Turned as one table for all would have them, which two boxes may tell apart.
             // (The far movers' pairs, listed after the found ones, are taken as they are.)
-            const bool turn = i < foundTriggerCount && classCount > 1 && p.a < smallCount &&
-                              p.b < smallCount && slotRank[p.b] < slotRank[p.a];
-            touching =
-                turn ? ShapesOverlap(ViewOf(p.b), ViewOf(p.a)) : ShapesOverlap(ViewOf(p.a), ViewOf(p.b));
+            const bool turn = i < foundTriggerCount && classCount > 1 && pa < smallCount && pb < smallCount &&
+                              slotRank[pb] < slotRank[pa];
+            touching = turn ? ShapesOverlap(ViewOf(pb), ViewOf(pa)) : ShapesOverlap(ViewOf(pa), ViewOf(pb));
         }
-        if (touching) touchingKeys.push_back(PairKey(proxies[p.a].body, proxies[p.b].body));
+        keys[kept] = PairKey(bodyOf[pa], bodyOf[pb]);
+        kept += touching ? 1u : 0u;
     }
+    touchingKeys.resize(kept);
     RadixSort(touchingKeys, sortScratch);
     // A far-moved solid's contact may have been found twice.
     touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
@@ -1095,7 +1136,9 @@ void Physics2D::PushContact(std::uint64_t key) {
                             a.userData,
                             b.userData,
                             a.reports,
-                            b.reports});
+                            b.reports,
+                            sideVersions[lo],
+                            sideVersions[hi]});
 }
 
 void Physics2D::EmitEvents() {
@@ -1126,6 +1169,13 @@ void Physics2D::EmitEvents() {
         } else {
             const Contact& old = contacts[i++];
             const std::uint64_t key = touchingKeys[j++];
+            if (sideVersions[old.a.index] == old.versionA && sideVersions[old.b.index] == old.versionB) {
+                // Neither side has changed since the two last touched: the contact is kept as it is, and
+                // only its Stay is news (if asked for).
+                nextContacts.push_back(old);
+                emit(ContactEventType::Stay);
+                continue;
+            }
             const Body& a = bodies[old.a.index];
             const Body& b = bodies[old.b.index];
             if (a.epoch == old.epochA && b.epoch == old.epochB) {

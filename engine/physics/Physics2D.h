@@ -179,6 +179,7 @@ private:
         void* userDataA;
         void* userDataB;
         ContactReports reportsA, reportsB;  // as asked when the two last touched
+        std::uint32_t versionA, versionB;   // the sides' versions when the two last touched
     };
 
     Body* Find(BodyId id);
@@ -203,6 +204,7 @@ private:
                         Visit&& visit) const;
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
+    std::uint32_t MeetingCount(std::uint32_t k, std::uint32_t other) const;
     void FindPairs();
     struct PairSink;
     void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
@@ -229,6 +231,9 @@ private:
 
     std::vector<Body> bodies;
     std::vector<BodyPlace> places;  // by body index, like bodies
+    // By body index: bumped whenever what a contact keeps of the body (generation, epoch, user data, reports)
+    // changes, so that a contact whose sides are both unchanged is kept without reading them.
+    std::vector<std::uint32_t> sideVersions;
     std::vector<std::uint32_t> freeList;
     std::vector<std::uint32_t> dirtyList;
     int aliveCount = 0;
@@ -251,6 +256,8 @@ private:
     std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};  // the table of a layer's triggers
     std::array<LayerMask, MaxPhysicsLayers + 1> classLayers{};  // the layers a table may hold
     std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
+    // How many small proxies of each layer a table holds.
+    std::array<std::array<std::uint32_t, MaxPhysicsLayers>, MaxPhysicsLayers + 1> classLayerCount{};
     std::vector<std::uint32_t> rankCursor;
     std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all
     std::uint32_t smallCount = 0;
@@ -273,7 +280,7 @@ private:
     std::vector<ProxyPair> circlePairs;  // two solid circles
     std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
     std::vector<ProxyPair> laneOrder;    // circlePairs in the order the solver takes them
-    std::vector<ProxyPair> triggerPairs;
+    std::vector<ProxyPair> triggerPairs;  // b keeps the pair's box bit
     std::size_t circleCount = 0;
     std::size_t shapeCount = 0;
     std::size_t triggerCount = 0;

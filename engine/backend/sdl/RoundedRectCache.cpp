@@ -74,6 +74,7 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
     if (r == 0 && t == 0 && !turned) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        ++calls_;
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
@@ -106,11 +107,13 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
             SDL_Rect src{srcPos[col], srcPos[row], srcLen[col], srcLen[row]};
             SDL_FRect d{dstPos[col][0], dstPos[row][1], dstLen[0][col], dstLen[1][row]};
             if (!turned) {
+                ++calls_;
                 SDL_RenderCopyF(renderer_, s.texture, &src, &d);
                 continue;
             }
             // Every slice turns about the shape's centre, so they stay joined.
             SDL_FPoint pivot{center.x - d.x, center.y - d.y};
+            ++calls_;
             SDL_RenderCopyExF(renderer_, s.texture, &src, &d, -rotation, &pivot, SDL_FLIP_NONE);
         }
     }

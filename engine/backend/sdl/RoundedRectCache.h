@@ -20,6 +20,9 @@ public:
     // `rotation` (degrees, counter-clockwise on screen) turns the shape about `center` (window pixels).
     void Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color, float rotation = 0.0f,
               SDL_FPoint center = {0.0f, 0.0f});
+    // Renderer calls made since the last ResetCalls.
+    int Calls() const { return calls_; }
+    void ResetCalls() { calls_ = 0; }
 
 private:
     struct Slices {
@@ -29,6 +32,8 @@ private:
     Slices Get(int radius, int thickness);
 
     SDL_Renderer* renderer_;
+
+    int calls_ = 0;
     std::map<std::pair<int, int>, Slices> cache_;
 };
 

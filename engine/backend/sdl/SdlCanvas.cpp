@@ -92,6 +92,8 @@ void SdlCanvas::SetOutputSize(int width, int height) {
 }
 
 void SdlCanvas::BeginFrame(Color background) {
+    drawCalls_ = 0;
+    shapes_.ResetCalls();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -101,6 +103,7 @@ void SdlCanvas::BeginFrame(Color background) {
         static_cast<int>(std::lround(view_.ViewWidth())), static_cast<int>(std::lround(view_.ViewHeight()))};
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    ++drawCalls_;
     SDL_RenderFillRect(renderer_, &canvasClip_);
     SDL_RenderSetClipRect(renderer_, &canvasClip_);
 }
@@ -126,6 +129,7 @@ void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation
     if (!Turned(rotation)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        ++drawCalls_;
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
@@ -138,6 +142,7 @@ void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation
         v[i].color = c;
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ++drawCalls_;
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
@@ -202,12 +207,14 @@ void SdlCanvas::DrawSprite(const UIBox& box, std::string_view id, Color tint, co
     }
     if (!Turned(box.rotation)) {
         Tint(e->texture, tint);
+        ++drawCalls_;
         SDL_RenderCopyF(renderer_, e->texture, &src, &part);
         return;
     }
     SDL_Texture* tex = e->turned ? e->turned : e->texture;
     Tint(tex, tint);
     SDL_FPoint pivot{center.x - part.x, center.y - part.y};
+    ++drawCalls_;
     SDL_RenderCopyExF(renderer_, tex, &src, &part, -box.rotation, &pivot, SDL_FLIP_NONE);
 }
 
@@ -274,6 +281,7 @@ void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& ds
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+    ++drawCalls_;
     SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
@@ -311,10 +319,12 @@ void SdlCanvas::DrawOutlinedText(const UIBox& box, std::string_view text, float 
         SDL_FRect d{tx, ty, static_cast<float>(t.width), static_cast<float>(t.height)};
         Tint(t.texture, c);
         if (!turned) {
+            ++drawCalls_;
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
             return;
         }
         SDL_FPoint pivot{center.x - tx, center.y - ty};
+        ++drawCalls_;
         SDL_RenderCopyExF(renderer_, t.texture, nullptr, &d, -box.rotation, &pivot, SDL_FLIP_NONE);
     };
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
@@ -348,6 +358,7 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
         float x1 = std::floor(dst.x + dst.w + 0.5f), y1 = std::floor(dst.y + dst.h + 0.5f);
         SDL_FRect snapped{x0, y0, x1 - x0, y1 - y0};
         Tint(sprite.texture, color);
+        ++drawCalls_;
         SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &snapped);
         return;
     }
@@ -355,6 +366,7 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
     Tint(tex, color);
     SDL_FPoint center{px * dst.w, (1.0f - py) * dst.h};
     // SDL turns clockwise on a y-down screen.
+    ++drawCalls_;
     SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, -rotation, &center, Flip(flipX, flipY));
 }
 

@@ -50,6 +50,8 @@ public:
     void DrawOutlinedText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
                           bool wrap, bool bold, Color outlineColor, float outlineWidth);
     TextCacheStats TextStats() const { return text_.Stats(); }
+    // Renderer calls (fills, copies, geometry) made since BeginFrame; the renderer may batch them further.
+    int DrawCalls() const { return drawCalls_ + shapes_.Calls(); }
 
     // A sprite in the world: `pivot` (screen pixels) is where the sprite's pivot goes; width and height in
     // screen pixels; rotation in degrees counter-clockwise; flips mirror the sprite about its pivot.
@@ -76,6 +78,7 @@ private:
     TextCache text_;
     RoundedRectCache shapes_;
     SDL_Rect canvasClip_{};
+    int drawCalls_ = 0;
     std::set<std::string, std::less<>> missingLogged_;
 };
 

@@ -164,6 +164,10 @@ int WindowLoop::FramesRun() const {
     return s_->frames;
 }
 
+int WindowLoop::DrawCalls() const {
+    return s_->canvas ? s_->canvas->DrawCalls() : 0;
+}
+
 std::string WindowLoop::RendererName() const {
     SDL_RendererInfo info{};
     if (!s_->renderer || SDL_GetRendererInfo(s_->renderer, &info) != 0) return "";

@@ -39,6 +39,8 @@ public:
     int FramesRun() const;
     // "software", "opengl", ...
     std::string RendererName() const;
+    // Renderer calls the last frame drawn made (fills, copies, geometry); 0 before the first.
+    int DrawCalls() const;
 
 private:
     struct State;
