@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,7 @@
 #include "game/run/GameplayManager.h"
 #include "game/ui/SettingSwitches.h"
 #include "game/ui/UIKit.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIPauseSkillContent.h"
 #include "game/ui/UIText.h"
 
@@ -19,7 +21,29 @@ void UIPauseInGame::InitUI() {
     quitting = false;
     if (confirmBox) confirmBox->SetActive(false);
     InitSound();
+    if (languageLabel) languageLabel->SetText(OtherLanguageName());
     for (UIPauseSkillContent* content : skillContents) content->InitUI();
+}
+
+namespace {
+bool InChinese(const Engine::World& world) {
+    const Engine::Localization* texts = world.GetService<Engine::Localization>();
+    return texts && texts->Language() == Engine::Localization::Chinese;
+}
+}  // namespace
+
+std::string UIPauseInGame::OtherLanguageName() const {
+    return InChinese(GetWorld()) ? "English" : "中文";
+}
+
+void UIPauseInGame::SwitchLanguage() {
+    Manager::UIManager* ui = Manager::UIManager::Get();
+    if (!ui) {
+        Utils::Wiring::Missing("the screen manager (UIManager) for the pause screen's language switch");
+        return;
+    }
+    ui->SetLanguage(InChinese(GetWorld()) ? Engine::Localization::English : Engine::Localization::Chinese);
+    if (languageLabel) languageLabel->SetText(OtherLanguageName());
 }
 
 void UIPauseInGame::InitSound() {
@@ -93,6 +117,11 @@ UIPauseInGame& UIPauseInGame::Build(Engine::World& world, Engine::UIElement& roo
     pause.skillContents.push_back(
         &UIPauseSkillContent::Build(world, panel, SkillLotsType::PassiveSkill, {0, 130}, slots, stars));
     pause.settings = &SettingSwitches::Build(world, panel, {0, -140});
+
+    Engine::UIElement& language = Kit::Element(world, "LanguageButton", &panel, {330, 600}, {200, 96});
+    pause.languageButton = &Kit::MakeButton(language, Kit::PanelMid, "中文", Kit::BodyText, 24.0f);
+    pause.languageButton->AddListener([&pause] { pause.SwitchLanguage(); }, &pause);
+    pause.languageLabel = language.GetGameObject().GetComponentInChildren<Engine::Text>();
 
     auto button = [&](const char* name, Engine::UIElement& parent, Engine::Vector2 at, Engine::Vector2 size,
                       Engine::Color color, const char* label, void (UIPauseInGame::*click)()) {

@@ -1,14 +1,17 @@
 #pragma once
 // The pause screen: opened from the in-run display's pause button, the back key or the window losing its
 // focus, it stops the run and shows the held skills with their stars, the sound, music and vibration
-// switches, a continue button, and a quit button that asks first and then loses the run. Cancelling the
-// question leaves the game paused.
+// switches, the language switch, a continue button, and a quit button that asks first and then loses the
+// run. Cancelling the question leaves the game paused.
+#include <string>
 #include <vector>
 
 #include "game/ui/UIBase.h"
 
 namespace Engine {
+class Button;
 class GameObject;
+class Text;
 class UIElement;
 class UIStateAnimator;
 class World;
@@ -25,6 +28,10 @@ public:
     // The switches and their off marks (IconSoundOff, IconMusicOff, IconVibrationOff), shared with the home
     // screen's settings.
     SettingSwitches* settings = nullptr;
+    // Switches the screens to the other language (kept in the profile, as the home screen's settings do); it
+    // names that language in its own script, so a player who cannot read the current one finds theirs.
+    Engine::Button* languageButton = nullptr;
+    Engine::Text* languageLabel = nullptr;
     // The quit confirmation box: "Open" shows it, "Close" hides it.
     Engine::UIStateAnimator* popupConfirmAnim = nullptr;
 
@@ -36,6 +43,9 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggVibration();
+    void SwitchLanguage();
+    // What the language switch reads: the other language's own name.
+    std::string OtherLanguageName() const;
     // The quit confirmation box is up.
     bool IsConfirmOpen() const;
     // The back key does not close the screen while the quit question waits for its answer.

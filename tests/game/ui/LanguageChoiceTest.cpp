@@ -12,6 +12,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/common/Constant.h"
 #include "game/player/DataPlayer.h"
+#include "game/run/GameplayManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIText.h"
 #include "tests/support/HomeGame.h"
 
@@ -105,4 +107,23 @@ TEST(LanguageChoice, TermsThatReadAlikeInOneLanguageReadAlikeInTheOther) {
             }
         }
     }
+}
+
+// The pause screen switches to the other language, named in its own script, and keeps the choice as the
+// home screen's settings do.
+TEST(LanguageChoice, ThePauseScreenSwitchesToTheOtherLanguageAndKeepsIt) {
+    Launch g("en");
+    Manager::GameplayManager::Instance->StartGame(GameType::Campaign);
+    g.Frames(5);
+    Manager::UIManager::Instance->PauseGame();
+    g.RealSeconds(0.5f);
+    EXPECT_EQ(g.Shown("UIPauseInGame/Panel/LanguageButton/Label"), "中文");
+    g.Tap("UIPauseInGame/Panel/LanguageButton");
+    EXPECT_EQ(g.Language(), "zh");
+    EXPECT_EQ(nlohmann::json::parse(g.StoredDocument())["language"], "zh");
+    EXPECT_EQ(g.Shown("UIPauseInGame/Panel/Title"), g.Term("zh", "Pause_Title"));
+    EXPECT_EQ(g.Shown("UIPauseInGame/Panel/LanguageButton/Label"), "English");
+    g.Tap("UIPauseInGame/Panel/LanguageButton");
+    EXPECT_EQ(g.Language(), "en");
+    EXPECT_EQ(g.Shown("UIPauseInGame/Panel/Title"), g.Term("en", "Pause_Title"));
 }

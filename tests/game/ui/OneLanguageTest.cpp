@@ -179,7 +179,10 @@ TEST(OneLanguage, ThePauseScreenAndTheRewardPopupsSpeakTheActiveLanguageOnly) {
             ASSERT_NE(popup, nullptr) << screen;
             g.loop.RunFrames(70);  // a second: the countdowns are written
             ASSERT_TRUE(popup->IsOpen()) << screen;
-            for (const std::string& t : g.Visible()) read.emplace_back(screen, t);
+            // The pause screen's language switch names the other language in its own script.
+            const std::string otherLanguage = language == "en" ? "中文" : "English";
+            for (const std::string& t : g.Visible())
+                if (t != otherLanguage) read.emplace_back(screen, t);
             popup->Hide();
             g.loop.RunFrames(30);
         };
