@@ -77,6 +77,8 @@ void ZeusSpearActiveSkill::StopSpear(Bullet::ZeusSpearBullet& spear) {
 void ZeusSpearActiveSkill::Configure(const Engine::JsonNode& node) {
     ActiveSkill::Configure(node);
     chainPrefabs = node.String("chainPrefabs", chainPrefabs, true);
+    activeZeusSpear.reserve(Bullet::ZeusSpearBullet::MaxLinks);
+    activeChain.reserve(Bullet::ZeusSpearBullet::MaxLinks * Bullet::ZeusSpearBullet::MaxLinks / 2);
 }
 
 }  // namespace Skill

@@ -31,7 +31,7 @@ void DroneBullet::ShotBullet() {
     const int side = random.Value() < 0.5f ? 1 : -1;
     const int bend = random.Range(MinBend, MaxBend + 1);
     const std::array<Engine::Vector3, 2> path{SwervePoint(t.Position(), tarPos, side, bend), tarPos};
-    PathFlight::Fly(world, t, path, BulletSpeed()).OnComplete([this] { Explose(); });
+    PathFlight::Fly(world, t, path, BulletSpeed(), flight).OnComplete([this] { Explose(); });
 }
 
 void DroneBullet::Explose() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/skills/bullets/PathFlight.h"
 #include "game/skills/bullets/PlayerBullet.h"
 
 namespace Pooling {
@@ -42,6 +43,8 @@ public:
 
 private:
     void ReturnMark();
+    // The curve of the current flight.
+    FlightPath flight;
 };
 
 }  // namespace Bullet

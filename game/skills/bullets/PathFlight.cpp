@@ -1,7 +1,6 @@
 #include "game/skills/bullets/PathFlight.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
@@ -20,8 +19,15 @@ Engine::Vector2 CatmullRomPoint(Engine::Vector2 p0, Engine::Vector2 p1, Engine::
 }  // namespace
 
 std::vector<Engine::Vector2> PathFlight::CatmullRom(std::span<const Engine::Vector2> points, int perSegment) {
-    std::vector<Engine::Vector2> out(points.begin(), points.end());
-    if (points.size() < 2 || perSegment < 1) return out;
+    std::vector<Engine::Vector2> out;
+    CatmullRom(points, perSegment, out);
+    return out;
+}
+
+void PathFlight::CatmullRom(std::span<const Engine::Vector2> points, int perSegment,
+                            std::vector<Engine::Vector2>& out) {
+    out.assign(points.begin(), points.end());
+    if (points.size() < 2 || perSegment < 1) return;
     out.assign(1, points.front());
     const size_t n = points.size();
     auto at = [&](long i) -> Engine::Vector2 {
@@ -37,7 +43,6 @@ std::vector<Engine::Vector2> PathFlight::CatmullRom(std::span<const Engine::Vect
                                           : CatmullRomPoint(at(i - 1), at(i), at(i + 1), at(i + 2), t));
         }
     }
-    return out;
 }
 
 float PathFlight::Length(std::span<const Engine::Vector2> line) {
@@ -66,22 +71,25 @@ Engine::Vector2 PathFlight::PointAt(std::span<const Engine::Vector2> line, float
 }
 
 Engine::Tween& PathFlight::Fly(Engine::World& world, Engine::Transform& t,
-                               std::span<const Engine::Vector3> waypoints, float speed) {
+                               std::span<const Engine::Vector3> waypoints, float speed, FlightPath& path) {
     const Engine::Vector3 start = t.Position();
-    std::vector<Engine::Vector2> through{{start.x, start.y}};
-    for (const Engine::Vector3& w : waypoints) through.push_back({w.x, w.y});
-    auto line = std::make_shared<const std::vector<Engine::Vector2>>(CatmullRom(through, PointsPerSegment));
-    const float length = Length(*line);
+    path.through.assign(1, {start.x, start.y});
+    for (const Engine::Vector3& w : waypoints) path.through.push_back({w.x, w.y});
+    CatmullRom(path.through, PointsPerSegment, path.line);
+    path.body = &t;
+    path.z = start.z;
+    const float length = Length(path.line);
     const float seconds = speed > 0.0f ? length / speed : 0.0f;
-    const float z = start.z;
+    // One pointer in the callback: it fits the callback's own storage, so nothing is allocated for it.
+    FlightPath* flight = &path;
     return world.Tweens()
         .Value(0.0f, length, seconds,
-               [&t, line, z](float along) {
+               [flight](float along) {
                    Engine::Vector2 dir;
-                   const Engine::Vector2 p = PointAt(*line, along, &dir);
-                   t.SetPosition({p.x, p.y, z});
+                   const Engine::Vector2 p = PointAt(flight->line, along, &dir);
+                   flight->body->SetPosition({p.x, p.y, flight->z});
                    // The up axis along the way.
-                   t.SetRotation(dir.Angle() - 90.0f);
+                   flight->body->SetRotation(dir.Angle() - 90.0f);
                })
         .SetEase(Engine::Ease::Linear)
         .SetTarget(&t);

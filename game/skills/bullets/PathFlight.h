@@ -16,6 +16,15 @@ class World;
 
 namespace Bullet {
 
+// The storage of one body's flights, kept by the body so that a flight allocates nothing once the body
+// has flown its first ones.
+struct FlightPath {
+    std::vector<Engine::Vector2> through;
+    std::vector<Engine::Vector2> line;
+    Engine::Transform* body = nullptr;
+    float z = 0.0f;
+};
+
 class PathFlight {
 public:
     PathFlight() = delete;
@@ -28,6 +37,8 @@ public:
     // Each end is taken as its own neighbour's mirror, so the curve leaves and arrives without a kink. Fewer
     // than two points give the points themselves.
     static std::vector<Engine::Vector2> CatmullRom(std::span<const Engine::Vector2> points, int perSegment);
+    // The same curve written into `out` (its storage reused).
+    static void CatmullRom(std::span<const Engine::Vector2> points, int perSegment, std::vector<Engine::Vector2>& out);
 
     // The length of a polyline, and the point and direction at `distance` along it (clamped to its ends).
     static float Length(std::span<const Engine::Vector2> line);
@@ -36,9 +47,10 @@ public:
 
     // Flies `t` from where it is through `waypoints` (the last is where it arrives) at `speed` world units a
     // second, linear, turning its up axis along the curve; the tween is one of t's own, so killing t's
-    // tweens ends the flight. A speed of 0 or less arrives at once.
+    // tweens ends the flight. A speed of 0 or less arrives at once. The curve is kept in `path`, which must
+    // outlive the flight (a member of the flying body).
     static Engine::Tween& Fly(Engine::World& world, Engine::Transform& t, std::span<const Engine::Vector3> waypoints,
-                              float speed);
+                              float speed, FlightPath& path);
 };
 
 }  // namespace Bullet

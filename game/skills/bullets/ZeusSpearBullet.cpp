@@ -26,7 +26,7 @@ void ZeusSpearBullet::ShotBullet() {
     }
     listChain.clear();
     const std::array<Engine::Vector3, 1> path{targetPos};
-    PathFlight::Fly(world, t, path, BulletSpeed()).OnComplete([this] { Land(); });
+    PathFlight::Fly(world, t, path, BulletSpeed(), flight).OnComplete([this] { Land(); });
 }
 
 void ZeusSpearBullet::Land() {
@@ -92,6 +92,8 @@ void ZeusSpearBullet::Despawn() {
 }
 
 void ZeusSpearBullet::Configure(const Engine::JsonNode& node) {
+    // A spear links to every other standing spear: room for them all, so linking never allocates.
+    listChain.reserve(MaxLinks);
     PlayerBullet::Configure(node);
     flySprite = node.String("Sprite", flySprite);
     groundSprite = node.String("groundSprite", groundSprite, true);

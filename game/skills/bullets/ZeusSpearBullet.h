@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/skills/bullets/PathFlight.h"
 #include "game/skills/bullets/PlayerBullet.h"
 
 namespace Engine {
@@ -53,6 +54,7 @@ public:
     // ---- Its state ----
     // The links attached to it.
     std::vector<ZeusSpearChainLightning*> listChain;
+    static constexpr size_t MaxLinks = 32;
     // The evolved spear's area effect while it stands.
     Pooling::PoolingObject* fx = nullptr;
 
@@ -73,6 +75,8 @@ private:
     void StartArea();
     void ReturnFx();
     bool standing = false;
+    // The curve of the current flight.
+    FlightPath flight;
 };
 
 }  // namespace Bullet
