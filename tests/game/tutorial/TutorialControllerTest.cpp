@@ -20,6 +20,8 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/PopupTut.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopupWin.h"
+#include "engine/ui/Button.h"
 #include "game/ui/UIText.h"
 #include "game/zones/EnemySpawner.h"
 #include "tests/support/TestGame.h"
@@ -214,4 +216,63 @@ TEST(TutorialController, AStepListShorterThanTheEventsEndsCleanlyOnTheNextClick)
     EXPECT_EQ(g.Spawner().CurrentEnemy(), enemies);
     EXPECT_FALSE(g.Popup().GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(g.world.GetTime().timeScale, 1.0f);
+}
+
+TEST(TutorialController, TheStepsFollowTheRunToTheBossTheWinAndTheHomeScreenThenTheTutorialIsOver) {
+    Launch g;
+    g.UntilFirstEnemy();
+    g.Click("PopupTut/Black");
+    // Each event of the run shows the step that waits for it; the spawners grow at levels 3 and 4.
+    const struct {
+        const char* event;
+        const char* text;
+        int spawners;
+    } steps[] = {
+        {Constant::TUT_ON_FIRST_ENEMY_DIE, "Tut_First_Kill", 1},
+        {Constant::TUT_ON_FIRST_LEVEL_REACH, "Tut_Level_Two", 1},
+        {Constant::TUT_ON_SECONDS_LEVEL_REACH, "Tut_Level_Three", 2},
+        {Constant::TUT_ON_THIRD_LEVEL_REACH, "Tut_Level_Four", 3},
+        {Constant::TUT_ON_FIRST_SKILL_MAX, "Tut_Evolve", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.event);
+        ASSERT_TRUE(g.RunUntil([&] { return !g.Popup().GetGameObject().ActiveInHierarchy(); }));
+        g.world.Bus().Emit(step.event);
+        ASSERT_TRUE(g.RunUntil([&] { return g.PopupShown(); }, 3 * 60));
+        EXPECT_EQ(g.PopupText(), g.Text(step.text));
+        EXPECT_EQ(g.Tut().SpawnerCount(), step.spawners);
+        g.Click("PopupTut/Black");
+    }
+    // The spawners have stopped; one boss, a hundred times as tough and twice the size.
+    Unit::Enemy* boss = nullptr;
+    float ordinaryHp = 0.0f;
+    for (Unit::Enemy* e : g.Spawner().listActiveEnemy) {
+        if (e->IsBoss()) boss = e;
+        else if (e->IsAlive()) ordinaryHp = e->MaxHP();
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->MaxHP(), 100.0f * ordinaryHp, 0.01f * ordinaryHp);
+    const int enemies = g.Spawner().CurrentEnemy();
+    g.Frames(3 * 60);
+    EXPECT_EQ(g.Spawner().CurrentEnemy(), enemies);
+
+    boss->TakeDamage(1e12f);
+    ASSERT_TRUE(g.RunUntil([&] { return g.PopupShown(); }, 4 * 60));
+    EXPECT_EQ(g.PopupText(), g.Text("Tut_Boss_Down"));
+    g.Click("PopupTut/Black");
+    auto& win = *static_cast<UI::UIPopupWin*>(g.Ui().uIPopupWin);
+    ASSERT_TRUE(g.RunUntil([&] { return win.IsOpen(); }, 4 * 60));
+    EXPECT_FALSE(g.scene.player->IsPlayTut());
+    g.Frames(30);
+    win.noThanks->GetComponent<Engine::Button>()->Invoke();
+    // Home again, the last steps: the one the home screen's event shows, then the one a click shows.
+    ASSERT_TRUE(g.RunUntil([&] { return g.Ui().uiHome->IsOpen() && g.PopupShown(); }, 6 * 60));
+    EXPECT_EQ(g.PopupText(), g.Text("Tut_Home"));
+    g.Click("PopupTut/Black");
+    ASSERT_TRUE(g.RunUntil([&] { return g.PopupShown(); }, 60));
+    EXPECT_EQ(g.PopupText(), g.Text("Tut_Good_Luck"));
+    EXPECT_FALSE(g.Tut().Done());
+    g.Click("PopupTut/Black");
+    EXPECT_TRUE(g.Tut().Done());
+    EXPECT_NE(g.Stored().find("\"IsPlayTut\":true"), std::string::npos);
 }
