@@ -86,9 +86,9 @@ void TutorialController::StartTutorial() {
 }
 
 void TutorialController::OnFirstTap() {
+    if (popupTaptoPlay) popupTaptoPlay->SetActive(false);
     if (started) return;
     started = true;
-    if (popupTaptoPlay) popupTaptoPlay->SetActive(false);
     if (auto* ui = Manager::UIManager::Get()) ui->StartGame();
     firstEnemy = true;
     if (Utils::Wiring::Require(popupTut, "the tutorial popup (TutorialController::popupTut)"))
