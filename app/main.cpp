@@ -468,6 +468,8 @@ int WindowedRun(const std::filesystem::path& contentDir, const std::filesystem::
     if (!services.store) return 1;
     services.clock = UtcNow;
     if (auto dir = Engine::UserDataDir::Resolve(dataDir)) platform.dataDir = *dir;
+    // A fresh profile's first launch is the tutorial.
+    services.playTut = true;
     Engine::PlatformServices::Install(world, platform);
     const Game::Scene scene = Game::BuildScene(world, content, std::move(services));
 

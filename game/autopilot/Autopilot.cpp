@@ -23,6 +23,8 @@
 #include "game/skills/SkillController.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/ui/PopupTut.h"
 #include "game/ui/SkillSlotItem.h"
 #include "game/ui/UIDie.h"
 #include "game/ui/UIManager.h"
@@ -90,9 +92,13 @@ void Autopilot::Update() {
     const double now = GetWorld().GetTime().unscaledTime;
 
     if (!inRun) {
+        // The tutorial's last steps on the home screen are read and tapped away too.
+        if (FollowTutorial()) return;
         if (gm->State() != GameState::MainUi) {
-            // The play button it pressed has started the run.
-            if (pressedPlay && gm->State() == GameState::Gameplay) BeginRun();
+            // The play button it pressed has started the run, or the launch has started the tutorial.
+            if ((pressedPlay || gm->CurrentGameplayType() == GameType::Tutorial) &&
+                gm->State() == GameState::Gameplay)
+                BeginRun();
             homeSince = -1.0;
             return;
         }
@@ -148,6 +154,7 @@ bool Autopilot::HandleScreens() {
     // (and a decline pressed behind it would be taken for the player's answer).
     const auto* sdk = Orrin::SDK::SDKVellManager::Get();
     if (sdk && sdk->AdsManager() && sdk->AdsManager()->IsShowingRewardedAd()) return true;
+    if (FollowTutorial()) return true;
     if (ui->uISelectSkill && ui->uISelectSkill->IsOpen()) {
         PickCard();
         return true;
@@ -174,6 +181,21 @@ bool Autopilot::HandleScreens() {
     // A screen between two of these (closing, or waiting in the queue) holds the game too.
     adsTried.clear();
     return ui->currentGameUI != nullptr;
+}
+
+bool Autopilot::FollowTutorial() {
+    const Game::TutorialController* tutorial = Game::TutorialController::Instance;
+    if (!tutorial || tutorial->Done()) return false;
+    if (Shown(tutorial->popupTaptoPlay)) {
+        Tap("TapToPlay");
+        return true;
+    }
+    // A player reads the instruction, then taps it away.
+    if (tutorial->popupTut && tutorial->popupTut->IsOpen()) {
+        if (Ready(*tutorial->popupTut)) Tap("PopupTut/Black");
+        return true;
+    }
+    return false;
 }
 
 bool Autopilot::Ready(const UI::UIBase& screen) const {
@@ -348,6 +370,7 @@ RunReport Autopilot::Snapshot() const {
     RunReport r;
     r.mode = LowerName(options.mode);
     if (const Manager::GameplayManager* gm = Manager::GameplayManager::Get()) {
+        if (gm->CurrentGameplayType() == GameType::Tutorial) r.mode = LowerName(GameType::Tutorial);
         r.zone = gm->CurrentMap();
         r.clock = gm->CurrentTimePlay();
         r.kills = gm->CurrentKillCount();

@@ -99,6 +99,8 @@ private:
     void Release();
     bool PickSkillsDirectly();
     // Answers the screen that is open, if any; true while a screen holds the game.
+    // Taps the tutorial's tap-to-play panel and its popups; true while one of them holds the game.
+    bool FollowTutorial();
     bool HandleScreens();
     bool PickCard();
     void OpenChest(UI::UIPopupOpenChest& chest);

@@ -21,6 +21,7 @@ AutoplayRun::AutoplayRun(const GameContent& content, const Settings& runSettings
     services.clock = std::move(clock);
     services.zone = settings.zone;
     services.vehicle = settings.vehicle;
+    services.playTut = settings.playTut;
     scene = BuildScene(world, content, std::move(services));
 
     Engine::GameObject& go = world.CreateObject("Autopilot");

@@ -38,6 +38,8 @@ public:
         double maxStoppedSeconds = 600.0;
         Autopilot::Options pilot;
         Engine::PlatformServices::Options platform;
+        // A profile that has not played the tutorial starts with it, as a launch of the game does.
+        bool playTut = false;
     };
 
     static constexpr float FrameStep = 1.0f / 60.0f;

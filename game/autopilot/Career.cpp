@@ -19,7 +19,9 @@ uint64_t Career::RunSeed(uint64_t careerSeed, int run) {
 Career::Career(const GameContent& gameContent, const Settings& careerSettings)
     : content(gameContent),
       settings(careerSettings),
-      profile(Unit::DataPlayer::NewProfile(AutoplayRun::SceneClockStart())) {}
+      profile(Unit::DataPlayer::NewProfile(AutoplayRun::SceneClockStart())) {
+    if (!settings.tutorial) profile.IsPlayTut = true;
+}
 
 bool Career::Done() const {
     return cleared || runsPlayed >= settings.maxRuns;
@@ -38,6 +40,8 @@ Career::Run Career::PlayNext() {
     AutoplayRun::Settings runSettings = settings.run;
     runSettings.seed = RunSeed(settings.seed, line.run);
     runSettings.zone = profile.maxMapUnlock;
+    // A fresh profile's first launch is the tutorial.
+    runSettings.playTut = !profile.IsPlayTut;
     auto store = Engine::PreferenceStore::InMemory();
     store->SetString(Utils::Constant::PLAYER_DATA, profile.ToJson());
     {
@@ -58,7 +62,12 @@ Career::Run Career::PlayNext() {
                 why);
         }
     }
-    if (line.report.win && line.report.zone >= settings.lastZone) cleared = true;
+    // A tutorial given up unfinished is not offered again: the career goes on to the zones.
+    if (runSettings.playTut && !profile.IsPlayTut) {
+        Engine::Log::Warn("career: the tutorial run ended unfinished ({}); the zones follow", line.report.endReason);
+        profile.IsPlayTut = true;
+    }
+    if (line.report.win && line.report.zone >= settings.lastZone && line.report.mode != "tutorial") cleared = true;
     // A run given up before it came home spends by the same rule on the profile it left.
     line.bought = spentAtHome ? *spentAtHome : CareerSpending::Spend(profile, content.upgrades, content.vehicles);
     return line;

@@ -25,6 +25,8 @@ public:
         int maxRuns = 60;
         // The career is over once this zone is won.
         int lastZone = 5;
+        // The fresh profile's first run is the tutorial, as at a first launch of the game.
+        bool tutorial = true;
         // For each run (its zone and seed are the career's).
         AutoplayRun::Settings run;
     };

@@ -106,7 +106,15 @@ void GameplayManager::StartGame(GameType type) {
     ending = false;
     currentExpDrop = 0;
     cachedExp = 0;
-    if (type == GameType::Tutorial) return;
+    if (type == GameType::Tutorial) {
+        // The tutorial switches to the in-run display and sets up the skills at its own steps.
+        if (startTutorial) {
+            startTutorial();
+        } else {
+            Utils::Wiring::Missing("the tutorial (GameplayManager::startTutorial)");
+        }
+        return;
+    }
     if (Game::RunScreens* ui = Screens()) ui->StartGame();
 
     // Ten experience pickups lie about the screen.

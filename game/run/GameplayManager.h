@@ -96,6 +96,8 @@ public:
     Game::RunScreens* screens = nullptr;
     // Where experience pickups are made (the pickup spawner); set by the scene.
     std::function<void(Engine::Vector3 position, int value)> spawnExp;
+    // Hands a tutorial run over to the tutorial (its StartTutorial); set by the scene.
+    std::function<void()> startTutorial;
 
 protected:
     void Awake() override;

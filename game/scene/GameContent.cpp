@@ -30,6 +30,29 @@ Engine::Vector2 ReadPoint(const Engine::JsonNode& node, std::string_view key, En
     return {v[0], v[1]};
 }
 
+// The tutorial's steps, its enemy among the enemy kinds and every step's text in each language.
+void LoadTutorial(const std::filesystem::path& dir, Game::GameContent& c, Engine::ContentErrors& errors) {
+    Engine::ContentFile file = Open(dir, "tutorial.json", errors);
+    if (!file.Ok()) return;
+    std::vector<std::string> kinds;
+    for (const auto& e : c.enemies.listEnemy) kinds.push_back(e.poolingKey);
+    c.tutorial = Game::TutorialContent::FromJson(file.Root(), kinds);
+    for (const char* language : {"en", "zh"}) {
+        const std::string name = std::string("localization/") + language + ".json";
+        Engine::ContentErrors ignored;
+        Engine::ContentFile texts = Engine::ContentFile::Load(dir / name, "content/" + name, ignored);
+        if (!texts.Ok()) continue;
+        for (size_t i = 0; i < c.tutorial.steps.size(); ++i) {
+            const std::string& key = c.tutorial.steps[i].I2TextKey;
+            if (key.empty() || texts.Root().Has(key)) continue;
+            errors.Add("content/tutorial.json", "steps[" + std::to_string(i) + "].I2TextKey",
+                       "expected a term of content/" + name + ", found \"" + key + "\"");
+        }
+        if (!texts.Root().Has("Tut_Tap_To_Play"))
+            errors.Add("content/" + name, "Tut_Tap_To_Play", "expected the tap-to-play text of the tutorial");
+    }
+}
+
 bool IsPhysicsLayerName(const std::string& name) {
     const auto& names = Utils::Constant::PhysicsLayers;
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -219,6 +242,7 @@ GameContent GameContent::Load(const std::filesystem::path& dir, Engine::ContentE
     c.vehicles = Data::DataVehicle::Load(dir, errors);
     c.upgrades = Data::DataGlobalUpgrade::Load(dir, errors);
     c.remoteConfig = Engine::RemoteConfig::LoadContent(dir, errors);
+    LoadTutorial(dir, c, errors);
     return c;
 }
 

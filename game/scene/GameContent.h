@@ -18,6 +18,7 @@
 #include "game/scene/EffectContent.h"
 #include "game/skills/SkillContent.h"
 #include "game/skills/WeaponContent.h"
+#include "game/tutorial/TutorialStep.h"
 #include "game/ui/HomeRewards.h"
 #include "game/zones/DataZone.h"
 
@@ -106,6 +107,8 @@ struct GameContent {
     // The enemy kinds (content/enemies.json) and the enemy spawner's margin around the screen.
     Manager::EnemyData enemies;
     float enemyReSpawnOffset = 4.0f;
+    // The tutorial's steps and enemy (content/tutorial.json).
+    TutorialContent tutorial;
 
     // A node over a top-level section of scene.json (errors go to `errors`).
     Engine::JsonNode SceneSection(const char* key, Engine::ContentErrors& errors) const;

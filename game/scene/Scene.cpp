@@ -1,6 +1,13 @@
 #include "game/pickups/Pickups.h"
 #include "game/scene/Scene.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIElement.h"
+#include "engine/ui/UISystem.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/ui/PopupTut.h"
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -182,6 +189,29 @@ void ConfigurePhysicsLayers(Engine::World& world, const PhysicsConfig& config) {
     }
 }
 
+void BuildTutorial(Engine::World& world, const GameContent& content, Scene& scene,
+                   Manager::GameplayManager& gameplay) {
+    auto& tutorial = scene.managers->AddComponent<TutorialController>();
+    tutorial.tutorialSteps = content.tutorial.steps;
+    tutorial.enemyToSpawn = content.tutorial.enemyToSpawn;
+    tutorial.popupTut = static_cast<UI::PopupTut*>(scene.ui->popupTut);
+    tutorial.popupTaptoPlay = &TutorialController::BuildTapToPlay(world, scene.canvas->Root(), tutorial);
+    // The steps' highlighted elements and lifted buttons, named by their path in the canvas.
+    const Engine::UISystem& ui = Engine::UISystem::Of(world);
+    for (TutorialStep& step : tutorial.tutorialSteps) {
+        if (!step.target.empty()) {
+            step.targetAnchor = ui.Find(step.target);
+            if (!step.targetAnchor) Engine::Log::Error("tutorial: no element \"{}\" to highlight", step.target);
+        }
+        if (!step.button.empty()) {
+            Engine::UIElement* e = ui.Find(step.button);
+            step.interactButton = e ? e->GetGameObject().GetComponent<Engine::Button>() : nullptr;
+            if (!step.interactButton) Engine::Log::Error("tutorial: no button \"{}\" to lift", step.button);
+        }
+    }
+    gameplay.startTutorial = [&tutorial] { tutorial.StartTutorial(); };
+}
+
 Scene BuildScene(Engine::World& world, const GameContent& content) {
     return BuildScene(world, content, SceneServices{});
 }
@@ -263,6 +293,8 @@ Scene BuildScene(Engine::World& world, const GameContent& content, SceneServices
 
     BuildEnemiesAndMap(world, content, &scene.player->GetTransform());
     BuildInterface(world, content, scene, services.language);
+    scene.ui->playTut = services.playTut;
+    BuildTutorial(world, content, scene, gameplay);
     // The run opens the screens, and the screens follow the run.
     gameplay.screens = scene.ui;
     timers.screens = scene.ui;

@@ -47,6 +47,9 @@ struct SceneServices {
     std::optional<int> zone;
     // A vehicle driven instead of the profile's selected one, never stored (Player::sessionVehicle).
     std::optional<EVehicleType> vehicle;
+    // A profile that has not played the tutorial starts with it (the game's launches); off, launch opens
+    // the home screen whatever the profile says (single seeded runs, most tests).
+    bool playTut = false;
 };
 
 // Builds every manager of the scene in `world`. The scene starts on the first frame.

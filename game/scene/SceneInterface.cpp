@@ -83,8 +83,6 @@ void BuildInterface(Engine::World& world, const GameContent& content, Scene& sce
     Engine::GameObject& managerObject = world.CreateObject("UIManager");
     auto& ui = managerObject.AddComponent<Manager::UIManager>();
     scene.ui = &ui;
-    // No tutorial run exists yet, so launch opens the home screen.
-    ui.playTut = false;
     ui.languageGiven = !language.empty();
     ui.loadLanguage = [&world, dir = content.dir](const std::string& code) {
         if (auto* table = world.GetService<Engine::Localization>()) table->Load(dir, code);

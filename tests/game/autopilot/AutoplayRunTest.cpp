@@ -56,6 +56,8 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameRunAndTheSameCareerByteForByte) {
     settings.seed = 11;
     settings.maxRuns = 2;
     settings.run = Seeded(11);
+    // From a profile past the tutorial, the first run is the zone's.
+    settings.tutorial = false;
     auto playCareer = [&] {
         Game::Career career(cheap, settings);
         std::vector<Game::Career::Run> runs;
@@ -89,7 +91,10 @@ TEST(Career, EachRunStartsWithTheProfileThePreviousRunAndItsPurchasesLeft) {
         const Game::Career::Run run = career.PlayNext();
         SCOPED_TRACE("run " + std::to_string(run.run));
         // The highest zone unlocked, with the levels and coins the career had when the run began.
-        EXPECT_EQ(run.report.zone, zone);
+        // A fresh career opens with the tutorial run, on no zone.
+        const bool tutorial = run.report.mode == "tutorial";
+        EXPECT_EQ(tutorial, run.run == 1);
+        EXPECT_EQ(run.report.zone, tutorial ? 0 : zone);
         EXPECT_EQ(run.attackTalent, attack);
         EXPECT_EQ(run.hpTalent, hp);
         EXPECT_EQ(run.vehicleLevel, vehicle);
@@ -98,7 +103,7 @@ TEST(Career, EachRunStartsWithTheProfileThePreviousRunAndItsPurchasesLeft) {
         EXPECT_EQ(j["run"], run.run);
         EXPECT_EQ(j["attack_talent"], attack);
         EXPECT_EQ(j["vehicle_level"], vehicle);
-        EXPECT_EQ(j["zone"], zone);
+        EXPECT_EQ(j["zone"], tutorial ? 0 : zone);
 
         const Unit::DataPlayer& p = career.Profile();
         int paid = 0;
@@ -111,8 +116,9 @@ TEST(Career, EachRunStartsWithTheProfileThePreviousRunAndItsPurchasesLeft) {
         hp = p.GlobalHpIncreaseLevel;
         vehicle = p.VehicleLevel(p.currentVehicle);
         coins = p.currentCoin;
-        zone = run.report.win ? zone + 1 : zone;
+        zone = run.report.win && !tutorial ? zone + 1 : zone;
         EXPECT_EQ(p.maxMapUnlock, zone);
+        EXPECT_TRUE(p.IsPlayTut);
     }
     EXPECT_EQ(career.RunsPlayed(), 3);
     EXPECT_GT(boughtSomething, 0);

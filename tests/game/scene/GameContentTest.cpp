@@ -67,3 +67,37 @@ TEST(GameContent, OneFaultIsOneError) {
         EXPECT_EQ(errors.Report(), c.error);
     }
 }
+
+// The tutorial's faults name the file, the step and what was expected.
+TEST(GameContent, TutorialFaultsNameTheFileTheStepAndTheExpectedValue) {
+    const struct {
+        const char* file;
+        std::string from;
+        std::string to;
+        const char* error;
+    } cases[] = {
+        {"tutorial.json", R"("enemyToSpawn": "enemy_walker")", R"("enemyToSpawn": "enemy_dragon")",
+         "content/tutorial.json: enemyToSpawn: expected the pool key of an enemy in content/enemies.json, "
+         "found \"enemy_dragon\"\n"},
+        {"tutorial.json", R"("anchor": [0, -300]},)", R"("anchor": [0]},)",
+         "content/tutorial.json: steps[0].anchor: expected a list of two numbers [x, y]\n"},
+        {"localization/zh.json", R"("Tut_Boss_Down")", R"("Tut_Boss_Gone")",
+         "content/tutorial.json: steps[7].I2TextKey: expected a term of content/localization/zh.json, found "
+         "\"Tut_Boss_Down\"\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = fs::temp_directory_path() / ("holdout_tutorial_fault_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(Engine::DefaultContentDir(), dir, fs::copy_options::recursive);
+        std::ifstream in(dir / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        std::ofstream(dir / c.file) << text;
+        Engine::ContentErrors errors;
+        Game::GameContent::Load(dir, errors);
+        fs::remove_all(dir);
+        EXPECT_EQ(errors.Report(), c.error);
+    }
+}
