@@ -76,7 +76,7 @@ TEST(GameContent, TutorialFaultsNameTheFileTheStepAndTheExpectedValue) {
         std::string to;
         const char* error;
     } cases[] = {
-        {"tutorial.json", R"("enemyToSpawn": "enemy_walker")", R"("enemyToSpawn": "enemy_dragon")",
+        {"tutorial.json", R"("enemyToSpawn": "enemy_recruit")", R"("enemyToSpawn": "enemy_dragon")",
          "content/tutorial.json: enemyToSpawn: expected the pool key of an enemy in content/enemies.json, "
          "found \"enemy_dragon\"\n"},
         {"tutorial.json", R"("anchor": [0, -300]},)", R"("anchor": [0]},)",
