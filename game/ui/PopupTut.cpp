@@ -89,7 +89,7 @@ PopupTut& PopupTut::Build(Engine::World& world, Engine::UIElement& root) {
     click.SetPressedScale(1.0f);
     click.AddListener([&popup] { popup.OnClick(); }, &popup);
     Engine::UIElement& frame = Kit::Element(world, "Highlight", &screen, {0, 0}, {260, 260});
-    Kit::Panel(frame, {1.0f, 0.8f, 0.22f, 0.25f}, 30.0f).SetOutline(8.0f, Kit::Gold);
+    Kit::Panel(frame, {1.0f, 0.8f, 0.22f, 0.06f}, 30.0f).SetOutline(8.0f, Kit::Gold);
     popup.childRect = &frame;
     Engine::UIElement& box = Kit::Element(world, "Box", &screen, {0, -500}, {900, 260});
     Kit::Panel(box, Kit::PanelDark, 36.0f).SetOutline(6.0f, Kit::Gold);
