@@ -12,6 +12,9 @@
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/support/ObjectPooler.h"
+#include "game/ui/SkillSlotItem.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISelectSkill.h"
 #include "tests/support/TestGame.h"
 
 namespace SkillTest {
@@ -67,6 +70,32 @@ public:
         return pool ? pool->activeList : std::vector<Pooling::PoolingObject*>{};
     }
     double Now() const { return world.GetTime().time; }
+    // Plays on for `seconds` of game time (while the vehicle lives, and at most two minutes of frames),
+    // answering each level-up's choice with a passive, else a weapon already held, else the first card,
+    // so that no other weapon joins in.
+    void PlayTakingPassives(double seconds) {
+        const double end = Now() + seconds;
+        int frames = 0;
+        while (Now() < end && Player().IsAlive() && frames++ < 60 * 120) {
+            Frames(1);
+            UI::UISelectSkill& choice = *Manager::UIManager::Instance->uISelectSkill;
+            if (!choice.IsOpen() || choice.Selected) continue;
+            UI::SkillSlotItem* pick = nullptr;
+            int best = -1;
+            for (UI::SkillSlotItem* card : choice.slotItems) {
+                if (!card->GetGameObject().ActiveInHierarchy()) continue;
+                const std::string& c = card->currentCode;
+                const int score = !Controller().IsActiveSkill(c) && !Controller().IsEvoleSkill(c) ? 2
+                                  : Controller().GetCurrentLevel(c) > 0                         ? 1
+                                                                                                : 0;
+                if (score > best) {
+                    best = score;
+                    pick = card;
+                }
+            }
+            if (pick) choice.SelectSkill(*pick);
+        }
+    }
     // No hit is critical, so damage is the skill's own number.
     void NoCriticalHits() {
         Player().Stats().Crit_Rate_Increase.Value(0);

@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "game/run/GameplayManager.h"
-#include "game/ui/SkillSlotItem.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UISelectSkill.h"
 #include "tests/support/SkillGame.h"
 
 using SkillTest::SkillGame;
@@ -22,28 +18,7 @@ TEST(FlameAndLaser, EachNewWeaponOnceHeldKillsEnemiesInAShortRun) {
         g.Controller().StopAction();
         g.Take(code);
         ASSERT_EQ(g.Controller().GetCurrentLevel(code), 1);
-        const double end = g.Now() + 30.0;
-        int frames = 0;
-        while (g.Now() < end && g.Player().IsAlive() && frames++ < 60 * 120) {
-            g.Frames(1);
-            UI::UISelectSkill& choice = *Manager::UIManager::Instance->uISelectSkill;
-            if (!choice.IsOpen() || choice.Selected) continue;
-            // A passive, else a weapon already held, else the first card.
-            UI::SkillSlotItem* pick = nullptr;
-            int best = -1;
-            for (UI::SkillSlotItem* card : choice.slotItems) {
-                if (!card->GetGameObject().ActiveInHierarchy()) continue;
-                const std::string& c = card->currentCode;
-                const int score = !g.Controller().IsActiveSkill(c) && !g.Controller().IsEvoleSkill(c) ? 2
-                                  : g.Controller().GetCurrentLevel(c) > 0                             ? 1
-                                                                                                      : 0;
-                if (score > best) {
-                    best = score;
-                    pick = card;
-                }
-            }
-            if (pick) choice.SelectSkill(*pick);
-        }
+        g.PlayTakingPassives(30.0);
         // Nothing else hurts them: the kills are the new weapon's.
         EXPECT_GE(g.Gameplay().CurrentKillCount(), 5);
     }
