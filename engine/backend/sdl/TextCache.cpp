@@ -124,7 +124,9 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
         // Each line's font box centred on its line box.
         int y = top + static_cast<int>(i) * advance + (advance - fontHeight) / 2;
         SDL_Rect dst{x, y, line->w, line->h};
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        // Blended, not copied: a line's font box reaches into the line above, and copying its clear pixels
+        // would cut off that line's descenders.
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(line, nullptr, block, &dst);
         SDL_FreeSurface(line);
     }
