@@ -38,8 +38,10 @@ constexpr float MoreSpawnInterval = 0.3f;
 constexpr float FirstKillStepDelay = 1.0f;
 constexpr float BossDeathStepDelay = 2.0f;
 constexpr float WinScreenDelay = 2.0f;
-// Canvas units between the highlight frame and the instruction under it.
-constexpr float BoxGap = 24.0f;
+// Canvas units between the highlight frame and the instruction under it: room for the pointing hand.
+constexpr float BoxGap = 150.0f;
+// Canvas units the instruction box keeps from the screen's edges.
+constexpr float EdgeMargin = 30.0f;
 
 // The nine events of the sequence, all dropped when the tutorial is over.
 constexpr const char* TutorialEvents[] = {
@@ -78,6 +80,8 @@ void TutorialController::ListenOnce(const char* event, std::function<void()> han
 }
 
 void TutorialController::StartTutorial() {
+    // A tutorial played again from the settings starts from its first step.
+    ResetForRun();
     if (Utils::Wiring::Require(popupTaptoPlay, "the tap-to-play panel (TutorialController::popupTaptoPlay)")) {
         popupTaptoPlay->SetActive(true);
     } else {
@@ -136,6 +140,21 @@ void TutorialController::OnFirstTap() {
     ListenOnce(Constant::TUT_ON_QUIT_TUT, [this] { TutorialDone(); });
 }
 
+void TutorialController::ResetForRun() {
+    timers.reset();
+    Engine::EventBus& bus = GetWorld().Bus();
+    for (const char* event : TutorialEvents) bus.StopListening(event, this);
+    currentId = 0;
+    currentStep = {};
+    hasStep = false;
+    firstEnemy = false;
+    skillsInited = false;
+    started = false;
+    done = false;
+    spawnerCount = 0;
+    pos = {0.0f, 0.0f, 0.0f};
+}
+
 void TutorialController::StartSpawner(float interval) {
     if (!timers) return;
     spawnerCount += 1;
@@ -185,8 +204,8 @@ void TutorialController::SetAnchor(Engine::Vector3 p) {
     const Engine::Vector2 box = popupTut->rectTut->SizeDelta();
     const Engine::Vector2 frame = popupTut->childRect->SizeDelta();
     const float gap = (frame.y + box.y) * 0.5f + BoxGap;
-    const float halfW = std::max(0.0f, (size.x - box.x) * 0.5f);
-    const float halfH = std::max(0.0f, (size.y - box.y) * 0.5f);
+    const float halfW = std::max(0.0f, (size.x - box.x) * 0.5f - EdgeMargin);
+    const float halfH = std::max(0.0f, (size.y - box.y) * 0.5f - EdgeMargin);
     float y = anchored.y - gap;
     if (y < -halfH) y = anchored.y + gap;
     currentStep.anchor = {std::clamp(anchored.x, -halfW, halfW), std::clamp(y, -halfH, halfH)};

@@ -1,5 +1,8 @@
 #include "game/ui/PopupTut.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -36,6 +39,7 @@ void PopupTut::InitTut(const std::string& textTut, bool _showBlack, bool _overri
             rectTut->SetAnchoredPosition(anchorPosition);
         }
     }
+    if (activeHand) PointHandAtHighlight();
     currentButton = interActiveButton;
     if (currentButton) {
         Engine::GameObject& go = currentButton->GetGameObject();
@@ -56,6 +60,32 @@ void PopupTut::SetHighlight(Engine::UIElement& target) {
     childRect->SetAnchor({0.5f, 0.5f}).SetAnchoredPosition({0.0f, 0.0f});
     // The instruction box goes where the highlight is.
     if (rectTut) rectTut->GetTransform().SetPosition(childRect->GetTransform().Position());
+}
+
+void PopupTut::PointHandAtHighlight() {
+    if (!handPoint || !rectTut || !childRect) return;
+    auto* hand = handPoint->GetComponent<Engine::UIElement>();
+    auto* screen = GetGameObject().GetComponent<Engine::UIElement>();
+    if (!hand || !screen) return;
+    // Where the frame stands from the box's centre, in canvas units (the box itself may be zooming open).
+    const Engine::Vector3 scale = screen->GetTransform().LossyScale();
+    if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+    const Engine::Vector3 d = childRect->GetTransform().Position() - rectTut->GetTransform().Position();
+    const Engine::Vector2 to{d.x / scale.x, d.y / scale.y};
+    const Engine::Vector2 box = rectTut->SizeDelta();
+    const Engine::Vector2 handSize = hand->SizeDelta();
+    // The hand stands on the box's edge that faces the frame, level with the frame, and points at it.
+    const float reachX = std::max(0.0f, (box.x - handSize.x) * 0.5f);
+    const float reachY = std::max(0.0f, (box.y - handSize.y) * 0.5f);
+    if (std::abs(to.y) > box.y * 0.5f) {
+        const float side = to.y > 0.0f ? 1.0f : -1.0f;
+        hand->SetAnchoredPosition({std::clamp(to.x, -reachX, reachX), side * (box.y + handSize.y) * 0.5f + side * 10.0f});
+        hand->GetTransform().SetLocalRotation(side > 0.0f ? 90.0f : -90.0f);
+    } else {
+        const float side = to.x > 0.0f ? 1.0f : -1.0f;
+        hand->SetAnchoredPosition({side * ((box.x + handSize.x) * 0.5f + 10.0f), std::clamp(to.y, -reachY, reachY)});
+        hand->GetTransform().SetLocalRotation(side > 0.0f ? 0.0f : 180.0f);
+    }
 }
 
 void PopupTut::OnClick() {

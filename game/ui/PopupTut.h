@@ -38,6 +38,8 @@ public:
                  Engine::Vector2 anchorPosition, Engine::Button* interActiveButton, bool activeHand,
                  bool _hideOnClick);
     void SetHighlight(Engine::UIElement& target);
+    // Puts the pointing hand on the box's edge nearest the highlight frame, turned towards it.
+    void PointHandAtHighlight();
     void OnClick();
 
     static PopupTut& Build(Engine::World& world, Engine::UIElement& root);

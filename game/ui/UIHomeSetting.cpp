@@ -25,6 +25,7 @@ void UIHomeSetting::InitUI() {
     if (MusicButton) MusicButton->AddListener([this] { ToggleMusic(); }, this);
     if (EnglishButton) EnglishButton->AddListener([this] { ChooseLanguage(Engine::Localization::English); }, this);
     if (ChineseButton) ChineseButton->AddListener([this] { ChooseLanguage(Engine::Localization::Chinese); }, this);
+    if (ReplayTutorialButton) ReplayTutorialButton->AddListener([this] { ReplayTutorial(); }, this);
     SetIcon();
 }
 
@@ -33,7 +34,7 @@ void UIHomeSetting::OnDisable() {
 }
 
 void UIHomeSetting::RemoveSwitchListeners() {
-    for (Engine::Button* b : {SoundButton, VibrateButton, MusicButton, EnglishButton, ChineseButton})
+    for (Engine::Button* b : {SoundButton, VibrateButton, MusicButton, EnglishButton, ChineseButton, ReplayTutorialButton})
         if (b) b->RemoveListeners(this);
 }
 
@@ -55,6 +56,10 @@ void UIHomeSetting::ToggleVibratrion() {
 void UIHomeSetting::ChooseLanguage(const char* code) {
     if (auto* ui = Manager::UIManager::Get()) ui->SetLanguage(code);
     SetIcon();
+}
+
+void UIHomeSetting::ReplayTutorial() {
+    if (auto* ui = Manager::UIManager::Get()) ui->ReplayTutorial();
 }
 
 void UIHomeSetting::SetIcon() {
@@ -114,21 +119,21 @@ UIHomeSetting& UIHomeSetting::Build(Engine::World& world, Engine::UIElement& roo
 
     Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
     Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {900, 1180});
+    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {900, 1360});
     Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 500}, {820, 120});
+    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 590}, {820, 120});
     Kit::Label(title, GetTranslation(world, "Setting_Title"), 80.0f, Engine::TextAlign::MiddleCenter, true, Kit::Gold)
         .SetShrinkToFit(true);
 
     popup.MusicButton =
-        &SwitchRow(world, panel, "Music", 330, "ui_icon_music", "Setting_Music", popup.msBtnOn, popup.msBtnOff);
+        &SwitchRow(world, panel, "Music", 420, "ui_icon_music", "Setting_Music", popup.msBtnOn, popup.msBtnOff);
     popup.SoundButton =
-        &SwitchRow(world, panel, "Sound", 160, "ui_icon_sound", "Setting_Sound", popup.sbtnOn, popup.sbtnOff);
-    popup.VibrateButton = &SwitchRow(world, panel, "Vibrate", -10, "ui_icon_vibrate", "Setting_Vibrate",
+        &SwitchRow(world, panel, "Sound", 250, "ui_icon_sound", "Setting_Sound", popup.sbtnOn, popup.sbtnOff);
+    popup.VibrateButton = &SwitchRow(world, panel, "Vibrate", 80, "ui_icon_vibrate", "Setting_Vibrate",
                                      popup.vbtnOn, popup.vbtnOff);
 
     // The language: each named in its own script, so that a player can find theirs in either.
-    Engine::UIElement& language = Kit::Element(world, "LanguageChoice", &panel, {0, -230}, {800, 250});
+    Engine::UIElement& language = Kit::Element(world, "LanguageChoice", &panel, {0, -140}, {800, 250});
     Kit::Panel(language, Kit::Shade, 30.0f);
     Engine::UIElement& languageText = Kit::Element(world, "Label", &language, {0, 70}, {740, 70});
     Kit::Label(languageText, GetTranslation(world, "Setting_Language"), Kit::TitleText, Engine::TextAlign::MiddleCenter,
@@ -143,7 +148,11 @@ UIHomeSetting& UIHomeSetting::Build(Engine::World& world, Engine::UIElement& roo
     popup.EnglishButton = &choice("English", -190, "English", popup.englishFrame);
     popup.ChineseButton = &choice("Chinese", 190, "中文", popup.chineseFrame);
 
-    Engine::UIElement& close = Kit::Element(world, "CloseButton", &panel, {0, -470}, {520, 130});
+    Engine::UIElement& replay = Kit::Element(world, "ReplayTutorialButton", &panel, {0, -360}, {800, 130});
+    popup.ReplayTutorialButton =
+        &Kit::MakeButton(replay, Kit::PanelMid, GetTranslation(world, "Setting_Replay_Tutorial"), Kit::TitleText, 30.0f);
+
+    Engine::UIElement& close = Kit::Element(world, "CloseButton", &panel, {0, -560}, {520, 130});
     popup.CloseButton = &Kit::MakeButton(close, Kit::Accent, GetTranslation(world, "Setting_Close"), Kit::TitleText, 36.0f);
 
     popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();

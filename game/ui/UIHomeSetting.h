@@ -1,7 +1,7 @@
 #pragma once
 // The settings popup of the home screen: switches for music, sound effects and vibration, each kept in the
 // profile and applied at once, and the choice of the screens' language (English or Chinese), also kept in
-// the profile and applied at once to every screen. Each switch flips its setting exactly once per press,
+// the profile and applied at once to every screen, and a button that plays the tutorial again. Each switch flips its setting exactly once per press,
 // however often the popup has been opened.
 #include "game/ui/UIBase.h"
 
@@ -32,6 +32,8 @@ public:
     Engine::Button* ChineseButton = nullptr;
     Engine::Image* englishFrame = nullptr;
     Engine::Image* chineseFrame = nullptr;
+    // Plays the tutorial again; nothing else of the profile changes.
+    Engine::Button* ReplayTutorialButton = nullptr;
 
     void ToggleMusic();
     void ToggleSound();
@@ -40,6 +42,7 @@ public:
     void ChooseLanguage(const char* code);
     // Each switch shows the face of its setting; the language in use is marked.
     void SetIcon();
+    void ReplayTutorial();
 
     static UIHomeSetting& Build(Engine::World& world, Engine::UIElement& root);
 

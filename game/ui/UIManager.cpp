@@ -140,6 +140,15 @@ void UIManager::OpenHomeSetting() {
     hackTimer = HackWindow;
     ShowScreen(uIHomeSetting);
 }
+void UIManager::ReplayTutorial() {
+    // Only the run changes: the profile keeps the tutorial as played, so the next launch opens home.
+    auto* gm = GameplayManager::Get();
+    if (!gm || gm->State() == GameState::Gameplay) return;
+    HideScreen(uIHomeSetting);
+    HideScreen(uiHome);
+    gm->StartGame(GameType::Tutorial);
+}
+
 void UIManager::OpenSelectCarPopup() {
     ShowScreen(uISelectVehicle);
 }

@@ -102,6 +102,8 @@ public:
     void StartGame() override;
     // A run has ended: the open popup, the pause screen and the in-run display close, home returns.
     void ReturnHome() override;
+    // The tutorial run again, from the home screen's settings, for a player who skipped or forgot it.
+    void ReplayTutorial();
     void PendingUI(UI::UIBase* ui) { pendingUI = ui; }
     UI::UIBase* PendingScreen() const { return pendingUI; }
 

@@ -79,7 +79,7 @@ TEST(GameContent, TutorialFaultsNameTheFileTheStepAndTheExpectedValue) {
         {"tutorial.json", R"("enemyToSpawn": "enemy_recruit")", R"("enemyToSpawn": "enemy_dragon")",
          "content/tutorial.json: enemyToSpawn: expected the pool key of an enemy in content/enemies.json, "
          "found \"enemy_dragon\"\n"},
-        {"tutorial.json", R"("anchor": [0, -300]},)", R"("anchor": [0]},)",
+        {"tutorial.json", R"("anchor": [0, -420]},)", R"("anchor": [0]},)",
          "content/tutorial.json: steps[0].anchor: expected a list of two numbers [x, y]\n"},
         {"localization/zh.json", R"("Tut_Boss_Down")", R"("Tut_Boss_Gone")",
          "content/tutorial.json: steps[7].I2TextKey: expected a term of content/localization/zh.json, found "

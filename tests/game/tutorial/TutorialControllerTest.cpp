@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -134,7 +135,17 @@ TEST(TutorialController, TheFirstSpawnPlacesOneEnemyOnScreenThatThePopupPointsAt
     const Engine::Vector2 frameSize = g.Popup().childRect->SizeDelta();
     EXPECT_LE(std::abs(box.x) + boxSize.x / 2, size.x / 2 + 0.5f);
     EXPECT_LE(std::abs(box.y) + boxSize.y / 2, size.y / 2 + 0.5f);
+    EXPECT_LE(std::abs(box.x) + boxSize.x / 2, size.x / 2 - 20.0f) << "the box keeps clear of the screen's sides";
     EXPECT_GE(std::abs(box.y - expected.y), (boxSize.y + frameSize.y) / 2);
+    // The hand stands between the box and the frame, level with the frame, and points at it.
+    EXPECT_TRUE(g.Popup().handPoint->ActiveInHierarchy());
+    const Engine::Vector2 hand = g.Popup().handPoint->GetComponent<Engine::UIElement>()->AnchoredPosition();
+    const float reach = (boxSize.x - 120.0f) / 2;
+    EXPECT_NEAR(hand.x, std::clamp(expected.x - box.x, -reach, reach), 0.5f);
+    EXPECT_GT(hand.y * (expected.y - box.y), 0.0f) << "on the side of the box that faces the frame";
+    EXPECT_GT(std::abs(hand.y), boxSize.y / 2) << "outside the box";
+    const float facing = expected.y > box.y ? 90.0f : -90.0f;
+    EXPECT_NEAR(g.Popup().handPoint->GetTransform().LocalRotation(), facing, 0.01f);
     // The game stands still while the instruction is shown.
     EXPECT_EQ(g.world.GetTime().timeScale, 0.0f);
     g.Frames(120);
@@ -196,6 +207,39 @@ TEST(TutorialController, ALostTutorialShowsDefeatAndTheNextLaunchOpensHome) {
     EXPECT_TRUE(again.Ui().uiHome->IsOpen());
     EXPECT_EQ(again.Gm().State(), GameState::MainUi);
     EXPECT_FALSE(again.Tut().popupTaptoPlay->ActiveInHierarchy());
+}
+
+TEST(TutorialController, ReplayedFromTheSettingsItStartsOverAndLeavesTheRestOfTheProfileAlone) {
+    std::string profile;
+    {
+        Launch g;
+        g.Click("TapToPlay");
+        g.world.Bus().Emit(Constant::TUT_ON_QUIT_TUT);
+        ASSERT_TRUE(g.Tut().Done());
+        profile = g.Stored();
+    }
+    Launch g(profile);
+    ASSERT_TRUE(g.Ui().uiHome->IsOpen());
+    g.Frames(3 * 60);
+    const std::string before = g.Stored();
+    g.Click("UiHome/SettingButton");
+    g.Frames(60);  // the popup has opened
+    g.Click("UIHomeSetting/Panel/ReplayTutorialButton");
+    EXPECT_EQ(g.Gm().CurrentGameplayType(), GameType::Tutorial);
+    EXPECT_TRUE(g.Tut().popupTaptoPlay->ActiveInHierarchy());
+    EXPECT_FALSE(g.Tut().Started());
+    EXPECT_FALSE(g.Tut().Done());
+    // From its first step again, as on the first launch.
+    g.UntilFirstEnemy();
+    EXPECT_EQ(g.PopupText(), g.Text("Tut_First_Enemy"));
+    EXPECT_EQ(g.Spawner().CurrentEnemy(), 2);
+    EXPECT_EQ(g.Stored(), before) << "replaying changes nothing the profile keeps";
+    g.Click("PopupTut/Black");
+    g.scene.player->StopImortal();
+    g.scene.player->TakeDamage(1e9f);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Ui().uIPopupLose->IsOpen(); }, 5 * 60));
+    EXPECT_TRUE(g.Tut().Done());
+    EXPECT_TRUE(g.scene.player->IsPlayTut());
 }
 
 TEST(TutorialController, AStepListShorterThanTheEventsEndsCleanlyOnTheNextClick) {
