@@ -50,13 +50,8 @@ PopupDailyLogin& PopupDailyLogin::Build(Engine::World& world, Engine::UIElement&
     popup.IsGameplayUI = true;
     popup.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {960, 1320});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 560}, {880, 130});
-    Kit::Label(title, GetTranslation(world, "Daily_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {960, 1320});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Daily_Title"), 560, {880, 130});
     Engine::UIElement& about = Kit::Element(world, "About", &panel, {0, 450}, {860, 100});
     Kit::Label(about, GetTranslation(world, "Daily_About"), Kit::BodyText, Engine::TextAlign::MiddleCenter, false,
                Kit::TextSoft);
@@ -79,9 +74,7 @@ PopupDailyLogin& PopupDailyLogin::Build(Engine::World& world, Engine::UIElement&
     popup.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Popup_Close"),
                                          Kit::TitleText, 32.0f);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

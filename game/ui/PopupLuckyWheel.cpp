@@ -139,13 +139,8 @@ PopupLuckyWheel& PopupLuckyWheel::Build(Engine::World& world, Engine::UIElement&
     popup.timeRoll = rewards.timeRoll;
     popup.circleRoll = rewards.circleRoll;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {960, 1460});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 630}, {880, 130});
-    Kit::Label(title, GetTranslation(world, "Wheel_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {960, 1460});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Wheel_Title"), 630, {880, 130});
 
     // The wheel sprite is 400 units across; it is drawn at twice that, and so are the label distances.
     Engine::UIElement& wheel = Kit::Element(world, "Wheel", &panel, {0, 130}, {800, 800});
@@ -187,9 +182,7 @@ PopupLuckyWheel& PopupLuckyWheel::Build(Engine::World& world, Engine::UIElement&
     popup.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Popup_Close"),
                                          Kit::TitleText, 32.0f);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

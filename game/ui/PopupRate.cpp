@@ -88,13 +88,8 @@ PopupRate& PopupRate::Build(Engine::World& world, Engine::UIElement& root) {
     popup.IsGameplayUI = true;
     popup.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {920, 900});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 330}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "Rate_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {920, 900});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Rate_Title"), 330, {840, 130});
     Engine::UIElement& about = Kit::Element(world, "About", &panel, {0, 220}, {840, 90});
     Kit::Label(about, GetTranslation(world, "Rate_About"), Kit::BodyText, Engine::TextAlign::MiddleCenter, false,
                Kit::TextSoft);
@@ -136,9 +131,7 @@ PopupRate& PopupRate::Build(Engine::World& world, Engine::UIElement& root) {
     popup.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Popup_Close"),
                                          Kit::TitleText, 32.0f);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

@@ -74,13 +74,8 @@ PopupShop& PopupShop::Build(Engine::World& world, Engine::UIElement& root, const
     popup.IsActiveBackButton = true;
     popup.coinPackBase = rewards.coinPackBase;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {920, 1100});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 450}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "Shop_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {920, 1100});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Shop_Title"), 450, {840, 130});
 
     // The coin pack's card: its name, the coins, the day's views and the way to earn it.
     Engine::UIElement& card = Kit::Element(world, "CoinPack", &panel, {0, 40}, {780, 620});
@@ -117,9 +112,7 @@ PopupShop& PopupShop::Build(Engine::World& world, Engine::UIElement& root, const
     popup.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Popup_Close"),
                                          Kit::TitleText, 32.0f);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

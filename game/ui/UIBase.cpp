@@ -1,15 +1,29 @@
 #include "game/ui/UIBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIElement.h"
 #include "engine/ui/UIStateAnimator.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/SDKVellManager.h"
 #include "game/run/TimerSystem.h"
+#include "game/ui/UIKit.h"
 #include "game/ui/UIManager.h"
 
 namespace UI {
+
+void UIBase::FinishBuild() {
+    Engine::GameObject& go = GetGameObject();
+    UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
+    if (auto* screen = go.GetComponent<Engine::UIElement>()) {
+        blockPanel = &Kit::BlockPanel(GetWorld(), *screen);
+    } else {
+        Engine::Log::Error("{}: a screen without an interface element has no input blocker", go.Name());
+    }
+    go.SetActive(false);
+}
 
 bool UIBase::IsOpen() const {
     return GetGameObject().ActiveInHierarchy() && !IsHiding();

@@ -59,6 +59,10 @@ public:
     // Items of a screen (a talent of the home screen) ask through their screen.
     void ShowRewardedAd(std::function<void()> reward, const char* placement);
 
+    // The last step of building a screen: its open/close animator and the panel that takes presses while
+    // it moves; the screen starts hidden.
+    void FinishBuild();
+
     bool IsClosing() const { return isClosing; }
     // Shown and not on its way out.
     bool IsOpen() const;

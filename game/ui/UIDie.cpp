@@ -82,14 +82,9 @@ UIDie& UIDie::Build(Engine::World& world, Engine::UIElement& root) {
     // Closing it without a choice would leave the run stopped.
     die.IsActiveBackButton = false;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {900, 1160});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {900, 1160});
 
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 450}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "Revive_Title"), 90.0f, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Revive_Title"), 450, {840, 130}, 90.0f);
 
     Engine::UIElement& ring = Kit::Element(world, "CountDown", &panel, {0, 160}, {340, 340});
     Kit::Panel(ring, Kit::Shade, 170.0f).SetOutline(10.0f, Kit::Danger);
@@ -122,9 +117,7 @@ UIDie& UIDie::Build(Engine::World& world, Engine::UIElement& root) {
     Kit::Label(declineText, GetTranslation(world, "No_Thanks"), Kit::TitleText, Engine::TextAlign::MiddleCenter, true,
                Kit::TextSoft);
 
-    die.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    die.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    die.FinishBuild();
     return die;
 }
 

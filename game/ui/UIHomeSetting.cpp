@@ -117,12 +117,8 @@ UIHomeSetting& UIHomeSetting::Build(Engine::World& world, Engine::UIElement& roo
     popup.IsGameplayUI = true;
     popup.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {900, 1360});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 590}, {820, 120});
-    Kit::Label(title, GetTranslation(world, "Setting_Title"), 80.0f, Engine::TextAlign::MiddleCenter, true, Kit::Gold)
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {900, 1360});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Setting_Title"), 590, {820, 120}, 80.0f)
         .SetShrinkToFit(true);
 
     popup.MusicButton =
@@ -155,9 +151,7 @@ UIHomeSetting& UIHomeSetting::Build(Engine::World& world, Engine::UIElement& roo
     Engine::UIElement& close = Kit::Element(world, "CloseButton", &panel, {0, -560}, {520, 130});
     popup.CloseButton = &Kit::MakeButton(close, Kit::Accent, GetTranslation(world, "Setting_Close"), Kit::TitleText, 36.0f);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

@@ -60,6 +60,20 @@ Engine::Button& MakeButton(Engine::UIElement& element, Engine::Color color, std:
     return button;
 }
 
+Engine::UIElement& PopupPanel(Engine::World& world, Engine::UIElement& screen, Engine::Vector2 size) {
+    Engine::UIElement& dim = Fill(world, "Dim", &screen);
+    Panel(dim, Dim, 0.0f, true);
+    Engine::UIElement& panel = Element(world, "Panel", &screen, {0, 0}, size);
+    Panel(panel, PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
+    return panel;
+}
+
+Engine::Text& PopupTitle(Engine::World& world, Engine::UIElement& panel, std::string text, float y, Engine::Vector2 box,
+                         float size, Engine::Color color) {
+    Engine::UIElement& title = Element(world, "Title", &panel, {0, y}, box);
+    return Label(title, std::move(text), size, Engine::TextAlign::MiddleCenter, true, color);
+}
+
 Engine::GameObject& BlockPanel(Engine::World& world, Engine::UIElement& screen) {
     Engine::UIElement& block = Fill(world, "BlockPanel", &screen);
     Panel(block, Engine::Color::Clear(), 0.0f, true);

@@ -55,6 +55,12 @@ Engine::Text& Label(Engine::UIElement& element, std::string text, float size = B
 // A pressable rounded box with a centred label child named "Label" (none when `label` is empty).
 Engine::Button& MakeButton(Engine::UIElement& element, Engine::Color color, std::string label,
                            float size = TitleText, float radius = 28.0f);
+// A popup's frame: the darkening over the whole screen ("Dim", taking the presses behind it) and the dark
+// outlined panel of `size` in its middle ("Panel"), which is returned.
+Engine::UIElement& PopupPanel(Engine::World& world, Engine::UIElement& screen, Engine::Vector2 size);
+// A popup's bold title ("Title") centred at `y` of `panel` in a box of `box`.
+Engine::Text& PopupTitle(Engine::World& world, Engine::UIElement& panel, std::string text, float y, Engine::Vector2 box,
+                         float size = HeadText, Engine::Color color = Gold);
 // The screen's input blocker: a transparent full-size box on top of the screen's children, inactive.
 Engine::GameObject& BlockPanel(Engine::World& world, Engine::UIElement& screen);
 

@@ -104,13 +104,8 @@ UIPauseInGame& UIPauseInGame::Build(Engine::World& world, Engine::UIElement& roo
     pause.IsControllTimeScale = true;
     pause.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {920, 1400});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 600}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "Pause_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {920, 1400});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Pause_Title"), 600, {840, 130});
 
     pause.skillContents.push_back(
         &UIPauseSkillContent::Build(world, panel, SkillLotsType::ActiveSkill, {0, 400}, slots, stars));
@@ -152,9 +147,7 @@ UIPauseInGame& UIPauseInGame::Build(Engine::World& world, Engine::UIElement& roo
     pause.confirmBox = &confirm.GetGameObject();
     confirm.GetGameObject().SetActive(false);
 
-    pause.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    pause.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    pause.FinishBuild();
     return pause;
 }
 

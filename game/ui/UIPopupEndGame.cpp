@@ -159,13 +159,9 @@ Engine::UIElement& UIPopupEndGame::BuildResult(Engine::World& world, Engine::UIE
     // Only the return home closes the screen: closing it otherwise would leave the run stopped.
     popup.IsActiveBackButton = false;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {940, panelHeight});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {940, panelHeight});
 
-    Engine::UIElement& head = Kit::Element(world, "Title", &panel, {0, titleY}, {880, 130});
-    Kit::Label(head, title, 90.0f, Engine::TextAlign::MiddleCenter, true, titleColor);
+    Kit::PopupTitle(world, panel, title, titleY, {880, 130}, 90.0f, titleColor);
     Engine::UIElement& zone = Kit::Element(world, "Zone", &panel, {0, zoneY}, {880, 80});
     popup.textZone = &Kit::Label(zone, "", Kit::TitleText, Engine::TextAlign::MiddleCenter, true);
 

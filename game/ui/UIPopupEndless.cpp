@@ -65,14 +65,9 @@ UIPopupEndless& UIPopupEndless::Build(Engine::World& world, Engine::UIElement& r
     auto& popup = go.AddComponent<UIPopupEndless>();
     popup.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {920, 1240});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {920, 1240});
 
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 500}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "Endless_Title"), 84.0f, Engine::TextAlign::MiddleCenter, true,
-               Kit::Gold);
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Endless_Title"), 500, {840, 130}, 84.0f);
     Engine::UIElement& about = Kit::Element(world, "About", &panel, {0, 390}, {800, 110});
     Kit::Label(about, GetTranslation(world, "Endless_About"), Kit::BodyText, Engine::TextAlign::MiddleCenter,
                false, Kit::TextSoft);
@@ -119,9 +114,7 @@ UIPopupEndless& UIPopupEndless::Build(Engine::World& world, Engine::UIElement& r
     Kit::Label(closeText, GetTranslation(world, "Endless_Close"), Kit::TitleText, Engine::TextAlign::MiddleCenter,
                true, Kit::TextSoft);
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

@@ -98,9 +98,7 @@ UIPopupLose& UIPopupLose::Build(Engine::World& world, Engine::UIElement& root) {
     badge.GetGameObject().SetActive(false);
     lose.newRecord = &badge.GetGameObject();
 
-    lose.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    lose.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    lose.FinishBuild();
     return lose;
 }
 

@@ -30,13 +30,8 @@ UIPopupMoreGames& UIPopupMoreGames::Build(Engine::World& world, Engine::UIElemen
     auto& popup = go.AddComponent<UIPopupMoreGames>();
     popup.IsGameplayUI = true;
     popup.IsActiveBackButton = true;
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {900, 760});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 260}, {840, 130});
-    Kit::Label(title, GetTranslation(world, "More_Games_Title"), Kit::HeadText, Engine::TextAlign::MiddleCenter,
-               true, Kit::Gold);
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {900, 760});
+    Kit::PopupTitle(world, panel, GetTranslation(world, "More_Games_Title"), 260, {840, 130});
     Engine::UIElement& about = Kit::Element(world, "About", &panel, {0, 130}, {820, 100});
     Kit::Label(about, GetTranslation(world, "More_Games_About"), Kit::BodyText, Engine::TextAlign::MiddleCenter,
                false, Kit::TextSoft);
@@ -46,9 +41,7 @@ UIPopupMoreGames& UIPopupMoreGames::Build(Engine::World& world, Engine::UIElemen
     Engine::UIElement& close = Kit::Element(world, "CloseButton", &panel, {0, -260}, {480, 110});
     popup.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Popup_Close"),
                                          Kit::TitleText, 32.0f);
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

@@ -297,9 +297,7 @@ UIPopupOpenChest& UIPopupOpenChest::Build(Engine::World& world, Engine::UIElemen
     close.GetGameObject().SetActive(false);
     popup.buttonClose = &close.GetGameObject();
 
-    popup.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    popup.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    popup.FinishBuild();
     return popup;
 }
 

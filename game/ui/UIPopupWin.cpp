@@ -42,9 +42,7 @@ UIPopupWin& UIPopupWin::Build(Engine::World& world, Engine::UIElement& root) {
     auto& win = go.AddComponent<UIPopupWin>();
     BuildResult(world, screen, win, GetTranslation(world, "Win_Title"), Kit::Gold, 1240.0f, 500.0f, 370.0f,
                 190.0f, -190.0f, -440.0f);
-    win.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    win.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    win.FinishBuild();
     return win;
 }
 

@@ -189,9 +189,7 @@ UISelectSkill& UISelectSkill::Build(Engine::World& world, Engine::UIElement& roo
         .AddListener([&select] { select.OnClick(); }, &select);
     select.rerollButton = &reroll.GetGameObject();
 
-    select.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    select.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    select.FinishBuild();
     return select;
 }
 

@@ -326,13 +326,9 @@ UISelectVehicle& UISelectVehicle::Build(Engine::World& world, Engine::UIElement&
     garage.IsGameplayUI = true;
     garage.IsActiveBackButton = true;
 
-    Engine::UIElement& dim = Kit::Fill(world, "Dim", &screen);
-    Kit::Panel(dim, Kit::Dim, 0.0f, true);
-    Engine::UIElement& panel = Kit::Element(world, "Panel", &screen, {0, 0}, {1000, 1640});
-    Kit::Panel(panel, Kit::PanelDark, 44.0f).SetOutline(6.0f, {1.0f, 1.0f, 1.0f, 0.18f});
+    Engine::UIElement& panel = Kit::PopupPanel(world, screen, {1000, 1640});
 
-    Engine::UIElement& title = Kit::Element(world, "Title", &panel, {0, 730}, {900, 110});
-    Kit::Label(title, GetTranslation(world, "Garage_Title"), 76.0f, Engine::TextAlign::MiddleCenter, true, Kit::Gold)
+    Kit::PopupTitle(world, panel, GetTranslation(world, "Garage_Title"), 730, {900, 110}, 76.0f)
         .SetShrinkToFit(true);
     Engine::UIElement& name = Kit::Element(world, "Name", &panel, {0, 620}, {900, 100});
     garage.textName = &Kit::Label(name, "", 68.0f, Engine::TextAlign::MiddleCenter, true);
@@ -405,9 +401,7 @@ UISelectVehicle& UISelectVehicle::Build(Engine::World& world, Engine::UIElement&
     Engine::UIElement& close = Kit::Element(world, "CloseButton", &panel, {0, -680}, {520, 130});
     garage.CloseButton = &Kit::MakeButton(close, Kit::PanelMid, GetTranslation(world, "Garage_Close"), Kit::TitleText, 36.0f);
 
-    garage.UiAnim = &go.AddComponent<Engine::UIStateAnimator>();
-    garage.blockPanel = &Kit::BlockPanel(world, screen);
-    go.SetActive(false);
+    garage.FinishBuild();
     return garage;
 }
 
