@@ -30,6 +30,7 @@ RoundedRectCache::Slices RoundedRectCache::Get(int radius, int thickness) {
     auto key = std::make_pair(radius, thickness);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (cache_.size() >= MaxShapes) {
+        batch_.Flush();  // gathered slices may use them
         for (auto& [k, s] : cache_) SDL_DestroyTexture(s.texture);
         cache_.clear();
     }
@@ -72,16 +73,12 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
     int t = thickness > 0.0f ? std::max(1, static_cast<int>(std::lround(std::min(thickness, limit)))) : 0;
     bool turned = std::fabs(rotation) > 0.01f;
     if (r == 0 && t == 0 && !turned) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        ++calls_;
-        SDL_RenderFillRectF(renderer_, &dst);
+        batch_.Copy(nullptr, 0, 0, {}, dst, color);
         return;
     }
     Slices s = Get(r, t);
     if (!s.texture) return;
-    SDL_SetTextureColorMod(s.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(s.texture, color.a);
+    const int size = s.corner * 2 + 1;
     auto c = static_cast<float>(s.corner);
     int ci = s.corner;
     // Source columns and rows: corner, the one middle pixel, corner.
@@ -107,14 +104,11 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
             SDL_Rect src{srcPos[col], srcPos[row], srcLen[col], srcLen[row]};
             SDL_FRect d{dstPos[col][0], dstPos[row][1], dstLen[0][col], dstLen[1][row]};
             if (!turned) {
-                ++calls_;
-                SDL_RenderCopyF(renderer_, s.texture, &src, &d);
+                batch_.Copy(s.texture, size, size, src, d, color);
                 continue;
             }
             // Every slice turns about the shape's centre, so they stay joined.
-            SDL_FPoint pivot{center.x - d.x, center.y - d.y};
-            ++calls_;
-            SDL_RenderCopyExF(renderer_, s.texture, &src, &d, -rotation, &pivot, SDL_FLIP_NONE);
+            batch_.CopyTurned(s.texture, size, size, src, d, color, rotation, center);
         }
     }
 }

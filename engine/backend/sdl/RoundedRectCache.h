@@ -1,17 +1,19 @@
 #pragma once
 // Anti-aliased rounded rectangles, filled or outlined, drawn as nine slices of a small generated texture
 // (one per corner radius and line thickness in window pixels): the corners at their own size, the edges and
-// the middle stretched.
+// the middle stretched. The slices go to the frame's batch.
 #include <map>
 #include <utility>
 
 #include <SDL.h>
 
+#include "engine/backend/sdl/RenderBatch.h"
+
 namespace Engine {
 
 class RoundedRectCache {
 public:
-    explicit RoundedRectCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    RoundedRectCache(SDL_Renderer* renderer, RenderBatch& batch) : renderer_(renderer), batch_(batch) {}
     ~RoundedRectCache();
     RoundedRectCache(const RoundedRectCache&) = delete;
     RoundedRectCache& operator=(const RoundedRectCache&) = delete;
@@ -20,9 +22,6 @@ public:
     // `rotation` (degrees, counter-clockwise on screen) turns the shape about `center` (window pixels).
     void Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color, float rotation = 0.0f,
               SDL_FPoint center = {0.0f, 0.0f});
-    // Renderer calls made since the last ResetCalls.
-    int Calls() const { return calls_; }
-    void ResetCalls() { calls_ = 0; }
 
 private:
     struct Slices {
@@ -32,8 +31,7 @@ private:
     Slices Get(int radius, int thickness);
 
     SDL_Renderer* renderer_;
-
-    int calls_ = 0;
+    RenderBatch& batch_;
     std::map<std::pair<int, int>, Slices> cache_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// Every sprite packed once at start-up into a few large textures. With the software renderer each page also
-// has a twin sampled nearest, used for turned sprites: SDL's software rotation with filtering costs about
-// three times as much.
+// Every sprite packed once at start-up into a few large textures, so that sprites drawn one after another
+// share a texture and go to the renderer together.
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,7 +18,8 @@ class SpriteAtlas {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        SDL_Texture* turned = nullptr;  // for rotated drawing; the same texture unless in software
+        int textureWidth = 0;
+        int textureHeight = 0;
         SDL_Rect source{};
         float pixelsPerUnit = 100.0f;
         Vector2 pivot{0.5f, 0.5f};
