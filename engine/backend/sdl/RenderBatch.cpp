@@ -32,6 +32,12 @@ RenderBatch::Corners SourceCorners(int textureWidth, int textureHeight, const SD
 }
 }  // namespace
 
+RenderBatch::RenderBatch(SDL_Renderer* renderer, bool alwaysGeometry) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (!alwaysGeometry && SDL_GetRendererInfo(renderer, &info) == 0)
+        turnedCopies_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 float RenderBatch::EdgeCoordinate(int texel, int size) {
     if (size <= 0) return 0.0f;
     const auto t = static_cast<float>(texel), s = static_cast<float>(size);
@@ -83,6 +89,18 @@ void RenderBatch::Copy(SDL_Texture* texture, int textureWidth, int textureHeight
 void RenderBatch::CopyTurned(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect& source,
                              const SDL_FRect& dst, SDL_Color color, float degrees, SDL_FPoint pivot, bool flipX,
                              bool flipY) {
+    if (turnedCopies_ && texture) {
+        Flush();
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        const SDL_FPoint center{pivot.x - dst.x, pivot.y - dst.y};
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        ++submissions_;
+        // SDL turns clockwise on a y-down screen.
+        SDL_RenderCopyExF(renderer_, texture, &source, &dst, -degrees, &center,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     Corners c = SourceCorners(textureWidth, textureHeight, source);
     const float r = degrees * DegToRad, cr = std::cos(r), sr = std::sin(r);
     const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};

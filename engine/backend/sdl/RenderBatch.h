@@ -6,7 +6,9 @@
 //
 // A quad that is not turned keeps its four corners shared by its two triangles, so that the software
 // renderer recognises it and copies it as a rectangle, exactly as a plain copy would; a turned quad's
-// triangles share no vertex, so no renderer takes it for an unturned rectangle.
+// triangles share no vertex, so no renderer takes it for an unturned rectangle. The software renderer
+// fills triangles several times slower than it turns a copy, so there a turned picture is sent as a
+// turned copy of its own (unless the batch is told to send geometry always).
 #include <vector>
 
 #include <SDL.h>
@@ -21,7 +23,7 @@ public:
         SDL_FPoint uv[4];        // texture coordinates (0..1) of the same corners
     };
 
-    explicit RenderBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit RenderBatch(SDL_Renderer* renderer, bool alwaysGeometry = false);
 
     // A textured quad; a null texture fills it with the colour.
     void Quad(SDL_Texture* texture, const Corners& corners, SDL_Color color, bool turned,
@@ -44,7 +46,7 @@ public:
     // or read back, and before a texture that a gathered shape uses is destroyed or rewritten.
     void Flush();
 
-    // SDL_RenderGeometry calls made since the last ResetSubmissions.
+    // Calls sent to the renderer (geometry, and turned copies in software) since the last ResetSubmissions.
     int Submissions() const { return submissions_; }
     void ResetSubmissions() { submissions_ = 0; }
     bool Empty() const { return indices_.empty(); }
@@ -58,6 +60,7 @@ private:
     void Use(SDL_Texture* texture, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
+    bool turnedCopies_ = false;  // software: turned pictures as copies of their own
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     bool clipped_ = false;

@@ -190,8 +190,8 @@ void SdlCanvas::DrawSprite(const UIBox& box, std::string_view id, Color tint, co
         batch_.Copy(e->texture, e->textureWidth, e->textureHeight, src, part, ToSdl(tint));
         return;
     }
-    batch_.CopyTurned(e->texture, e->textureWidth, e->textureHeight, src, part, ToSdl(tint), box.rotation,
-                      center);
+    batch_.CopyTurned(e->turned ? e->turned : e->texture, e->textureWidth, e->textureHeight, src, part,
+                      ToSdl(tint), box.rotation, center);
 }
 
 void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& dst, float rotation, Color tint,
@@ -331,8 +331,8 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
         return;
     }
     SDL_FPoint center{dst.x + px * dst.w, dst.y + (1.0f - py) * dst.h};
-    batch_.CopyTurned(sprite.texture, sprite.textureWidth, sprite.textureHeight, sprite.source, dst,
-                      ToSdl(color), rotation, center, flipX, flipY);
+    batch_.CopyTurned(sprite.turned ? sprite.turned : sprite.texture, sprite.textureWidth, sprite.textureHeight,
+                      sprite.source, dst, ToSdl(color), rotation, center, flipX, flipY);
 }
 
 }  // namespace Engine

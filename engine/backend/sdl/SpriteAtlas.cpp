@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SpriteAtlas.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/backend/sdl/ShelfPacker.h"
 #include "engine/core/Log.h"
@@ -34,9 +35,11 @@ SpriteAtlas::~SpriteAtlas() {
 
 size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
     SDL_RendererInfo info{};
+    bool software = false;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) pageSize = std::min(pageSize, info.max_texture_width);
         if (info.max_texture_height > 0) pageSize = std::min(pageSize, info.max_texture_height);
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
     std::vector<const SpriteInfo*> sprites;
@@ -59,7 +62,8 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
             static_cast<size_t>(pageSize) * static_cast<size_t>(packer.PageHeights()[static_cast<size_t>(p)]),
             0u);
 
-    auto makePage = [&](const std::vector<uint32_t>& px, int w, int h) -> SDL_Texture* {
+    auto makeTexture = [&](const std::vector<uint32_t>& px, int w, int h,
+                           SDL_ScaleMode mode) -> SDL_Texture* {
         SDL_Texture* t =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
@@ -68,16 +72,24 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
         }
         SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(t, mode);
         pages_.push_back(t);
         return t;
+    };
+    // Both textures of a page: filtered, and the one turned sprites use.
+    auto makePage = [&](const std::vector<uint32_t>& px, int w,
+                        int h) -> std::pair<SDL_Texture*, SDL_Texture*> {
+        SDL_Texture* t = makeTexture(px, w, h, SDL_ScaleModeLinear);
+        if (!t || !software) return {t, t};
+        SDL_Texture* turned = makeTexture(px, w, h, SDL_ScaleModeNearest);
+        return {t, turned ? turned : t};
     };
 
     for (size_t i = 0; i < sprites.size(); ++i)
         if (placed[i].page >= 0)
             CopyInto(pagePixels[static_cast<size_t>(placed[i].page)], pageSize, sprites[i]->image,
                      placed[i].x, placed[i].y, Padding);
-    std::vector<SDL_Texture*> pageTextures;
+    std::vector<std::pair<SDL_Texture*, SDL_Texture*>> pageTextures;
     for (int p = 0; p < packer.PageCount(); ++p)
         pageTextures.push_back(makePage(pagePixels[static_cast<size_t>(p)], pageSize,
                                         packer.PageHeights()[static_cast<size_t>(p)]));
@@ -89,14 +101,14 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
         e.pixelsPerUnit = sprites[i]->pixelsPerUnit > 0.0f ? sprites[i]->pixelsPerUnit : 100.0f;
         e.pivot = sprites[i]->pivot;
         if (placed[i].page >= 0) {
-            e.texture = pageTextures[static_cast<size_t>(placed[i].page)];
+            std::tie(e.texture, e.turned) = pageTextures[static_cast<size_t>(placed[i].page)];
             e.textureWidth = pageSize;
             e.textureHeight = packer.PageHeights()[static_cast<size_t>(placed[i].page)];
             e.source = {placed[i].x, placed[i].y, img.Width(), img.Height()};
         } else {  // larger than a page: a texture of its own
             std::vector<uint32_t> own(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()));
             CopyInto(own, img.Width(), img, 0, 0, 0);
-            e.texture = makePage(own, img.Width(), img.Height());
+            std::tie(e.texture, e.turned) = makePage(own, img.Width(), img.Height());
             e.textureWidth = img.Width();
             e.textureHeight = img.Height();
             e.source = {0, 0, img.Width(), img.Height()};

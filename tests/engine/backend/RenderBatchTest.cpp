@@ -131,10 +131,11 @@ TEST_F(RenderBatchTest, UnturnedShapesLookExactlyAsPlainCopiesAndFills) {
     EXPECT_EQ(differing, 0);
 }
 
-// A turned picture goes through the triangle rasteriser rather than SDL's rotation of a copy (both sample
-// the nearest texel in software), so a pixel here and there along the edges may differ; a wrong direction,
-// pivot or flip would change whole regions. A pixel counts as differing when no pixel of the copy next
-// to it or at it has its colour.
+// In software a turned picture is sent as SDL's own turned copy, so it looks exactly as one. Sent as
+// geometry (as the accelerated renderers take it), it goes through the triangle rasteriser instead (both
+// sample the nearest texel in software), so a pixel here and there along the edges may differ; a wrong
+// direction, pivot or flip would change whole regions. A pixel counts as differing when no pixel of the
+// copy at it or next to it has its colour.
 TEST_F(RenderBatchTest, TurnedPicturesMatchTurnedCopies) {
     struct Case {
         double degrees;
@@ -156,20 +157,25 @@ TEST_F(RenderBatchTest, TurnedPicturesMatchTurnedCopies) {
             SDL_RenderCopyExF(renderer, textures[0], &source, &dst, -c.degrees, &c.pivot,
                               static_cast<SDL_RendererFlip>(flip));
         });
-        RenderBatch batch(renderer);
-        const auto batched = Draw([&] {
-            batch.CopyTurned(textures[0], TexW, TexH, source, dst, {255, 255, 255, 255},
-                             static_cast<float>(c.degrees), {dst.x + c.pivot.x, dst.y + c.pivot.y}, c.flipX,
-                             c.flipY);
-            batch.Flush();
-        });
+        auto batched = [&](bool alwaysGeometry) {
+            RenderBatch batch(renderer, alwaysGeometry);
+            return Draw([&] {
+                batch.CopyTurned(textures[0], TexW, TexH, source, dst, {255, 255, 255, 255},
+                                 static_cast<float>(c.degrees), {dst.x + c.pivot.x, dst.y + c.pivot.y},
+                                 c.flipX, c.flipY);
+                batch.Flush();
+            });
+        };
+        EXPECT_EQ(batched(false), plain);
+        const auto geometry = batched(true);
         int inked = 0, differing = 0;
         for (int y = 1; y + 1 < Size; ++y)
             for (int x = 1; x + 1 < Size; ++x) {
                 inked += At(plain, x, y) != 0x000028u;
                 bool near = false;
                 for (int dy = -1; dy <= 1 && !near; ++dy)
-                    for (int dx = -1; dx <= 1 && !near; ++dx) near = At(plain, x + dx, y + dy) == At(batched, x, y);
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = At(plain, x + dx, y + dy) == At(geometry, x, y);
                 differing += !near;
             }
         EXPECT_GT(inked, 900);
