@@ -120,11 +120,7 @@ SDL_FRect SdlCanvas::ToWindow(const UIBox& box) const {
 void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation, Color color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
-    if (!Turned(rotation)) {
-        batch_.Copy(nullptr, 0, 0, {}, dst, c);
-        return;
-    }
-    batch_.CopyTurned(nullptr, 0, 0, {}, dst, c, rotation, center);
+    shapes_.Fill(dst, c, Turned(rotation) ? rotation : 0.0f, center);
 }
 
 void SdlCanvas::DrawRect(const UIBox& box, Color color, float radius, float outline) {
