@@ -22,17 +22,69 @@ float Coverage(float distance) {
 }
 }  // namespace
 
+RoundedRectCache::RoundedRectCache(SDL_Renderer* renderer, RenderBatch& batch, int pageSize)
+    : renderer_(renderer), batch_(batch), pageSize_(pageSize) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) plainFills_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 RoundedRectCache::~RoundedRectCache() {
-    for (auto& [key, s] : cache_) SDL_DestroyTexture(s.texture);
+    for (SDL_Texture* t : own_) SDL_DestroyTexture(t);
+    if (page_) SDL_DestroyTexture(page_);
+}
+
+bool RoundedRectCache::Place(int size, SDL_Point& at) {
+    const int need = size + 2;  // a transparent pixel all round
+    if (need > pageSize_) return false;
+    Shelf* best = nullptr;
+    for (Shelf& s : shelves_)
+        if (s.height >= need && s.height <= need + need / 4 + 2 && s.used + need <= pageSize_ &&
+            (!best || s.height < best->height))
+            best = &s;
+    if (!best && bottom_ + need <= pageSize_) {
+        shelves_.push_back({bottom_, need, 0});
+        bottom_ += need;
+        best = &shelves_.back();
+    }
+    if (!best) return false;
+    at = {best->used + 1, best->y + 1};
+    best->used += need;
+    return true;
+}
+
+void RoundedRectCache::Reset() {
+    batch_.Flush();  // gathered slices may read what is about to go
+    for (SDL_Texture* t : own_) SDL_DestroyTexture(t);
+    own_.clear();
+    cache_.clear();
+    shelves_.clear();
+    bottom_ = 0;
+    // The white block first: three by three, its middle texel read.
+    SDL_Point at{};
+    Place(3, at);
+    const std::vector<uint32_t> white(9, 0xFFFFFFFFu);
+    const SDL_Rect block{at.x, at.y, 3, 3};
+    SDL_UpdateTexture(page_, &block, white.data(), 3 * 4);
+    white_ = {at.x + 1, at.y + 1, 1, 1};
+}
+
+bool RoundedRectCache::Ready() {
+    if (page_) return true;
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_,
+                              pageSize_);
+    if (!page_) return false;
+    SDL_SetTextureBlendMode(page_, SDL_BLENDMODE_BLEND);
+    // The stretched slices are uniform along their stretch, so nearest sampling keeps the corners crisp.
+    SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+    Reset();
+    return true;
 }
 
 RoundedRectCache::Slices RoundedRectCache::Get(int radius, int thickness) {
+    if (!Ready()) return {};
     auto key = std::make_pair(radius, thickness);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    if (cache_.size() >= MaxShapes) {
-        for (auto& [k, s] : cache_) SDL_DestroyTexture(s.texture);
-        cache_.clear();
-    }
+    if (cache_.size() >= MaxShapes) Reset();
     int corner = std::max({radius, thickness, 1});
     int size = corner * 2 + 1;
     std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
@@ -52,16 +104,43 @@ RoundedRectCache::Slices RoundedRectCache::Get(int radius, int thickness) {
                 (a << 24) | 0xFFFFFFu;
         }
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
-    if (!tex) return {};
-    SDL_UpdateTexture(tex, nullptr, pixels.data(), size * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    // The stretched slices are uniform along their stretch, so nearest sampling keeps the corners crisp.
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-    Slices s{tex, corner};
+    Slices s{page_, pageSize_, {}, corner};
+    if (!Place(size, s.at)) {
+        Reset();
+        if (!Place(size, s.at)) {
+            // Larger than the page: a texture of its own.
+            SDL_Texture* tex =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+            if (!tex) return {};
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+            own_.push_back(tex);
+            s = {tex, size, {0, 0}, corner};
+        }
+    }
+    // The border round the picture stays transparent.
+    std::vector<uint32_t> framed(static_cast<size_t>(size + 2) * static_cast<size_t>(size + 2), 0x00FFFFFFu);
+    for (int y = 0; y < size; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * size, size,
+                    framed.begin() + static_cast<std::ptrdiff_t>(y + 1) * (size + 2) + 1);
+    if (s.texture == page_) {
+        const SDL_Rect region{s.at.x - 1, s.at.y - 1, size + 2, size + 2};
+        SDL_UpdateTexture(page_, &region, framed.data(), (size + 2) * 4);
+    } else {
+        SDL_UpdateTexture(s.texture, nullptr, pixels.data(), size * 4);
+    }
     cache_.emplace(key, s);
     return s;
+}
+
+void RoundedRectCache::Fill(const SDL_FRect& dst, SDL_Color color, float rotation, SDL_FPoint center) {
+    if (dst.w <= 0.0f || dst.h <= 0.0f || color.a == 0) return;
+    const bool turned = std::fabs(rotation) > 0.01f;
+    SDL_Texture* tex = !plainFills_ && Ready() ? page_ : nullptr;
+    if (!turned)
+        batch_.Copy(tex, pageSize_, pageSize_, white_, dst, color);
+    else
+        batch_.CopyTurned(tex, pageSize_, pageSize_, white_, dst, color, rotation, center);
 }
 
 void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness, SDL_Color color,
@@ -72,20 +151,17 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
     int t = thickness > 0.0f ? std::max(1, static_cast<int>(std::lround(std::min(thickness, limit)))) : 0;
     bool turned = std::fabs(rotation) > 0.01f;
     if (r == 0 && t == 0 && !turned) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        ++calls_;
-        SDL_RenderFillRectF(renderer_, &dst);
+        Fill(dst, color);
         return;
     }
     Slices s = Get(r, t);
     if (!s.texture) return;
-    SDL_SetTextureColorMod(s.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(s.texture, color.a);
+    const int size = s.textureSize;
     auto c = static_cast<float>(s.corner);
     int ci = s.corner;
     // Source columns and rows: corner, the one middle pixel, corner.
     const int srcPos[3] = {0, ci, ci + 1};
+    const SDL_Point at = s.at;
     const int srcLen[3] = {ci, 1, ci};
     // Unturned, the slices' edges are whole pixels that neighbours share: a renderer that rounds each
     // piece on its own would otherwise overlap them (a darker line through a see-through panel) or leave
@@ -104,17 +180,14 @@ void RoundedRectCache::Draw(const SDL_FRect& dst, float radius, float thickness,
         for (int col = 0; col < 3; ++col) {
             if (dstLen[0][col] <= 0.0f || dstLen[1][row] <= 0.0f) continue;
             if (t > 0 && row == 1 && col == 1) continue;  // an outline's middle is empty
-            SDL_Rect src{srcPos[col], srcPos[row], srcLen[col], srcLen[row]};
+            SDL_Rect src{at.x + srcPos[col], at.y + srcPos[row], srcLen[col], srcLen[row]};
             SDL_FRect d{dstPos[col][0], dstPos[row][1], dstLen[0][col], dstLen[1][row]};
             if (!turned) {
-                ++calls_;
-                SDL_RenderCopyF(renderer_, s.texture, &src, &d);
+                batch_.Copy(s.texture, size, size, src, d, color);
                 continue;
             }
             // Every slice turns about the shape's centre, so they stay joined.
-            SDL_FPoint pivot{center.x - d.x, center.y - d.y};
-            ++calls_;
-            SDL_RenderCopyExF(renderer_, s.texture, &src, &d, -rotation, &pivot, SDL_FLIP_NONE);
+            batch_.CopyTurned(s.texture, size, size, src, d, color, rotation, center);
         }
     }
 }

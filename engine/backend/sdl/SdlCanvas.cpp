@@ -14,15 +14,6 @@ Uint8 Channel(float v) {
 SDL_Color ToSdl(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
-void Tint(SDL_Texture* tex, Color c) {
-    SDL_Color s = ToSdl(c);
-    SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
-    SDL_SetTextureAlphaMod(tex, s.a);
-}
-SDL_RendererFlip Flip(bool x, bool y) {
-    int f = (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0);
-    return static_cast<SDL_RendererFlip>(f);
-}
 bool Turned(float rotation) {
     return std::fabs(Mathf::WrapAngle(rotation)) >= 0.01f;
 }
@@ -65,9 +56,10 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int canvasWidth, int canvasHeight)
     : renderer_(renderer),
       canvasWidth_(canvasWidth),
       canvasHeight_(canvasHeight),
+      batch_(renderer),
       atlas_(renderer),
-      text_(renderer, fonts_),
-      shapes_(renderer) {
+      text_(renderer, fonts_, batch_),
+      shapes_(renderer, batch_) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SetOutputSize(w, h);
@@ -92,9 +84,10 @@ void SdlCanvas::SetOutputSize(int width, int height) {
 }
 
 void SdlCanvas::BeginFrame(Color background) {
+    batch_.Flush();
     drawCalls_ = 0;
-    shapes_.ResetCalls();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.ResetSubmissions();
+    batch_.SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -105,11 +98,12 @@ void SdlCanvas::BeginFrame(Color background) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     ++drawCalls_;
     SDL_RenderFillRect(renderer_, &canvasClip_);
-    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+    batch_.SetClip(&canvasClip_);
 }
 
 void SdlCanvas::EndFrame() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.Flush();
+    batch_.SetClip(nullptr);
 }
 
 SDL_FPoint SdlCanvas::WindowCenter(const UIBox& box) const {
@@ -126,24 +120,7 @@ SDL_FRect SdlCanvas::ToWindow(const UIBox& box) const {
 void SdlCanvas::FillQuad(const SDL_FRect& dst, SDL_FPoint center, float rotation, Color color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
-    if (!Turned(rotation)) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        ++drawCalls_;
-        SDL_RenderFillRectF(renderer_, &dst);
-        return;
-    }
-    float r = rotation * Mathf::Deg2Rad, cr = std::cos(r), sr = std::sin(r);
-    SDL_Vertex v[4]{};
-    const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
-    const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = Turn(center, xs[i] - center.x, ys[i] - center.y, cr, sr);
-        v[i].color = c;
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    ++drawCalls_;
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    shapes_.Fill(dst, c, Turned(rotation) ? rotation : 0.0f, center);
 }
 
 void SdlCanvas::DrawRect(const UIBox& box, Color color, float radius, float outline) {
@@ -206,25 +183,17 @@ void SdlCanvas::DrawSprite(const UIBox& box, std::string_view id, Color tint, co
         return;
     }
     if (!Turned(box.rotation)) {
-        Tint(e->texture, tint);
-        ++drawCalls_;
-        SDL_RenderCopyF(renderer_, e->texture, &src, &part);
+        batch_.Copy(e->texture, e->textureWidth, e->textureHeight, src, part, ToSdl(tint));
         return;
     }
-    SDL_Texture* tex = e->turned ? e->turned : e->texture;
-    Tint(tex, tint);
-    SDL_FPoint pivot{center.x - part.x, center.y - part.y};
-    ++drawCalls_;
-    SDL_RenderCopyExF(renderer_, tex, &src, &part, -box.rotation, &pivot, SDL_FLIP_NONE);
+    batch_.CopyTurned(e->turned ? e->turned : e->texture, e->textureWidth, e->textureHeight, src, part,
+                      ToSdl(tint), box.rotation, center);
 }
 
 void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& dst, float rotation, Color tint,
                            const UIFill& fill) {
-    int texW = 1, texH = 1;
-    if (sprite) {
-        SDL_QueryTexture(sprite->texture, nullptr, nullptr, &texW, &texH);
-        if (texW <= 0 || texH <= 0) return;
-    }
+    const int texW = sprite ? sprite->textureWidth : 1, texH = sprite ? sprite->textureHeight : 1;
+    if (texW <= 0 || texH <= 0) return;
     const float tau = 2.0f * Mathf::PI;
     float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
     SDL_FPoint c{dst.x + hw, dst.y + hh};
@@ -276,13 +245,7 @@ void SdlCanvas::DrawRadial(const SpriteAtlas::Entry* sprite, const SDL_FRect& ds
         verts.push_back(boundary(steps[i]));
         verts.push_back(boundary(steps[i + 1]));
     }
-    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    ++drawCalls_;
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    batch_.Triangles(sprite ? sprite->texture : nullptr, verts.data(), static_cast<int>(verts.size()));
 }
 
 void SdlCanvas::DrawText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
@@ -317,15 +280,12 @@ void SdlCanvas::DrawOutlinedText(const UIBox& box, std::string_view text, float 
 
     auto blit = [&](const TextCache::Texture& t, float tx, float ty, Color c) {
         SDL_FRect d{tx, ty, static_cast<float>(t.width), static_cast<float>(t.height)};
-        Tint(t.texture, c);
         if (!turned) {
-            ++drawCalls_;
-            SDL_RenderCopyF(renderer_, t.texture, nullptr, &d);
+            batch_.Copy(t.texture, t.textureWidth, t.textureHeight, t.source, d, ToSdl(c));
             return;
         }
-        SDL_FPoint pivot{center.x - tx, center.y - ty};
-        ++drawCalls_;
-        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &d, -box.rotation, &pivot, SDL_FLIP_NONE);
+        batch_.CopyTurned(t.texture, t.textureWidth, t.textureHeight, t.source, d, ToSdl(c), box.rotation,
+                          center);
     };
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
         int o = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
@@ -357,17 +317,18 @@ void SdlCanvas::DrawSpriteQuad(const SpriteAtlas::Entry& sprite, Vector2 pivot, 
         float x0 = std::floor(dst.x + 0.5f), y0 = std::floor(dst.y + 0.5f);
         float x1 = std::floor(dst.x + dst.w + 0.5f), y1 = std::floor(dst.y + dst.h + 0.5f);
         SDL_FRect snapped{x0, y0, x1 - x0, y1 - y0};
-        Tint(sprite.texture, color);
-        ++drawCalls_;
-        SDL_RenderCopyF(renderer_, sprite.texture, &sprite.source, &snapped);
+        batch_.Copy(sprite.texture, sprite.textureWidth, sprite.textureHeight, sprite.source, snapped,
+                    ToSdl(color));
         return;
     }
-    SDL_Texture* tex = Turned(rotation) && sprite.turned ? sprite.turned : sprite.texture;
-    Tint(tex, color);
-    SDL_FPoint center{px * dst.w, (1.0f - py) * dst.h};
-    // SDL turns clockwise on a y-down screen.
-    ++drawCalls_;
-    SDL_RenderCopyExF(renderer_, tex, &sprite.source, &dst, -rotation, &center, Flip(flipX, flipY));
+    if (!Turned(rotation)) {
+        batch_.Copy(sprite.texture, sprite.textureWidth, sprite.textureHeight, sprite.source, dst, ToSdl(color),
+                    flipX, flipY);
+        return;
+    }
+    SDL_FPoint center{dst.x + px * dst.w, dst.y + (1.0f - py) * dst.h};
+    batch_.CopyTurned(sprite.turned ? sprite.turned : sprite.texture, sprite.textureWidth, sprite.textureHeight,
+                      sprite.source, dst, ToSdl(color), rotation, center, flipX, flipY);
 }
 
 }  // namespace Engine

@@ -1,8 +1,8 @@
 #pragma once
 // The window's drawing surface: the interface's painter (boxes in screen pixels: the world's 1080 × 1920
 // canvas, origin at the bottom left, y up) and the world sprite quads and texts the scene drawer asks for,
-// turned into SDL renderer calls in window pixels. Owns the sprite atlas, the fonts and the text and shape
-// caches.
+// gathered in window pixels into the frame's batch, which sends them to SDL in as few calls as the order
+// allows. Owns the batch, the sprite atlas, the fonts and the text and shape caches.
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "engine/backend/sdl/FontSet.h"
 #include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/RenderBatch.h"
 #include "engine/backend/sdl/RoundedRectCache.h"
 #include "engine/backend/sdl/SpriteAtlas.h"
 #include "engine/backend/sdl/TextCache.h"
@@ -36,6 +37,7 @@ public:
 
     // Clears the window (bars black, the canvas in the background colour) and limits drawing to the canvas.
     void BeginFrame(Color background);
+    // Sends what the batch gathered and lifts the limit.
     void EndFrame();
 
     // The interface's painter.
@@ -50,8 +52,9 @@ public:
     void DrawOutlinedText(const UIBox& box, std::string_view text, float size, Color color, TextAlign align,
                           bool wrap, bool bold, Color outlineColor, float outlineWidth);
     TextCacheStats TextStats() const { return text_.Stats(); }
-    // Renderer calls (fills, copies, geometry) made since BeginFrame; the renderer may batch them further.
-    int DrawCalls() const { return drawCalls_ + shapes_.Calls(); }
+    // Renderer calls made since BeginFrame: the clear, the background and the batch's submissions.
+    int DrawCalls() const { return drawCalls_ + batch_.Submissions(); }
+    RenderBatch& Batch() { return batch_; }
 
     // A sprite in the world: `pivot` (screen pixels) is where the sprite's pivot goes; width and height in
     // screen pixels; rotation in degrees counter-clockwise; flips mirror the sprite about its pivot.
@@ -73,6 +76,7 @@ private:
     int canvasWidth_;
     int canvasHeight_;
     Letterbox view_;
+    RenderBatch batch_;
     SpriteAtlas atlas_;
     FontSet fonts_;
     TextCache text_;

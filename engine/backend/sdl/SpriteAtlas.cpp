@@ -102,11 +102,15 @@ size_t SpriteAtlas::Build(const SpriteLibrary& library, int pageSize) {
         e.pivot = sprites[i]->pivot;
         if (placed[i].page >= 0) {
             std::tie(e.texture, e.turned) = pageTextures[static_cast<size_t>(placed[i].page)];
+            e.textureWidth = pageSize;
+            e.textureHeight = packer.PageHeights()[static_cast<size_t>(placed[i].page)];
             e.source = {placed[i].x, placed[i].y, img.Width(), img.Height()};
         } else {  // larger than a page: a texture of its own
             std::vector<uint32_t> own(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()));
             CopyInto(own, img.Width(), img, 0, 0, 0);
             std::tie(e.texture, e.turned) = makePage(own, img.Width(), img.Height());
+            e.textureWidth = img.Width();
+            e.textureHeight = img.Height();
             e.source = {0, 0, img.Width(), img.Height()};
         }
         if (!e.texture) continue;

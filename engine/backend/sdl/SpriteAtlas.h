@@ -1,7 +1,8 @@
 #pragma once
-// Every sprite packed once at start-up into a few large textures. With the software renderer each page also
-// has a twin sampled nearest, used for turned sprites: SDL's software rotation with filtering costs about
-// three times as much.
+// Every sprite packed once at start-up into as few large textures as the renderer allows, so that sprites
+// drawn one after another share a texture and go to the renderer together. With the software renderer each
+// page also has a twin sampled nearest, used for turned sprites: SDL's software rotation with filtering
+// costs about three times as much.
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* turned = nullptr;  // for rotated drawing; the same texture unless in software
+        int textureWidth = 0;
+        int textureHeight = 0;
         SDL_Rect source{};
         float pixelsPerUnit = 100.0f;
         Vector2 pivot{0.5f, 0.5f};
@@ -31,7 +34,7 @@ public:
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     // Packs every sprite of the library; returns how many were packed.
-    size_t Build(const SpriteLibrary& library, int pageSize = 2048);
+    size_t Build(const SpriteLibrary& library, int pageSize = 4096);
     const Entry* Find(std::string_view id) const;
     size_t Size() const { return entries_.size(); }
     size_t PageCount() const { return pages_.size(); }

@@ -31,12 +31,14 @@ TextCache::~TextCache() {
 }
 
 void TextCache::Clear() {
+    batch_.Flush();
     for (Entry& e : entries_)
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+        if (e.page < 0 && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (Page& p : pages_) SDL_DestroyTexture(p.texture);
+    pages_.clear();
     entries_.clear();
     index_.clear();
     measured_.clear();
-    bytes_ = 0;
 }
 
 std::string TextCache::MakeKey(std::string_view text, const TextKey& key) {
@@ -58,32 +60,81 @@ const TextCache::Texture* TextCache::Get(std::string_view text, const TextKey& k
     std::string k = MakeKey(text, key);
     if (auto it = index_.find(k); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
+        if (it->second->page >= 0) pages_[static_cast<size_t>(it->second->page)].lastUse = ++uses_;
         return it->second->tex.texture ? &it->second->tex : nullptr;
     }
-    Texture tex = Render(text, key);
+    int page = -1;
+    Texture tex = Render(text, key, page);
     ++renders_;
-    size_t bytes = static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4;
     // A string that cannot be rendered is remembered too, so it is not retried every frame.
-    entries_.push_front({k, tex, bytes});
+    entries_.push_front({k, tex, page});
     index_.emplace(std::move(k), entries_.begin());
-    bytes_ += bytes;
     Evict();
     return entries_.front().tex.texture ? &entries_.front().tex : nullptr;
 }
 
+void TextCache::Drop(std::list<Entry>::iterator it) {
+    if (it->page < 0 && it->tex.texture) SDL_DestroyTexture(it->tex.texture);
+    index_.erase(it->key);
+    entries_.erase(it);
+    ++evictions_;
+}
+
 void TextCache::Evict() {
-    // The newest entry always stays, even when it alone is over the budget.
-    while (entries_.size() > 1 && (entries_.size() > maxEntries_ || bytes_ > maxBytes_)) {
-        Entry& e = entries_.back();
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
-        bytes_ -= e.bytes;
-        index_.erase(e.key);
-        entries_.pop_back();
-        ++evictions_;
+    // The newest entry always stays.
+    while (entries_.size() > 1 && entries_.size() > maxEntries_) Drop(std::prev(entries_.end()));
+}
+
+bool TextCache::Place(int w, int h, int& page, SDL_Point& at) {
+    if (w > pageSize_ || h > pageSize_) return false;
+    const size_t pageBytes = static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_) * 4;
+    const size_t maxPages = std::max<size_t>(2, maxBytes_ / pageBytes);
+    for (size_t p = 0;; ++p) {
+        if (p == pages_.size()) {
+            if (pages_.size() >= maxPages) return false;
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               pageSize_, pageSize_);
+            if (!t) {
+                Log::Warn("cannot make a {0}x{0} text page: {1}", pageSize_, SDL_GetError());
+                return false;
+            }
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            pages_.push_back({t, {}, 0, 0});
+        }
+        Page& pg = pages_[p];
+        // The lowest shelf tall enough and not much taller, else a new one.
+        Shelf* best = nullptr;
+        for (Shelf& s : pg.shelves)
+            if (s.height >= h && s.height <= h + h / 4 + 2 && s.used + w <= pageSize_ &&
+                (!best || s.height < best->height))
+                best = &s;
+        if (!best && pg.bottom + h <= pageSize_) {
+            pg.shelves.push_back({pg.bottom, h, 0});
+            pg.bottom += h;
+            best = &pg.shelves.back();
+        }
+        if (!best) continue;
+        at = {best->used, best->y};
+        best->used += w;
+        page = static_cast<int>(p);
+        return true;
     }
 }
 
-TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) {
+void TextCache::RecyclePage(int page) {
+    // Gathered labels may still read the page.
+    batch_.Flush();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->page == page) Drop(it);
+        it = next;
+    }
+    Page& p = pages_[static_cast<size_t>(page)];
+    p.shelves.clear();
+    p.bottom = 0;
+}
+
+TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key, int& page) {
     // The fill font must stay open while the outline font is opened.
     fonts_.Reserve(2);
     TTF_Font* fill = fonts_.Get(key.pixelSize, key.bold, 0);
@@ -107,7 +158,10 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
     int height = blockHeight + 2 * top + 2 * o;
     if (blockWidth <= 0) return {};
 
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The picture with a transparent pixel all round, so that nothing of a neighbour on the page shows.
+    constexpr int Border = 1;
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width + 2 * Border, height + 2 * Border, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!block) return {};
     SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
     const SDL_Color white{255, 255, 255, 255};
@@ -123,13 +177,43 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
         if (key.align == LineAlign::Right) x = blockWidth - widths[i];
         // Each line's font box centred on its line box.
         int y = top + static_cast<int>(i) * advance + (advance - fontHeight) / 2;
-        SDL_Rect dst{x, y, line->w, line->h};
+        SDL_Rect dst{x + Border, y + Border, line->w, line->h};
+        // Only the picture's own pixels; a line wider than the block does not spill into the border.
+        SDL_Rect inside{Border, Border, width, height};
+        SDL_SetClipRect(block, &inside);
         // Blended, not copied: a line's font box reaches into the line above, and copying its clear pixels
         // would cut off that line's descenders.
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(line, nullptr, block, &dst);
+        SDL_SetClipRect(block, nullptr);
         SDL_FreeSurface(line);
     }
+    Texture out{nullptr, {Border, Border, width, height}, width + 2 * Border, height + 2 * Border, width,
+                height, top, blockWidth, blockHeight};
+    SDL_Point at{};
+    if (!Place(width + 2 * Border, height + 2 * Border, page, at)) {
+        // Every page full: empty the one used longest ago.
+        if (!pages_.empty() && width + 2 * Border <= pageSize_ && height + 2 * Border <= pageSize_) {
+            size_t oldest = 0;
+            for (size_t p = 1; p < pages_.size(); ++p)
+                if (pages_[p].lastUse < pages_[oldest].lastUse) oldest = p;
+            RecyclePage(static_cast<int>(oldest));
+        }
+        if (!Place(width + 2 * Border, height + 2 * Border, page, at)) page = -1;
+    }
+    if (page >= 0) {
+        Page& pg = pages_[static_cast<size_t>(page)];
+        SDL_Rect region{at.x, at.y, block->w, block->h};
+        SDL_UpdateTexture(pg.texture, &region, block->pixels, block->pitch);
+        SDL_FreeSurface(block);
+        pg.lastUse = ++uses_;
+        out.texture = pg.texture;
+        out.source.x += at.x;
+        out.source.y += at.y;
+        out.textureWidth = out.textureHeight = pageSize_;
+        return out;
+    }
+    // Larger than a page: a texture of its own.
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
     SDL_FreeSurface(block);
     if (!tex) {
@@ -137,7 +221,8 @@ TextCache::Texture TextCache::Render(std::string_view text, const TextKey& key) 
         return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return {tex, width, height, top, blockWidth, blockHeight};
+    out.texture = tex;
+    return out;
 }
 
 Vector2 TextCache::Measure(std::string_view text, float size, bool bold, float wrapWidth) {

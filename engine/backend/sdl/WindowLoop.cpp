@@ -168,6 +168,10 @@ int WindowLoop::DrawCalls() const {
     return s_->canvas ? s_->canvas->DrawCalls() : 0;
 }
 
+SceneDrawer::Stats WindowLoop::SceneStats() const {
+    return s_->drawer.LastFrame();
+}
+
 std::string WindowLoop::RendererName() const {
     SDL_RendererInfo info{};
     if (!s_->renderer || SDL_GetRendererInfo(s_->renderer, &info) != 0) return "";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/SceneDrawer.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/WindowOptions.h"
 
@@ -39,8 +40,11 @@ public:
     int FramesRun() const;
     // "software", "opengl", ...
     std::string RendererName() const;
-    // Renderer calls the last frame drawn made (fills, copies, geometry); 0 before the first.
+    // Calls that reached the renderer in the last frame drawn (the clear, the background, the batches of
+    // geometry); 0 before the first.
     int DrawCalls() const;
+    // What the last frame drew of the world.
+    SceneDrawer::Stats SceneStats() const;
 
 private:
     struct State;
