@@ -169,6 +169,7 @@ void Physics2D::SetSettings(const PhysicsSettings& value) {
     // Some slack always, so that pairs that just touch are never lost to rounding.
     settings.margin = std::max(0.001f, settings.margin);
     gridValid = false;
+    gridKept = false;
 }
 
 // ---- layers ----
@@ -492,7 +493,7 @@ ContactReports Physics2D::GetReports(BodyId id) const {
 // is the largest size in the quarter where 95 % is reached. Cells are numbered row by row across the bodies'
 // extent, so neighbouring cells sit next to each other in memory; beyond the table's size the numbering wraps
 // (cells then share buckets and are told apart by their coordinates).
-void Physics2D::LayOutGrid(float halfMargin) {
+bool Physics2D::LayOutGrid(float halfMargin) {
     std::array<std::uint32_t, 1024> histogram{};
     std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
@@ -518,52 +519,80 @@ void Physics2D::LayOutGrid(float halfMargin) {
         largestInBin[bin] = std::max(largestInBin[bin], d);
         ++count;
     }
-    cellSize = settings.cellSize;
-    if (cellSize <= 0.0f) {
+    float cell = settings.cellSize;
+    if (cell <= 0.0f) {
         const std::uint32_t wanted = count - count / 20;
         std::uint32_t seen = 0, bin = 0;
         for (; bin < 1023; ++bin) {
             seen += histogram[bin];
             if (seen >= wanted) break;
         }
-        cellSize = count == 0 ? 1.0f : largestInBin[bin];
-        if (!(cellSize >= 0.01f)) cellSize = 0.01f;
-        if (!(cellSize <= 1.0e6f)) cellSize = 1.0e6f;
+        cell = count == 0 ? 1.0f : largestInBin[bin];
+        if (!(cell >= 0.01f)) cell = 0.01f;
+        if (!(cell <= 1.0e6f)) cell = 1.0e6f;
     }
-    invCellSize = 1.0f / cellSize;
+    const float invCell = 1.0f / cell;
     // One empty cell of border on every side.
-    originX = CellCoord(minX, invCellSize) - 1;
-    originY = CellCoord(minY, invCellSize) - 1;
-    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCellSize)) - originX + 2;
-    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
+    const std::int32_t x0 = CellCoord(minX, invCell) - 1;
+    const std::int32_t y0 = CellCoord(minY, invCell) - 1;
+    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCell)) - x0 + 2;
+    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCell)) - y0 + 2;
     const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
+    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
     // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
-    denseGrid = !unplaced && static_cast<std::uint64_t>(width * height) <= 4u * wanted;
-    const std::uint64_t tableSize = std::bit_ceil(
-        denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
-    gridWidth = static_cast<std::uint32_t>(width);
-    gridHeight = static_cast<std::uint32_t>(height);
-    bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+    const bool dense = !unplaced && cells <= 4u * wanted;
     // A dense grid keeps a table of cells for the solids and one for the triggers of each layer, while that
     // costs at most 16 buckets a body, so that layers that never meet are never compared. The solids share
     // one table so that their pairs, which are resolved one after the other, come in the order of one table.
     const std::uint64_t tables =
         static_cast<std::uint64_t>(std::popcount(triggerLayers)) + (solidLayers != 0 ? 1u : 0u);
-    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
-    classCount =
-        denseGrid && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
-    classCells = denseGrid ? static_cast<std::uint32_t>(cells) : static_cast<std::uint32_t>(tableSize);
-    classOfLayer.fill(0);
-    classLayers.fill(~LayerMask{0});
-    solidClass = 0;
-    if (classCount > 1) {
+    const std::uint32_t tableCount =
+        dense && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
+    std::array<std::uint8_t, MaxPhysicsLayers> tableOfLayer{};
+    std::array<LayerMask, MaxPhysicsLayers + 1> tableLayers;
+    tableLayers.fill(~LayerMask{0});
+    if (tableCount > 1) {
         std::uint32_t k = 0;
-        if (solidLayers != 0) classLayers[k++] = solidLayers;
+        if (solidLayers != 0) tableLayers[k++] = solidLayers;
         for (int layer = 0; layer < MaxPhysicsLayers; ++layer) {
             if (!((triggerLayers >> layer) & 1u)) continue;
-            classOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
-            classLayers[k++] = LayerMask{1} << layer;
+            tableOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
+            tableLayers[k++] = LayerMask{1} << layer;
         }
+    }
+
+    // Dense grids are numbered row by row, so a wider one orders the cells the same: the grid of the last build
+    // serves while its cells and tables are those this one would have and every body lies inside it.
+    const bool keep = gridKept && dense && denseGrid && cell == cellSize && halfMargin == gridHalfMargin &&
+                      tableCount == classCount && tableOfLayer == classOfLayer && tableLayers == classLayers &&
+                      x0 >= originX && y0 >= originY && x0 + width <= std::int64_t{originX} + gridWidth &&
+                      y0 + height <= std::int64_t{originY} + gridHeight;
+    if (!keep) {
+        cellSize = cell;
+        invCellSize = invCell;
+        gridHalfMargin = halfMargin;
+        denseGrid = dense;
+        std::int64_t left = x0, bottom = y0, w = width, h = height;
+        if (dense) {
+            // Room for the bodies to spread a little before the grid must be laid out again.
+            const std::int64_t roomX = 2 + width / 8, roomY = 2 + height / 8;
+            left -= roomX;
+            bottom -= roomY;
+            w += 2 * roomX;
+            h += 2 * roomY;
+        }
+        originX = static_cast<std::int32_t>(left);
+        originY = static_cast<std::int32_t>(bottom);
+        gridWidth = static_cast<std::uint32_t>(w);
+        gridHeight = static_cast<std::uint32_t>(h);
+        const std::uint64_t gridCells = static_cast<std::uint64_t>(w * h);
+        const std::uint64_t tableSize = std::bit_ceil(dense ? std::max(wanted, gridCells) : wanted);
+        bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+        classCount = tableCount;
+        classCells = dense ? static_cast<std::uint32_t>(gridCells) : static_cast<std::uint32_t>(tableSize);
+        classOfLayer = tableOfLayer;
+        classLayers = tableLayers;
+        solidClass = 0;
     }
     for (std::uint32_t k = 0; k < classCount; ++k) {
         classMeets[k] = 0;
@@ -571,6 +600,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
             if ((classLayers[k] >> layer) & 1u)
                 classMeets[k] |= collisionMatrix[static_cast<std::size_t>(layer)];
     }
+    return keep;
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
@@ -602,17 +632,14 @@ Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
 
 void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
-    LayOutGrid(halfMargin);
+    const bool keep = LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
     const std::uint32_t buckets = classCount * classCells;
     const bool classes = classCount > 1;
     bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
-    // With tables apart, each small proxy's rank is its place in one table for all.
-    if (classes) {
-        rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
+    if (classes)
         for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
-    }
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
@@ -629,10 +656,7 @@ void Physics2D::BuildGrid(float margin) {
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             ++bucketStart[bucket + 1];
-            if (classes) {
-                ++rankCursor[cell + 1];
-                ++classLayerCount[ClassOf(b)][b.layer];
-            }
+            if (classes) ++classLayerCount[ClassOf(b)][b.layer];
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
@@ -640,10 +664,25 @@ void Physics2D::BuildGrid(float margin) {
         }
     }
     for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
-    bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
-    if (classes)
-        for (std::uint32_t k = 0; k < classCells; ++k) rankCursor[k + 1] += rankCursor[k];
 
+    // Small proxies in the order of (bucket, body), large ones in the order of their bodies.
+    const std::uint32_t keptSmall = smallCount;
+    std::uint32_t stayed = 0;
+    if (keep) {
+        // The bodies still in the bucket they were filed in last time are in that order already.
+        if (++stamp == 0) {
+            std::fill(bodyStamp.begin(), bodyStamp.end(), 0u);
+            stamp = 1;
+        }
+        bodyStamp.resize(n, 0u);
+        if (stayers.size() < keptSmall) stayers.resize(keptSmall);
+        for (std::uint32_t slot = 0; slot < keptSmall; ++slot) {
+            const std::uint32_t i = slotBody[slot];
+            if (bodyBucket[i] != slotBucket[slot]) continue;
+            stayers[stayed++] = {slotBucket[slot], i};
+            bodyStamp[i] = stamp;
+        }
+    }
     smallCount = small;
     proxies.resize(small + large);
     solverCircles.resize(small + large);
@@ -652,19 +691,51 @@ void Physics2D::BuildGrid(float margin) {
     for (auto* lane : {&laneX, &laneY, &laneHalfX, &laneHalfY}) lane->resize(small + large + 4);
     laneLayerBit.resize(small + large + 4);
     laneFlags.resize(small + large + 4);
-    // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
-    // writing a dozen arrays here and there.
     slotBody.resize(small + large);
-    if (classes) slotRank.resize(small + large);
+    slotBucket.resize(small);
     std::uint32_t largeSlot = small;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t bucket = bodyBucket[i];
-        if (bucket == NoBucket) continue;
-        const std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
-        slotBody[slot] = i;
-        if (!classes) continue;
-        slotRank[slot] =
-            bucket == LargeBucket ? slot : rankCursor[bucket - ClassOf(places[i]) * classCells]++;
+    if (keep) {
+        // The others are sorted in.
+        if (moverKeys.size() < small) moverKeys.resize(small);
+        std::uint32_t moved = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t bucket = bodyBucket[i];
+            if (bucket == NoBucket) continue;
+            if (bucket == LargeBucket) {
+                slotBody[largeSlot++] = i;
+            } else if (bodyStamp[i] != stamp) {
+                moverKeys[moved++] = (static_cast<std::uint64_t>(bucket) << 32) | i;
+            }
+        }
+        std::sort(moverKeys.begin(), moverKeys.begin() + moved);
+        std::uint32_t s = 0, m = 0;
+        for (std::uint32_t slot = 0; slot < small; ++slot) {
+            const bool takeStayer =
+                m == moved || (s < stayed && ((static_cast<std::uint64_t>(stayers[s].a) << 32) | stayers[s].b) <
+                                                 moverKeys[m]);
+            if (takeStayer) {
+                slotBucket[slot] = stayers[s].a;
+                slotBody[slot] = stayers[s++].b;
+            } else {
+                slotBucket[slot] = static_cast<std::uint32_t>(moverKeys[m] >> 32);
+                slotBody[slot] = static_cast<std::uint32_t>(moverKeys[m++]);
+            }
+        }
+    } else {
+        // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
+        // than writing a dozen arrays here and there.
+        bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t bucket = bodyBucket[i];
+            if (bucket == NoBucket) continue;
+            if (bucket == LargeBucket) {
+                slotBody[largeSlot++] = i;
+                continue;
+            }
+            const std::uint32_t slot = bucketCursor[bucket]++;
+            slotBody[slot] = i;
+            slotBucket[slot] = bucket;
+        }
     }
     for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
 
@@ -678,6 +749,7 @@ void Physics2D::BuildGrid(float margin) {
 
     dirtyList.clear();
     gridValid = true;
+    gridKept = denseGrid;
     ReserveForBodies(small + large);
 }
 
@@ -1112,7 +1184,7 @@ void Physics2D::CollectTriggerContacts() {
             // Turned as one table for all would have them, which two boxes may tell apart.
             // (The far movers' pairs, listed after the found ones, are taken as they are.)
             const bool turn = i < foundTriggerCount && classCount > 1 && pa < smallCount && pb < smallCount &&
-                              slotRank[pb] < slotRank[pa];
+                              FiledBefore(pb, pa);
             touching = turn ? ShapesOverlap(ViewOf(pb), ViewOf(pa)) : ShapesOverlap(ViewOf(pa), ViewOf(pb));
         }
         keys[kept] = PairKey(bodyOf[pa], bodyOf[pb]);
@@ -1210,8 +1282,9 @@ void Physics2D::Step(float dt) {
 template <typename Shape>
 int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, std::span<BodyId> out,
                         int* total) {
-    // Many bodies changed since the grid was built: build it again rather than test each one.
-    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size())) BuildGrid(0.0f);
+    // Many bodies changed since the grid was built: build it again rather than test each one (with the step's
+    // margin, so that the step after finds the same grid and keeps it).
+    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size())) BuildGrid(settings.margin);
 
     queryHits.clear();
     const Vector2 c = QueryCenter(shape);
