@@ -575,7 +575,7 @@ bool Physics2D::LayOutGrid(float halfMargin) {
         std::int64_t left = x0, bottom = y0, w = width, h = height;
         if (dense) {
             // Room for the bodies to spread a little before the grid must be laid out again.
-            const std::int64_t roomX = 2 + width / 8, roomY = 2 + height / 8;
+            const std::int64_t roomX = 2 + width / 32, roomY = 2 + height / 32;
             left -= roomX;
             bottom -= roomY;
             w += 2 * roomX;
@@ -636,16 +636,26 @@ void Physics2D::BuildGrid(float margin) {
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
     const std::uint32_t buckets = classCount * classCells;
     const bool classes = classCount > 1;
-    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    // While few bodies change buckets, those that stay keep their order and the others are sorted in;
+    // else all are dealt out to their buckets again (which gives the same order). The buckets' starts are
+    // then filled from the sorted slots, or counted first.
+    const bool inPlace = keep && std::uint64_t{lastMoved} * 4 <= smallCount;
+    lastMoved = 0;
+    if (inPlace) {
+        bucketStart.resize(static_cast<std::size_t>(buckets) + 1);
+    } else {
+        bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    }
     bodyBucket.resize(n);
     if (classes)
         for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
+    // Filed now, or not to be found.
+    for (std::uint32_t i : dirtyList) places[i].dirty = false;
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        BodyPlace& b = places[i];
-        b.dirty = false;  // filed now, or not to be found
+        const BodyPlace& b = places[i];
         if (!(b.flags & PlaceActive)) {
             bodyBucket[i] = NoBucket;
             continue;
@@ -655,7 +665,7 @@ void Physics2D::BuildGrid(float margin) {
                 BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
-            ++bucketStart[bucket + 1];
+            if (!inPlace) ++bucketStart[bucket + 1];
             if (classes) ++classLayerCount[ClassOf(b)][b.layer];
             ++small;
         } else {
@@ -663,25 +673,28 @@ void Physics2D::BuildGrid(float margin) {
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
+    if (!inPlace)
+        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
 
     // Small proxies in the order of (bucket, body), large ones in the order of their bodies.
     const std::uint32_t keptSmall = smallCount;
     std::uint32_t stayed = 0;
-    if (keep) {
+    if (inPlace) {
         // The bodies still in the bucket they were filed in last time are in that order already.
         if (++stamp == 0) {
             std::fill(bodyStamp.begin(), bodyStamp.end(), 0u);
             stamp = 1;
         }
         bodyStamp.resize(n, 0u);
-        if (stayers.size() < keptSmall) stayers.resize(keptSmall);
+        stayers.resize(keptSmall + 1);
         for (std::uint32_t slot = 0; slot < keptSmall; ++slot) {
             const std::uint32_t i = slotBody[slot];
-            if (bodyBucket[i] != slotBucket[slot]) continue;
-            stayers[stayed++] = {slotBucket[slot], i};
-            bodyStamp[i] = stamp;
+            const bool stays = bodyBucket[i] == slotBucket[slot];
+            stayers[stayed] = (static_cast<std::uint64_t>(slotBucket[slot]) << 32) | i;
+            stayed += stays ? 1u : 0u;
+            bodyStamp[i] = stays ? stamp : 0u;
         }
+        stayers[stayed] = UINT64_MAX;
     }
     smallCount = small;
     proxies.resize(small + large);
@@ -694,33 +707,40 @@ void Physics2D::BuildGrid(float margin) {
     slotBody.resize(small + large);
     slotBucket.resize(small);
     std::uint32_t largeSlot = small;
-    if (keep) {
+    if (inPlace) {
         // The others are sorted in.
-        if (moverKeys.size() < small) moverKeys.resize(small);
+        moverKeys.resize(static_cast<std::size_t>(small) + 1);
         std::uint32_t moved = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t bucket = bodyBucket[i];
-            if (bucket == NoBucket) continue;
-            if (bucket == LargeBucket) {
-                slotBody[largeSlot++] = i;
-            } else if (bodyStamp[i] != stamp) {
-                moverKeys[moved++] = (static_cast<std::uint64_t>(bucket) << 32) | i;
-            }
+            if (bucket == LargeBucket) slotBody[largeSlot++] = i;
+            moverKeys[moved] = (static_cast<std::uint64_t>(bucket) << 32) | i;
+            moved += bucket < LargeBucket && bodyStamp[i] != stamp ? 1u : 0u;
         }
-        std::sort(moverKeys.begin(), moverKeys.begin() + moved);
-        std::uint32_t s = 0, m = 0;
+        lastMoved = moved;
+        if (moved < 1024) {
+            std::sort(moverKeys.begin(), moverKeys.begin() + moved);
+        } else {
+            moverKeys.resize(moved);
+            RadixSort(moverKeys, sortScratch);
+            moverKeys.resize(static_cast<std::size_t>(moved) + 1);
+        }
+        moverKeys[moved] = UINT64_MAX;
+        const std::uint64_t* st = stayers.data();
+        const std::uint64_t* mv = moverKeys.data();
         for (std::uint32_t slot = 0; slot < small; ++slot) {
-            const bool takeStayer =
-                m == moved || (s < stayed && ((static_cast<std::uint64_t>(stayers[s].a) << 32) | stayers[s].b) <
-                                                 moverKeys[m]);
-            if (takeStayer) {
-                slotBucket[slot] = stayers[s].a;
-                slotBody[slot] = stayers[s++].b;
-            } else {
-                slotBucket[slot] = static_cast<std::uint32_t>(moverKeys[m] >> 32);
-                slotBody[slot] = static_cast<std::uint32_t>(moverKeys[m++]);
-            }
+            const bool fromStayers = *st < *mv;
+            const std::uint64_t key = fromStayers ? *st : *mv;
+            st += fromStayers ? 1 : 0;
+            mv += fromStayers ? 0 : 1;
+            slotBucket[slot] = static_cast<std::uint32_t>(key >> 32);
+            slotBody[slot] = static_cast<std::uint32_t>(key);
         }
+        // Bucket k starts at the first slot of a bucket k or later.
+        std::uint32_t k = 0;
+        for (std::uint32_t slot = 0; slot < small; ++slot)
+            for (const std::uint32_t b = slotBucket[slot]; k <= b; ++k) bucketStart[k] = slot;
+        for (; k <= buckets; ++k) bucketStart[k] = small;
     } else {
         // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
         // than writing a dozen arrays here and there.
@@ -737,7 +757,13 @@ void Physics2D::BuildGrid(float margin) {
             slotBucket[slot] = bucket;
         }
     }
-    for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
+    // The bodies are read in the order of their cells, here and there in memory: each is fetched a few slots
+    // ahead.
+    constexpr std::uint32_t Ahead = 12;
+    for (std::uint32_t slot = 0; slot < small + large; ++slot) {
+        if (slot + Ahead < small + large) __builtin_prefetch(&places[slotBody[slot + Ahead]]);
+        FillProxy(slot, slotBody[slot], halfMargin);
+    }
 
     // Large bodies sorted along x for their sweep against each other.
     largeOrder.clear();
@@ -1119,13 +1145,22 @@ void Physics2D::ResolveShapes(std::uint32_t a, std::uint32_t b) {
 // margin are listed: the pairs gathered before the move may miss some of their contacts.
 void Physics2D::WriteBackDynamics(float halfMargin) {
     farMovers.clear();
-    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
+    // A proxy's lanes hold the centre its body had when it was filed, which is still the body's, so only the
+    // bodies that moved are read; those lie here and there in memory and are fetched a few slots ahead.
+    const std::uint32_t n = static_cast<std::uint32_t>(proxies.size());
+    constexpr std::uint32_t Ahead = 12;
+    for (std::uint32_t slot = 0; slot < n; ++slot) {
+        if (const std::uint32_t next = slot + Ahead;
+            next < n && (proxies[next].flags & FlagDynamicSolid) &&
+            (solverCircles[next].x != laneX[next] || solverCircles[next].y != laneY[next])) {
+            __builtin_prefetch(&places[proxies[next].body]);
+        }
         if (!(proxies[slot].flags & FlagDynamicSolid)) continue;
         SolverCircle& s = solverCircles[slot];
+        const float dx = s.x - laneX[slot], dy = s.y - laneY[slot];
+        if (dx == 0.0f && dy == 0.0f) continue;
         const std::uint32_t index = proxies[slot].body;
         BodyPlace& b = places[index];
-        const float dx = s.x - b.center.x, dy = s.y - b.center.y;
-        if (dx == 0.0f && dy == 0.0f) continue;
         b.position.x += dx;
         b.position.y += dy;
         RefreshCenter(index);

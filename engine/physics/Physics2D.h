@@ -274,8 +274,9 @@ private:
     bool gridKept = false;
     float gridHalfMargin = 0.0f;
     std::vector<std::uint32_t> slotBucket;  // the bucket of each small proxy
-    std::vector<ProxyPair> stayers;         // (bucket, body) of the bodies that stay in their bucket
-    std::vector<std::uint64_t> moverKeys;   // (bucket << 32) | body of the others
+    std::vector<std::uint64_t> stayers;     // (bucket << 32) | body of the bodies that stay in their bucket
+    std::vector<std::uint64_t> moverKeys;   // and of the others
+    std::uint32_t lastMoved = 0;            // how many changed buckets in the last build that kept the grid
     std::vector<std::uint32_t> bodyStamp;
     std::uint32_t stamp = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
