@@ -1346,11 +1346,31 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 
-    std::sort(queryHits.begin(), queryHits.end());
+    SortHits();
     const std::size_t n = std::min(queryHits.size(), out.size());
     for (std::size_t k = 0; k < n; ++k) out[k] = {queryHits[k], bodies[queryHits[k]].generation};
     if (total) *total = static_cast<int>(queryHits.size());
     return static_cast<int>(n);
+}
+
+// Each body is found once. Many hits among few bodies are put in order through one bit per body (the bits are
+// cleared as they are read); a few hits are sorted.
+void Physics2D::SortHits() {
+    const std::size_t words = (bodies.size() + 63) / 64;
+    if (queryHits.size() < 32 || queryHits.size() * 8 < words) {
+        std::sort(queryHits.begin(), queryHits.end());
+        return;
+    }
+    if (hitBits.size() < words) hitBits.resize(words, 0u);
+    for (std::uint32_t index : queryHits) hitBits[index >> 6] |= std::uint64_t{1} << (index & 63u);
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = hitBits[w];
+        if (bits == 0) continue;
+        hitBits[w] = 0;
+        for (; bits != 0; bits &= bits - 1)
+            queryHits[k++] = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
 }
 
 int Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<BodyId> out,

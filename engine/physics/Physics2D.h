@@ -231,6 +231,7 @@ private:
     void EmitEvents();
     void PushContact(std::uint64_t key);
 
+    void SortHits();
     template <typename Shape>
     int RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, std::span<BodyId> out, int* total);
 
@@ -310,6 +311,7 @@ private:
     std::vector<Contact> nextContacts;
     std::vector<ContactEvent> events;
     std::vector<std::uint32_t> queryHits;
+    std::vector<std::uint64_t> hitBits;  // one bit per body, all clear between queries
 };
 
 }  // namespace Engine

@@ -437,7 +437,7 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                 const Vector2 c{rng.Range(-22, 22), rng.Range(-22, 22)};
                 const LayerMask mask = q % 3 == 0 ? ~0u : (1u << (rng.Next() % 4)) | (1u << (rng.Next() % 4));
                 const bool box = q % 2 == 1;
-                const Geo::Circle qc{c, rng.Range(0.1f, 5.0f)};
+                const Geo::Circle qc{c, rng.Range(0.1f, 9.0f)};  // up to a hundred hits
                 const float angle = rng.Range(0, 360);
                 const Geo::OrientedBox qb =
                     Geo::OrientedBox::From({c, {rng.Range(0.1f, 6.0f), rng.Range(0.1f, 2.0f)}, angle});
