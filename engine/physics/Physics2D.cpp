@@ -637,16 +637,15 @@ void Physics2D::BuildGrid(float margin) {
     const std::uint32_t buckets = classCount * classCells;
     const bool classes = classCount > 1;
     // While few bodies change buckets, those that stay keep their order and the others are sorted in;
-    // else all are dealt out to their buckets again (which gives the same order). The buckets' starts are
-    // then filled from the sorted slots, or counted first.
+    // else all are dealt out to their buckets again (which gives the same order). The buckets are then
+    // counted from the sorted slots (in the order of memory), or first.
     const bool inPlace = keep && std::uint64_t{lastMoved} * 4 <= smallCount;
     lastMoved = 0;
-    if (inPlace) {
-        bucketStart.resize(static_cast<std::size_t>(buckets) + 1);
-    } else {
-        bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
-    }
+    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
+    // Sized with the bodies, so that a step or query that first needs them does not allocate.
+    bodyStamp.resize(n, 0u);
+    hitBits.resize((static_cast<std::size_t>(n) + 63) / 64, 0u);
     if (classes)
         for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
     // Filed now, or not to be found.
@@ -685,7 +684,6 @@ void Physics2D::BuildGrid(float margin) {
             std::fill(bodyStamp.begin(), bodyStamp.end(), 0u);
             stamp = 1;
         }
-        bodyStamp.resize(n, 0u);
         stayers.resize(keptSmall + 1);
         for (std::uint32_t slot = 0; slot < keptSmall; ++slot) {
             const std::uint32_t i = slotBody[slot];
@@ -736,11 +734,8 @@ void Physics2D::BuildGrid(float margin) {
             slotBucket[slot] = static_cast<std::uint32_t>(key >> 32);
             slotBody[slot] = static_cast<std::uint32_t>(key);
         }
-        // Bucket k starts at the first slot of a bucket k or later.
-        std::uint32_t k = 0;
-        for (std::uint32_t slot = 0; slot < small; ++slot)
-            for (const std::uint32_t b = slotBucket[slot]; k <= b; ++k) bucketStart[k] = slot;
-        for (; k <= buckets; ++k) bucketStart[k] = small;
+        for (std::uint32_t slot = 0; slot < small; ++slot) ++bucketStart[slotBucket[slot] + 1];
+        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
     } else {
         // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
         // than writing a dozen arrays here and there.
@@ -792,6 +787,8 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
     touchingKeys.reserve(n);
     sortScratch.reserve(n);
+    stayers.reserve(n + 1);
+    moverKeys.reserve(n + 1);
     contacts.reserve(n);
     nextContacts.reserve(n);
     events.reserve(n);
@@ -1361,7 +1358,7 @@ void Physics2D::SortHits() {
         std::sort(queryHits.begin(), queryHits.end());
         return;
     }
-    if (hitBits.size() < words) hitBits.resize(words, 0u);
+    hitBits.resize(std::max(hitBits.size(), words), 0u);
     for (std::uint32_t index : queryHits) hitBits[index >> 6] |= std::uint64_t{1} << (index & 63u);
     std::size_t k = 0;
     for (std::size_t w = 0; w < words; ++w) {
