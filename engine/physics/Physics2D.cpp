@@ -169,6 +169,7 @@ void Physics2D::SetSettings(const PhysicsSettings& value) {
     // Some slack always, so that pairs that just touch are never lost to rounding.
     settings.margin = std::max(0.001f, settings.margin);
     gridValid = false;
+    gridKept = false;
 }
 
 // ---- layers ----
@@ -492,7 +493,7 @@ ContactReports Physics2D::GetReports(BodyId id) const {
 // is the largest size in the quarter where 95 % is reached. Cells are numbered row by row across the bodies'
 // extent, so neighbouring cells sit next to each other in memory; beyond the table's size the numbering wraps
 // (cells then share buckets and are told apart by their coordinates).
-void Physics2D::LayOutGrid(float halfMargin) {
+bool Physics2D::LayOutGrid(float halfMargin) {
     std::array<std::uint32_t, 1024> histogram{};
     std::array<float, 1024> largestInBin{};
     std::uint32_t count = 0;
@@ -518,52 +519,80 @@ void Physics2D::LayOutGrid(float halfMargin) {
         largestInBin[bin] = std::max(largestInBin[bin], d);
         ++count;
     }
-    cellSize = settings.cellSize;
-    if (cellSize <= 0.0f) {
+    float cell = settings.cellSize;
+    if (cell <= 0.0f) {
         const std::uint32_t wanted = count - count / 20;
         std::uint32_t seen = 0, bin = 0;
         for (; bin < 1023; ++bin) {
             seen += histogram[bin];
             if (seen >= wanted) break;
         }
-        cellSize = count == 0 ? 1.0f : largestInBin[bin];
-        if (!(cellSize >= 0.01f)) cellSize = 0.01f;
-        if (!(cellSize <= 1.0e6f)) cellSize = 1.0e6f;
+        cell = count == 0 ? 1.0f : largestInBin[bin];
+        if (!(cell >= 0.01f)) cell = 0.01f;
+        if (!(cell <= 1.0e6f)) cell = 1.0e6f;
     }
-    invCellSize = 1.0f / cellSize;
+    const float invCell = 1.0f / cell;
     // One empty cell of border on every side.
-    originX = CellCoord(minX, invCellSize) - 1;
-    originY = CellCoord(minY, invCellSize) - 1;
-    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCellSize)) - originX + 2;
-    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCellSize)) - originY + 2;
+    const std::int32_t x0 = CellCoord(minX, invCell) - 1;
+    const std::int32_t y0 = CellCoord(minY, invCell) - 1;
+    const std::int64_t width = static_cast<std::int64_t>(CellCoord(maxX, invCell)) - x0 + 2;
+    const std::int64_t height = static_cast<std::int64_t>(CellCoord(maxY, invCell)) - y0 + 2;
     const std::uint64_t wanted = std::max<std::uint64_t>(16u, 2u * bodies.size());
+    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
     // A dense table (a bucket for every cell) while it costs at most eight buckets a body.
-    denseGrid = !unplaced && static_cast<std::uint64_t>(width * height) <= 4u * wanted;
-    const std::uint64_t tableSize = std::bit_ceil(
-        denseGrid ? std::max<std::uint64_t>(wanted, static_cast<std::uint64_t>(width * height)) : wanted);
-    gridWidth = static_cast<std::uint32_t>(width);
-    gridHeight = static_cast<std::uint32_t>(height);
-    bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+    const bool dense = !unplaced && cells <= 4u * wanted;
     // A dense grid keeps a table of cells for the solids and one for the triggers of each layer, while that
     // costs at most 16 buckets a body, so that layers that never meet are never compared. The solids share
     // one table so that their pairs, which are resolved one after the other, come in the order of one table.
     const std::uint64_t tables =
         static_cast<std::uint64_t>(std::popcount(triggerLayers)) + (solidLayers != 0 ? 1u : 0u);
-    const std::uint64_t cells = static_cast<std::uint64_t>(width * height);
-    classCount =
-        denseGrid && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
-    classCells = denseGrid ? static_cast<std::uint32_t>(cells) : static_cast<std::uint32_t>(tableSize);
-    classOfLayer.fill(0);
-    classLayers.fill(~LayerMask{0});
-    solidClass = 0;
-    if (classCount > 1) {
+    const std::uint32_t tableCount =
+        dense && tables > 1 && tables * cells <= 8u * wanted ? static_cast<std::uint32_t>(tables) : 1u;
+    std::array<std::uint8_t, MaxPhysicsLayers> tableOfLayer{};
+    std::array<LayerMask, MaxPhysicsLayers + 1> tableLayers;
+    tableLayers.fill(~LayerMask{0});
+    if (tableCount > 1) {
         std::uint32_t k = 0;
-        if (solidLayers != 0) classLayers[k++] = solidLayers;
+        if (solidLayers != 0) tableLayers[k++] = solidLayers;
         for (int layer = 0; layer < MaxPhysicsLayers; ++layer) {
             if (!((triggerLayers >> layer) & 1u)) continue;
-            classOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
-            classLayers[k++] = LayerMask{1} << layer;
+            tableOfLayer[static_cast<std::size_t>(layer)] = static_cast<std::uint8_t>(k);
+            tableLayers[k++] = LayerMask{1} << layer;
         }
+    }
+
+    // Dense grids are numbered row by row, so a wider one orders the cells the same: the grid of the last build
+    // serves while its cells and tables are those this one would have and every body lies inside it.
+    const bool keep = gridKept && dense && denseGrid && cell == cellSize && halfMargin == gridHalfMargin &&
+                      tableCount == classCount && tableOfLayer == classOfLayer && tableLayers == classLayers &&
+                      x0 >= originX && y0 >= originY && x0 + width <= std::int64_t{originX} + gridWidth &&
+                      y0 + height <= std::int64_t{originY} + gridHeight;
+    if (!keep) {
+        cellSize = cell;
+        invCellSize = invCell;
+        gridHalfMargin = halfMargin;
+        denseGrid = dense;
+        std::int64_t left = x0, bottom = y0, w = width, h = height;
+        if (dense) {
+            // Room for the bodies to spread a little before the grid must be laid out again.
+            const std::int64_t roomX = 2 + width / 32, roomY = 2 + height / 32;
+            left -= roomX;
+            bottom -= roomY;
+            w += 2 * roomX;
+            h += 2 * roomY;
+        }
+        originX = static_cast<std::int32_t>(left);
+        originY = static_cast<std::int32_t>(bottom);
+        gridWidth = static_cast<std::uint32_t>(w);
+        gridHeight = static_cast<std::uint32_t>(h);
+        const std::uint64_t gridCells = static_cast<std::uint64_t>(w * h);
+        const std::uint64_t tableSize = std::bit_ceil(dense ? std::max(wanted, gridCells) : wanted);
+        bucketMask = static_cast<std::uint32_t>(tableSize - 1);
+        classCount = tableCount;
+        classCells = dense ? static_cast<std::uint32_t>(gridCells) : static_cast<std::uint32_t>(tableSize);
+        classOfLayer = tableOfLayer;
+        classLayers = tableLayers;
+        solidClass = 0;
     }
     for (std::uint32_t k = 0; k < classCount; ++k) {
         classMeets[k] = 0;
@@ -571,6 +600,7 @@ void Physics2D::LayOutGrid(float halfMargin) {
             if ((classLayers[k] >> layer) & 1u)
                 classMeets[k] |= collisionMatrix[static_cast<std::size_t>(layer)];
     }
+    return keep;
 }
 
 void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
@@ -602,23 +632,29 @@ Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
 
 void Physics2D::BuildGrid(float margin) {
     const float halfMargin = margin * 0.5f;
-    LayOutGrid(halfMargin);
+    const bool keep = LayOutGrid(halfMargin);
     const std::uint32_t n = static_cast<std::uint32_t>(bodies.size());
     const std::uint32_t buckets = classCount * classCells;
     const bool classes = classCount > 1;
+    // While few bodies change buckets, those that stay keep their order and the others are sorted in;
+    // else all are dealt out to their buckets again (which gives the same order). The buckets are then
+    // counted from the sorted slots (in the order of memory), or first.
+    const bool inPlace = keep && std::uint64_t{lastMoved} * 4 <= smallCount;
+    lastMoved = 0;
     bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
-    // With tables apart, each small proxy's rank is its place in one table for all.
-    if (classes) {
-        rankCursor.assign(static_cast<std::size_t>(classCells) + 1, 0);
+    // Sized with the bodies, so that a step or query that first needs them does not allocate.
+    bodyStamp.resize(n, 0u);
+    hitBits.resize((static_cast<std::size_t>(n) + 63) / 64, 0u);
+    if (classes)
         for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
-    }
+    // Filed now, or not to be found.
+    for (std::uint32_t i : dirtyList) places[i].dirty = false;
 
     const float limit = cellSize * 0.5f;
     std::uint32_t small = 0, large = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        BodyPlace& b = places[i];
-        b.dirty = false;  // filed now, or not to be found
+        const BodyPlace& b = places[i];
         if (!(b.flags & PlaceActive)) {
             bodyBucket[i] = NoBucket;
             continue;
@@ -628,22 +664,36 @@ void Physics2D::BuildGrid(float margin) {
                 BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
-            ++bucketStart[bucket + 1];
-            if (classes) {
-                ++rankCursor[cell + 1];
-                ++classLayerCount[ClassOf(b)][b.layer];
-            }
+            if (!inPlace) ++bucketStart[bucket + 1];
+            if (classes) ++classLayerCount[ClassOf(b)][b.layer];
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
             ++large;
         }
     }
-    for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
-    bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
-    if (classes)
-        for (std::uint32_t k = 0; k < classCells; ++k) rankCursor[k + 1] += rankCursor[k];
+    if (!inPlace)
+        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
 
+    // Small proxies in the order of (bucket, body), large ones in the order of their bodies.
+    const std::uint32_t keptSmall = smallCount;
+    std::uint32_t stayed = 0;
+    if (inPlace) {
+        // The bodies still in the bucket they were filed in last time are in that order already.
+        if (++stamp == 0) {
+            std::fill(bodyStamp.begin(), bodyStamp.end(), 0u);
+            stamp = 1;
+        }
+        stayers.resize(keptSmall + 1);
+        for (std::uint32_t slot = 0; slot < keptSmall; ++slot) {
+            const std::uint32_t i = slotBody[slot];
+            const bool stays = bodyBucket[i] == slotBucket[slot];
+            stayers[stayed] = (static_cast<std::uint64_t>(slotBucket[slot]) << 32) | i;
+            stayed += stays ? 1u : 0u;
+            bodyStamp[i] = stays ? stamp : 0u;
+        }
+        stayers[stayed] = UINT64_MAX;
+    }
     smallCount = small;
     proxies.resize(small + large);
     solverCircles.resize(small + large);
@@ -652,21 +702,63 @@ void Physics2D::BuildGrid(float margin) {
     for (auto* lane : {&laneX, &laneY, &laneHalfX, &laneHalfY}) lane->resize(small + large + 4);
     laneLayerBit.resize(small + large + 4);
     laneFlags.resize(small + large + 4);
-    // Each body's slot first, then the slots filled in order: reading bodies here and there costs less than
-    // writing a dozen arrays here and there.
     slotBody.resize(small + large);
-    if (classes) slotRank.resize(small + large);
+    slotBucket.resize(small);
     std::uint32_t largeSlot = small;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t bucket = bodyBucket[i];
-        if (bucket == NoBucket) continue;
-        const std::uint32_t slot = bucket == LargeBucket ? largeSlot++ : bucketCursor[bucket]++;
-        slotBody[slot] = i;
-        if (!classes) continue;
-        slotRank[slot] =
-            bucket == LargeBucket ? slot : rankCursor[bucket - ClassOf(places[i]) * classCells]++;
+    if (inPlace) {
+        // The others are sorted in.
+        moverKeys.resize(static_cast<std::size_t>(small) + 1);
+        std::uint32_t moved = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t bucket = bodyBucket[i];
+            if (bucket == LargeBucket) slotBody[largeSlot++] = i;
+            moverKeys[moved] = (static_cast<std::uint64_t>(bucket) << 32) | i;
+            moved += bucket < LargeBucket && bodyStamp[i] != stamp ? 1u : 0u;
+        }
+        lastMoved = moved;
+        if (moved < 1024) {
+            std::sort(moverKeys.begin(), moverKeys.begin() + moved);
+        } else {
+            moverKeys.resize(moved);
+            RadixSort(moverKeys, sortScratch);
+            moverKeys.resize(static_cast<std::size_t>(moved) + 1);
+        }
+        moverKeys[moved] = UINT64_MAX;
+        const std::uint64_t* st = stayers.data();
+        const std::uint64_t* mv = moverKeys.data();
+        for (std::uint32_t slot = 0; slot < small; ++slot) {
+            const bool fromStayers = *st < *mv;
+            const std::uint64_t key = fromStayers ? *st : *mv;
+            st += fromStayers ? 1 : 0;
+            mv += fromStayers ? 0 : 1;
+            slotBucket[slot] = static_cast<std::uint32_t>(key >> 32);
+            slotBody[slot] = static_cast<std::uint32_t>(key);
+        }
+        for (std::uint32_t slot = 0; slot < small; ++slot) ++bucketStart[slotBucket[slot] + 1];
+        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
+    } else {
+        // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
+        // than writing a dozen arrays here and there.
+        bucketCursor.assign(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t bucket = bodyBucket[i];
+            if (bucket == NoBucket) continue;
+            if (bucket == LargeBucket) {
+                slotBody[largeSlot++] = i;
+                continue;
+            }
+            const std::uint32_t slot = bucketCursor[bucket]++;
+            slotBody[slot] = i;
+            slotBucket[slot] = bucket;
+        }
     }
-    for (std::uint32_t slot = 0; slot < small + large; ++slot) FillProxy(slot, slotBody[slot], halfMargin);
+    // The bodies are read in the order of their cells, here and there in memory: each is fetched a few slots
+    // ahead.
+    constexpr std::uint32_t Ahead = 12;
+    for (std::uint32_t slot = 0; slot < small + large; ++slot) {
+        if (slot + Ahead < small + large) __builtin_prefetch(&places[slotBody[slot + Ahead]]);
+        FillProxy(slot, slotBody[slot], halfMargin);
+    }
 
     // Large bodies sorted along x for their sweep against each other.
     largeOrder.clear();
@@ -678,6 +770,7 @@ void Physics2D::BuildGrid(float margin) {
 
     dirtyList.clear();
     gridValid = true;
+    gridKept = denseGrid;
     ReserveForBodies(small + large);
 }
 
@@ -694,6 +787,8 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
     touchingKeys.reserve(n);
     sortScratch.reserve(n);
+    stayers.reserve(n + 1);
+    moverKeys.reserve(n + 1);
     contacts.reserve(n);
     nextContacts.reserve(n);
     events.reserve(n);
@@ -1047,13 +1142,22 @@ void Physics2D::ResolveShapes(std::uint32_t a, std::uint32_t b) {
 // margin are listed: the pairs gathered before the move may miss some of their contacts.
 void Physics2D::WriteBackDynamics(float halfMargin) {
     farMovers.clear();
-    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
+    // A proxy's lanes hold the centre its body had when it was filed, which is still the body's, so only the
+    // bodies that moved are read; those lie here and there in memory and are fetched a few slots ahead.
+    const std::uint32_t n = static_cast<std::uint32_t>(proxies.size());
+    constexpr std::uint32_t Ahead = 12;
+    for (std::uint32_t slot = 0; slot < n; ++slot) {
+        if (const std::uint32_t next = slot + Ahead;
+            next < n && (proxies[next].flags & FlagDynamicSolid) &&
+            (solverCircles[next].x != laneX[next] || solverCircles[next].y != laneY[next])) {
+            __builtin_prefetch(&places[proxies[next].body]);
+        }
         if (!(proxies[slot].flags & FlagDynamicSolid)) continue;
         SolverCircle& s = solverCircles[slot];
+        const float dx = s.x - laneX[slot], dy = s.y - laneY[slot];
+        if (dx == 0.0f && dy == 0.0f) continue;
         const std::uint32_t index = proxies[slot].body;
         BodyPlace& b = places[index];
-        const float dx = s.x - b.center.x, dy = s.y - b.center.y;
-        if (dx == 0.0f && dy == 0.0f) continue;
         b.position.x += dx;
         b.position.y += dy;
         RefreshCenter(index);
@@ -1112,7 +1216,7 @@ void Physics2D::CollectTriggerContacts() {
             // Turned as one table for all would have them, which two boxes may tell apart.
             // (The far movers' pairs, listed after the found ones, are taken as they are.)
             const bool turn = i < foundTriggerCount && classCount > 1 && pa < smallCount && pb < smallCount &&
-                              slotRank[pb] < slotRank[pa];
+                              FiledBefore(pb, pa);
             touching = turn ? ShapesOverlap(ViewOf(pb), ViewOf(pa)) : ShapesOverlap(ViewOf(pa), ViewOf(pb));
         }
         keys[kept] = PairKey(bodyOf[pa], bodyOf[pb]);
@@ -1210,8 +1314,9 @@ void Physics2D::Step(float dt) {
 template <typename Shape>
 int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, std::span<BodyId> out,
                         int* total) {
-    // Many bodies changed since the grid was built: build it again rather than test each one.
-    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size())) BuildGrid(0.0f);
+    // Many bodies changed since the grid was built: build it again rather than test each one (with the step's
+    // margin, so that the step after finds the same grid and keeps it).
+    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size())) BuildGrid(settings.margin);
 
     queryHits.clear();
     const Vector2 c = QueryCenter(shape);
@@ -1238,11 +1343,31 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
     for (std::uint32_t slot = smallCount; slot < proxies.size(); ++slot) testFiled(slot);
     for (std::uint32_t index : dirtyList) test(index);
 
-    std::sort(queryHits.begin(), queryHits.end());
+    SortHits();
     const std::size_t n = std::min(queryHits.size(), out.size());
     for (std::size_t k = 0; k < n; ++k) out[k] = {queryHits[k], bodies[queryHits[k]].generation};
     if (total) *total = static_cast<int>(queryHits.size());
     return static_cast<int>(n);
+}
+
+// Each body is found once. Many hits among few bodies are put in order through one bit per body (the bits are
+// cleared as they are read); a few hits are sorted.
+void Physics2D::SortHits() {
+    const std::size_t words = (bodies.size() + 63) / 64;
+    if (queryHits.size() < 32 || queryHits.size() * 8 < words) {
+        std::sort(queryHits.begin(), queryHits.end());
+        return;
+    }
+    hitBits.resize(std::max(hitBits.size(), words), 0u);
+    for (std::uint32_t index : queryHits) hitBits[index >> 6] |= std::uint64_t{1} << (index & 63u);
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = hitBits[w];
+        if (bits == 0) continue;
+        hitBits[w] = 0;
+        for (; bits != 0; bits &= bits - 1)
+            queryHits[k++] = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
 }
 
 int Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<BodyId> out,

@@ -190,7 +190,7 @@ private:
     void RefreshRotation(std::uint32_t index);
     void RefreshCenter(std::uint32_t index);
 
-    void LayOutGrid(float halfMargin);
+    bool LayOutGrid(float halfMargin);
     std::uint32_t ClassOf(const BodyPlace& b) const {
         return classCount == 1 ? 0u : (b.flags & 1u) ? classOfLayer[b.layer] : solidClass;  // 1: a trigger
     }
@@ -205,6 +205,15 @@ private:
     void BuildGrid(float margin);
     void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
     std::uint32_t MeetingCount(std::uint32_t k, std::uint32_t other) const;
+    // Whether small proxy `p` comes before `q` in the order one table for all would give: by cell (row by
+    // row), then by body.
+    bool FiledBefore(std::uint32_t p, std::uint32_t q) const {
+        const Proxy& a = proxies[p];
+        const Proxy& b = proxies[q];
+        if (a.cellY != b.cellY) return a.cellY < b.cellY;
+        if (a.cellX != b.cellX) return a.cellX < b.cellX;
+        return a.body < b.body;
+    }
     void FindPairs();
     struct PairSink;
     void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
@@ -222,6 +231,7 @@ private:
     void EmitEvents();
     void PushContact(std::uint64_t key);
 
+    void SortHits();
     template <typename Shape>
     int RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, std::span<BodyId> out, int* total);
 
@@ -258,9 +268,18 @@ private:
     std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
     // How many small proxies of each layer a table holds.
     std::array<std::array<std::uint32_t, MaxPhysicsLayers>, MaxPhysicsLayers + 1> classLayerCount{};
-    std::vector<std::uint32_t> rankCursor;
-    std::vector<std::uint32_t> slotRank;  // a small proxy's place in one table for all
     std::uint32_t smallCount = 0;
+    // A dense grid is laid out with room around the bodies and kept from build to build while its cells and
+    // tables stay the same and the bodies stay inside it; bodies that stay in their bucket then keep their
+    // order, and only the others are sorted in.
+    bool gridKept = false;
+    float gridHalfMargin = 0.0f;
+    std::vector<std::uint32_t> slotBucket;  // the bucket of each small proxy
+    std::vector<std::uint64_t> stayers;     // (bucket << 32) | body of the bodies that stay in their bucket
+    std::vector<std::uint64_t> moverKeys;   // and of the others
+    std::uint32_t lastMoved = 0;            // how many changed buckets in the last build that kept the grid
+    std::vector<std::uint32_t> bodyStamp;
+    std::uint32_t stamp = 0;
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
@@ -292,6 +311,7 @@ private:
     std::vector<Contact> nextContacts;
     std::vector<ContactEvent> events;
     std::vector<std::uint32_t> queryHits;
+    std::vector<std::uint64_t> hitBits;  // one bit per body, all clear between queries
 };
 
 }  // namespace Engine

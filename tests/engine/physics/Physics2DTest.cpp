@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -435,7 +437,7 @@ TEST(Physics2DGrid, QueriesAndContactsAgreeWithBruteForceWhateverTheCellSize) {
                 const Vector2 c{rng.Range(-22, 22), rng.Range(-22, 22)};
                 const LayerMask mask = q % 3 == 0 ? ~0u : (1u << (rng.Next() % 4)) | (1u << (rng.Next() % 4));
                 const bool box = q % 2 == 1;
-                const Geo::Circle qc{c, rng.Range(0.1f, 5.0f)};
+                const Geo::Circle qc{c, rng.Range(0.1f, 9.0f)};  // up to a hundred hits
                 const float angle = rng.Range(0, 360);
                 const Geo::OrientedBox qb =
                     Geo::OrientedBox::From({c, {rng.Range(0.1f, 6.0f), rng.Range(0.1f, 2.0f)}, angle});
@@ -677,4 +679,93 @@ TEST(Physics2DDeterminism, LayersThatAllMeetMoveACrowdBitForBitAsOneLayerDoes) {
         EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(Vector2)), 0)
             << layers << " layers";
     }
+}
+
+namespace {
+
+// A crowd walking in across cells, triggers of two kinds flying through it, bodies switched off and on,
+// destroyed and made again, one body sent far out and back, and queries between the steps. Each step's events,
+// query results and positions go into the record. `fresh` lays the grid out anew before every step and query.
+std::vector<std::uint32_t> RunCrowdThroughCells(bool fresh) {
+    Physics2D p;
+    p.SetLayerCollision(PlayerBullet, PlayerBullet, false);
+    p.SetLayerCollision(ImpactZone, ImpactZone, false);
+    XorShift rng{7u};
+    auto make = [&](BodyType type, Vector2 pos, ShapeDesc shape, int layer, bool trigger) {
+        BodyDesc d;
+        d.type = type;
+        d.position = pos;
+        d.shape = shape;
+        d.layer = layer;
+        d.isTrigger = trigger;
+        d.mass = rng.Range(0.5f, 2.0f);
+        return p.CreateBody(d);
+    };
+    std::vector<BodyId> crowd, flyers;
+    std::vector<Vector2> headings;
+    const BodyId player = make(BodyType::Kinematic, {}, ShapeDesc::Circle(0.5f), Player, false);
+    for (int i = 0; i < 300; ++i) {
+        const Vector2 at{rng.Range(-10, 10), rng.Range(-10, 10)};
+        crowd.push_back(make(BodyType::Dynamic, at,
+                             i % 25 == 0 ? ShapeDesc::Box({0.35f, 0.2f}, {}, rng.Range(0, 90))
+                                         : ShapeDesc::Circle(rng.Range(0.3f, 0.45f)),
+                             Enemy, false));
+    }
+    for (int i = 0; i < 140; ++i) {
+        const bool zone = i % 7 == 0;
+        flyers.push_back(make(BodyType::Kinematic, {rng.Range(-3, 3), rng.Range(-3, 3)},
+                              zone ? ShapeDesc::Box({0.3f, 0.15f}, {}, rng.Range(0, 90)) : ShapeDesc::Circle(0.1f),
+                              zone ? ImpactZone : PlayerBullet, true));
+        headings.push_back(Vector2::FromAngle(rng.Range(0, 360)) * rng.Range(0.1f, 0.3f));
+    }
+
+    std::vector<std::uint32_t> record;
+    auto bits = [&](Vector2 v) {
+        record.push_back(std::bit_cast<std::uint32_t>(v.x));
+        record.push_back(std::bit_cast<std::uint32_t>(v.y));
+    };
+    std::array<BodyId, 256> hits{};
+    for (int step = 0; step < 90; ++step) {
+        p.SetTransform(player, Vector2::FromAngle(static_cast<float>(step) * 4.0f), 0.0f);
+        for (BodyId e : crowd) p.SetTransform(e, Vector2::MoveTowards(p.GetPosition(e), {}, 0.04f), 0.0f);
+        for (std::size_t i = 0; i < flyers.size(); ++i) {
+            Vector2 at = p.GetPosition(flyers[i]) + headings[i];
+            if (at.Magnitude() > 9.0f) at = {rng.Range(-3, 3), rng.Range(-3, 3)};
+            p.SetTransform(flyers[i], at, 0.0f);
+        }
+        if (step % 7 == 3) {
+            for (std::size_t i = static_cast<std::size_t>(step) % 5; i < flyers.size(); i += 9)
+                p.SetEnabled(flyers[i], !p.IsEnabled(flyers[i]));
+            const std::size_t gone = static_cast<std::size_t>(step) % crowd.size();
+            p.DestroyBody(crowd[gone]);
+            crowd[gone] = make(BodyType::Dynamic, {rng.Range(-10, 10), rng.Range(-10, 10)},
+                               ShapeDesc::Circle(0.4f), Enemy, false);
+        }
+        if (step == 40) p.SetTransform(crowd[5], {60.0f, 60.0f}, 0.0f);
+        if (step == 41) p.SetTransform(crowd[5], {}, 0.0f);
+
+        if (fresh) p.SetSettings(p.Settings());
+        const int found = p.OverlapCircle(p.GetPosition(player), 3.0f, ~LayerMask{0}, hits);
+        for (int k = 0; k < found; ++k) record.push_back(hits[static_cast<std::size_t>(k)].index);
+        if (fresh) p.SetSettings(p.Settings());
+        p.Step(1 / 60.0f);
+        for (const ContactEvent& e : p.Events()) {
+            record.push_back(static_cast<std::uint32_t>(e.type));
+            record.push_back(e.a.index);
+            record.push_back(e.b.index);
+        }
+        for (BodyId e : crowd) bits(p.GetPosition(e));
+    }
+    return record;
+}
+
+}  // namespace
+
+TEST(Physics2DGrid, AGridKeptFromStepToStepGivesWhatAFreshOneGives) {
+    // Bodies that stay in their cell keep their place in the grid; the pairs, the order the solids are resolved
+    // in, the events and the queries must be those of a grid laid out anew.
+    const std::vector<std::uint32_t> kept = RunCrowdThroughCells(false);
+    const std::vector<std::uint32_t> fresh = RunCrowdThroughCells(true);
+    EXPECT_GT(kept.size(), 90u * 300u * 2u);  // events and query hits besides the positions
+    EXPECT_TRUE(kept == fresh);
 }
