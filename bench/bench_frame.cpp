@@ -69,6 +69,8 @@ constexpr int EnemyCount = 500;
 constexpr int BulletCount = 1000;
 constexpr int PickupCount = 1000;
 constexpr float Step = 1.0f / 60.0f;
+// Long enough for the pools to reach the sizes that the crowd and the weapons keep them at.
+constexpr int WarmUpFrames = 1800;
 
 class LateRun {
 public:
@@ -127,7 +129,7 @@ public:
         }
         TopUpBullets();
         // Pools grow to the scene's size.
-        for (int i = 0; i < 600; ++i) Frame();
+        for (int i = 0; i < WarmUpFrames; ++i) Frame();
     }
 
     void TopUpBullets() {

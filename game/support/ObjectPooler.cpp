@@ -118,6 +118,13 @@ PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
     return obj;
 }
 
+void ObjectPooler::RoomForAll(Pool& pool, size_t objects) {
+    // Both lists may come to hold every object of the pool: with room for them all, handing out and taking
+    // back never allocate between two growths of the pool. The room doubles, so growing stays cheap.
+    if (pool.activeList.capacity() < objects) pool.activeList.reserve(std::max(objects, pool.activeList.capacity() * 2));
+    pool.deactiveList.Reserve(objects);
+}
+
 PoolingObject* ObjectPooler::Spawn(std::string_view key) {
     Pool& pool = GetOrCreatePool(key);
     PoolingObject* obj = nullptr;
@@ -132,6 +139,7 @@ PoolingObject* ObjectPooler::Spawn(std::string_view key) {
     } else {
         obj = MakeCopy(key);
         if (obj == nullptr) return nullptr;
+        RoomForAll(pool, pool.activeList.size() + 1);
     }
     obj->inPool_ = false;
     pool.activeList.push_back(obj);
@@ -210,6 +218,7 @@ bool ObjectPooler::Prewarm(std::string_view key, int count) {
         if (obj == nullptr) return false;
         obj->inPool_ = true;
         PutAway(*obj);
+        RoomForAll(pool, pool.activeList.size() + pool.deactiveList.Size() + 1);
         pool.deactiveList.PushBack(obj);
     }
     return true;

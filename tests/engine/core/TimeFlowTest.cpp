@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,44 @@ TEST(Routines, StopByOwner) {
     world.GetRoutines().StopAll(&owner);
     loop.RunFrames(3);
     EXPECT_EQ(ticks, 3);
+}
+
+// A routine kept by its owner and started again while earlier starts still run: every start runs the whole
+// sequence on its own, and a finished one lets go of what its actions hold at once, though its record is
+// kept for the next routine.
+TEST(Routines, AKeptRoutineStartsAgainAndAFinishedOneReleasesItsActions) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    std::vector<std::string> log;
+    int wave = 0;
+    Routine train;
+    train.Do([&] { log.push_back("w" + std::to_string(wave)); }).WaitSeconds(0.15f).Do([&] { log.push_back("end"); });
+    world.StartRoutine(nullptr, train);
+    wave = 1;
+    loop.RunFrames(1);
+    world.StartRoutine(nullptr, train);
+    EXPECT_EQ(world.GetRoutines().RunningCount(), 2u);
+    loop.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"w0", "w1", "end", "end"}));
+    EXPECT_EQ(world.GetRoutines().RunningCount(), 0u);
+    EXPECT_EQ(train.Steps().size(), 3u) << "starting by reference leaves the kept routine as it was";
+
+    auto held = std::make_shared<int>(0);
+    const RoutineId id = world.StartRoutine(nullptr, Routine().WaitSeconds(0.15f).Do([held] { ++*held; }));
+    EXPECT_EQ(held.use_count(), 2);
+    loop.RunFrames(2);
+    EXPECT_EQ(*held, 1);
+    EXPECT_FALSE(world.GetRoutines().IsRunning(id));
+    EXPECT_EQ(held.use_count(), 1) << "the finished routine's action is gone";
+    // The next routine takes the finished one's record under a new id; the old id stays finished.
+    bool stopped = false;
+    const RoutineId next = world.StartRoutine(nullptr, Routine().WaitSeconds(1.0f).Do([&] { stopped = true; }));
+    EXPECT_NE(next, id);
+    world.GetRoutines().Stop(id);
+    EXPECT_TRUE(world.GetRoutines().IsRunning(next));
+    world.GetRoutines().Stop(next);
+    loop.RunFrames(20);
+    EXPECT_FALSE(stopped);
 }
 
 TEST(Tweens, DurationSpeedLoopsAndKill) {
