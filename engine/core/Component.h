@@ -78,6 +78,7 @@ private:
     bool noLateUpdate_ = false;
     bool activeAndEnabled_ = false;
     std::uint8_t noTrigger_ = 0;  // contact callbacks found not overridden
+    int executionOrder_ = 0;      // ExecutionOrder(), read once as the world takes the component in
 };
 
 }  // namespace Engine

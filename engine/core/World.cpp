@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Engine {
 
@@ -36,17 +37,26 @@ void World::RegisterComponent(Component& c) {
 
 void World::MergePending() {
     if (pending_.empty()) return;
-    auto byOrder = [](const Component* a, const Component* b) {
-        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-        return oa < ob;
-    };
-    // The list is sorted already: only the newcomers are sorted, then merged in after their equals.
-    std::stable_sort(pending_.begin(), pending_.end(), byOrder);
-    const auto middle = static_cast<std::ptrdiff_t>(components_.size());
-    components_.insert(components_.end(), pending_.begin(), pending_.end());
+    for (Component* c : pending_) c->executionOrder_ = c->ExecutionOrder();
+    auto byOrder = [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; };
+    // The lists are sorted already: only the newcomers are sorted (stably), then merged into the list of
+    // every component and into each phase's list, after their equals. A newcomer has run no phase yet, so
+    // it goes into all of them.
+    constexpr size_t Few = 32;
+    if (pending_.size() <= Few) {
+        for (size_t i = 1; i < pending_.size(); ++i)
+            for (size_t j = i; j > 0 && byOrder(pending_[j], pending_[j - 1]); --j)
+                std::swap(pending_[j], pending_[j - 1]);
+    } else {
+        std::stable_sort(pending_.begin(), pending_.end(), byOrder);
+    }
+    for (std::vector<Component*>* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &unstarted_}) {
+        merged_.clear();
+        std::merge(list->begin(), list->end(), pending_.begin(), pending_.end(), std::back_inserter(merged_),
+                   byOrder);
+        list->swap(merged_);
+    }
     pending_.clear();
-    std::inplace_merge(components_.begin(), components_.begin() + middle, components_.end(), byOrder);
-    RebuildPhases();
 }
 
 void World::RebuildPhases() {
@@ -55,7 +65,6 @@ void World::RebuildPhases() {
     lateUpdates_.clear();
     unstarted_.clear();
     for (Component* c : components_) {
-        if (!c) continue;
         if (!c->noFixedUpdate_) fixedUpdates_.push_back(c);
         if (!c->noUpdate_) updates_.push_back(c);
         if (!c->noLateUpdate_) lateUpdates_.push_back(c);

@@ -59,9 +59,10 @@ public:
     TweenManager& Tweens() { return tweens_; }
     Input& GetInput() { return input_; }
 
-    RoutineId StartRoutine(const void* owner, Routine routine) {
+    RoutineId StartRoutine(const void* owner, Routine&& routine) {
         return routines_.Start(owner, std::move(routine));
     }
+    RoutineId StartRoutine(const void* owner, const Routine& routine) { return routines_.Start(owner, routine); }
 
     // Screen (window or headless canvas) size in pixels.
     void SetScreenSize(int width, int height) {
@@ -119,6 +120,7 @@ private:
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> unstarted_;
+    std::vector<Component*> merged_;  // room for merging newcomers into a list, kept between merges
     std::vector<GameObject*> toDestroy_;
     std::function<void(float)> physicsStep_;
     std::function<void()> drawStep_;

@@ -78,6 +78,76 @@ TEST_F(WorldTest, InactiveParentDefersAwakeAndLowerOrderRunsFirst) {
                                              "early.LateUpdate", "late.LateUpdate"}));
 }
 
+// Components joining a running world, a few at a time and in a crowd, take their places by order and
+// then by age in every phase; one that skips a phase, a disabled one and a destroyed one leave no gap.
+TEST_F(WorldTest, NewcomersJoinEveryPhaseAfterTheirEqualsAndBeforeHigherOrders) {
+    class UpdateOnly : public Component {
+    public:
+        explicit UpdateOnly(std::string name) : name_(std::move(name)) {}
+
+    protected:
+        void Update() override { gLog->push_back(name_ + ".Update"); }
+
+    private:
+        std::string name_;
+    };
+    World world;
+    world.GetTime().fixedDeltaTime = 0.1f;
+    world.CreateObject("a").AddComponent<Recorder>("a0", 0);
+    world.CreateObject("u").AddComponent<UpdateOnly>("u0");
+    world.CreateObject("b").AddComponent<Recorder>("b5", 5);
+    world.Step(0.1f);
+    Component& gone = world.CreateObject("c").AddComponent<Recorder>("c0", 0);
+    world.CreateObject("d").AddComponent<Recorder>("d-5", -5);
+    Component& off = world.CreateObject("e").AddComponent<Recorder>("e5", 5);
+    world.Step(0.1f);
+    // A crowd, larger than a handful, in mixed orders.
+    for (int i = 0; i < 40; ++i)
+        world.CreateObject("n").AddComponent<Recorder>("n" + std::to_string(i), i % 3 * 5 - 5);
+    off.SetEnabled(false);
+    world.Destroy(gone.GetGameObject());
+    log.clear();
+    world.Step(0.1f);
+
+    auto phase = [&](const std::string& what) {
+        std::vector<std::string> names;
+        for (const std::string& line : log)
+            if (line.ends_with("." + what)) names.push_back(line.substr(0, line.size() - what.size() - 1));
+        return names;
+    };
+    std::vector<std::string> expected{"d-5"};
+    for (int i = 0; i < 40; i += 3) expected.push_back("n" + std::to_string(i));
+    expected.insert(expected.end(), {"a0"});
+    std::vector<std::string> zero;
+    for (int i = 1; i < 40; i += 3) zero.push_back("n" + std::to_string(i));
+    std::vector<std::string> five{"b5"};
+    for (int i = 2; i < 40; i += 3) five.push_back("n" + std::to_string(i));
+
+    std::vector<std::string> fixedOrder = expected;
+    fixedOrder.insert(fixedOrder.end(), zero.begin(), zero.end());
+    fixedOrder.insert(fixedOrder.end(), five.begin(), five.end());
+    EXPECT_EQ(phase("FixedUpdate"), fixedOrder);
+    EXPECT_EQ(phase("LateUpdate"), fixedOrder);
+    std::vector<std::string> updateOrder = expected;
+    updateOrder.push_back("u0");
+    updateOrder.insert(updateOrder.end(), zero.begin(), zero.end());
+    updateOrder.insert(updateOrder.end(), five.begin(), five.end());
+    EXPECT_EQ(phase("Update"), updateOrder);
+    std::vector<std::string> started;
+    for (int i = 0; i < 40; i += 3) started.push_back("n" + std::to_string(i));
+    started.insert(started.end(), zero.begin(), zero.end());
+    started.insert(started.end(), five.begin() + 1, five.end());
+    EXPECT_EQ(phase("Start"), started);
+
+    off.SetEnabled(true);
+    log.clear();
+    world.Step(0.1f);
+    EXPECT_TRUE(phase("Start").empty()) << "e5 had started before it was disabled";
+    const std::vector<std::string> late = phase("LateUpdate");
+    ASSERT_EQ(late.size(), fixedOrder.size() + 1);
+    EXPECT_EQ(late[late.size() - five.size()], "e5") << "back in its place, between b5 and the newer order-5 crowd";
+}
+
 TEST_F(WorldTest, DestroyDuringFrameWaitsForTheEndOfTheFrame) {
     World world;
     GameObject& go = world.CreateObject("a");
