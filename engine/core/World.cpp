@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace Engine {
 
@@ -50,13 +49,24 @@ void World::MergePending() {
     } else {
         std::stable_sort(pending_.begin(), pending_.end(), byOrder);
     }
-    for (std::vector<Component*>* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &unstarted_}) {
-        merged_.clear();
-        std::merge(list->begin(), list->end(), pending_.begin(), pending_.end(), std::back_inserter(merged_),
-                   byOrder);
-        list->swap(merged_);
-    }
+    for (std::vector<Component*>* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &unstarted_})
+        MergeInto(*list, pending_);
     pending_.clear();
+}
+
+void World::MergeInto(std::vector<Component*>& list, const std::vector<Component*>& newcomers) {
+    // From the back, in place: most newcomers have the common order and land near the end, so only the
+    // few components of higher orders move.
+    size_t old = list.size();
+    size_t k = newcomers.size();
+    list.resize(old + k);
+    size_t w = old + k;
+    while (k > 0) {
+        if (old > 0 && list[old - 1]->executionOrder_ > newcomers[k - 1]->executionOrder_)
+            list[--w] = list[--old];
+        else
+            list[--w] = newcomers[--k];
+    }
 }
 
 void World::RebuildPhases() {

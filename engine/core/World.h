@@ -99,6 +99,8 @@ private:
     void CollectDestroyed();
     void CompactComponents();
     void RebuildPhases();
+    // Merges the sorted newcomers into the sorted list, each after the components of its order.
+    static void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
 
     template <class Run>
     static void RunPhase(std::vector<Component*>& list, bool Component::*skip, Run&& run);
@@ -120,7 +122,6 @@ private:
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> unstarted_;
-    std::vector<Component*> merged_;  // room for merging newcomers into a list, kept between merges
     std::vector<GameObject*> toDestroy_;
     std::function<void(float)> physicsStep_;
     std::function<void()> drawStep_;

@@ -47,6 +47,7 @@ void ObjectPooler::Init() {
     listExp.clear();
     listItemInGames.clear();
     poolingDict.clear();
+    textPool_ = nullptr;
     for (const auto& [key, count] : prewarm) Prewarm(key, count);
 }
 
@@ -74,8 +75,9 @@ bool ObjectPooler::FrameBudget::Take(uint64_t now, int max) {
 }
 
 bool ObjectPooler::TakeTextDamageSlot() {
-    const Pool* pool = FindPool(textDamagePrefabs);
-    const size_t alive = pool ? pool->activeList.size() : 0;
+    // Every hit asks: the pool is looked up once it exists (a pool stays where it is until they all go).
+    if (textPool_ == nullptr || textPool_->poolingKey != textDamagePrefabs) textPool_ = FindPool(textDamagePrefabs);
+    const size_t alive = textPool_ ? textPool_->activeList.size() : 0;
     if (alive >= static_cast<size_t>(maxTextDamage)) return false;
     return textBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxTextDamagePerFrame);
 }
@@ -200,6 +202,7 @@ void ObjectPooler::ClearPool() {
         }
     }
     poolingDict.clear();
+    textPool_ = nullptr;
     for (auto& patches : textPatches_) patches.fill(nullptr);
 }
 

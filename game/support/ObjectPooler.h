@@ -177,6 +177,8 @@ private:
         bool Take(uint64_t now, int max);
     };
     FrameBudget textBudget_;
+    // The damage numbers' pool, once there is one.
+    const Pool* textPool_ = nullptr;
     FrameBudget hitFxBudget_;
     static constexpr size_t TextPatches = 128;
     size_t TextPatchOf(Engine::Vector3 pos) const;
