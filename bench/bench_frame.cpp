@@ -26,8 +26,8 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <set>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +35,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/common/Constant.h"
 #include "game/autopilot/AutoplayRun.h"
+#include "game/common/Constant.h"
 #include "game/enemies/Enemy.h"
 #include "game/pickups/Pickups.h"
 #include "game/player/Player.h"
@@ -150,7 +150,8 @@ public:
         Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
         std::vector<std::pair<std::string, size_t>> grow;
         pooler.ForEachPool([&](const Pooling::ObjectPooler::Pool& pool) {
-            if (pool.deactiveList.Empty() || !dynamic_cast<const Effect::AnimationEffect*>(pool.deactiveList[0]))
+            if (pool.deactiveList.Empty() ||
+                !dynamic_cast<const Effect::AnimationEffect*>(pool.deactiveList[0]))
                 return;
             const size_t all = pool.activeList.size() + pool.deactiveList.Size();
             grow.emplace_back(pool.poolingKey, pool.deactiveList.Size() + all / 2 + 4);

@@ -38,7 +38,8 @@ void Routine::Assign(const Routine& from) {
 
 void Routine::Assign(Routine&& from) {
     if (steps_.capacity() >= from.steps_.size()) {
-        steps_.assign(std::make_move_iterator(from.steps_.begin()), std::make_move_iterator(from.steps_.end()));
+        steps_.assign(std::make_move_iterator(from.steps_.begin()),
+                      std::make_move_iterator(from.steps_.end()));
         from.steps_.clear();
     } else {
         steps_ = std::move(from.steps_);

@@ -175,7 +175,8 @@ void Player::SetImortal() {
 void Player::SetImortal(float t) {
     // The shield skill calls this on every charge: the routine is built again only for a new length.
     if (t != immortalSeconds_ || immortalFor_.Steps().empty()) {
-        immortalFor_ = Engine::Routine().Do([this] { SetImortal(); }).WaitSeconds(t).Do([this] { StopImortal(); });
+        immortalFor_ =
+            Engine::Routine().Do([this] { SetImortal(); }).WaitSeconds(t).Do([this] { StopImortal(); });
         immortalSeconds_ = t;
     }
     GetWorld().StartRoutine(this, immortalFor_);

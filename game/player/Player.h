@@ -6,11 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "game/common/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Wiring.h"
 #include "game/player/DataPlayer.h"
 #include "game/player/PlayerStats.h"
-#include "game/common/Signal.h"
-#include "game/common/Enums.h"
-#include "game/common/Wiring.h"
 
 namespace Engine {
 class GameObject;

@@ -76,7 +76,8 @@ bool ObjectPooler::FrameBudget::Take(uint64_t now, int max) {
 
 bool ObjectPooler::TakeTextDamageSlot() {
     // Every hit asks: the pool is looked up once it exists (a pool stays where it is until they all go).
-    if (textPool_ == nullptr || textPool_->poolingKey != textDamagePrefabs) textPool_ = FindPool(textDamagePrefabs);
+    if (textPool_ == nullptr || textPool_->poolingKey != textDamagePrefabs)
+        textPool_ = FindPool(textDamagePrefabs);
     const size_t alive = textPool_ ? textPool_->activeList.size() : 0;
     if (alive >= static_cast<size_t>(maxTextDamage)) return false;
     return textBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxTextDamagePerFrame);
@@ -123,7 +124,8 @@ PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
 void ObjectPooler::RoomForAll(Pool& pool, size_t objects) {
     // Both lists may come to hold every object of the pool: with room for them all, handing out and taking
     // back never allocate between two growths of the pool. The room doubles, so growing stays cheap.
-    if (pool.activeList.capacity() < objects) pool.activeList.reserve(std::max(objects, pool.activeList.capacity() * 2));
+    if (pool.activeList.capacity() < objects)
+        pool.activeList.reserve(std::max(objects, pool.activeList.capacity() * 2));
     pool.deactiveList.Reserve(objects);
 }
 

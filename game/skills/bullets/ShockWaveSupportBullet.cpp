@@ -26,9 +26,7 @@ void ShockWaveSupportBullet::ShotBullet() {
     GetWorld()
         .Tweens()
         .Value(0.0f, 1.0f, scaleTime,
-               [this, to](float p) {
-                   SetSize(SmallScale + (to - SmallScale) * Ease(p));
-               })
+               [this, to](float p) { SetSize(SmallScale + (to - SmallScale) * Ease(p)); })
         .SetEase(Engine::Ease::Linear)
         .SetTarget(&t)
         .OnComplete([this] { Despawn(); });

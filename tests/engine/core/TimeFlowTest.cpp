@@ -148,8 +148,8 @@ TEST(Timers, ACrowdRestartedEveryFrameFiresAsAPlainListWould) {
     World world;
     Timers& timers = world.GetTimers();
     std::vector<Model> model;
-    std::vector<TimerId> ids;     // by name
-    std::vector<size_t> entry;    // by name: the model entry
+    std::vector<TimerId> ids;   // by name
+    std::vector<size_t> entry;  // by name: the model entry
     std::vector<int> log, expected;
     unsigned seed = 12345;
     auto next = [&seed](unsigned n) {
@@ -158,7 +158,8 @@ TEST(Timers, ACrowdRestartedEveryFrameFiresAsAPlainListWould) {
     };
     auto make = [&](float seconds, float interval) {
         const int name = static_cast<int>(ids.size());
-        ids.push_back(interval > 0.0f ? timers.Every(interval, [&log, name] { log.push_back(name); }, seconds)
+        ids.push_back(interval > 0.0f ? timers.Every(
+                                            interval, [&log, name] { log.push_back(name); }, seconds)
                                       : timers.After(seconds, [&log, name] { log.push_back(name); }));
         entry.push_back(model.size());
         model.push_back({name, seconds, interval, true});
@@ -286,7 +287,9 @@ TEST(Routines, AKeptRoutineStartsAgainAndAFinishedOneReleasesItsActions) {
     std::vector<std::string> log;
     int wave = 0;
     Routine train;
-    train.Do([&] { log.push_back("w" + std::to_string(wave)); }).WaitSeconds(0.15f).Do([&] { log.push_back("end"); });
+    train.Do([&] { log.push_back("w" + std::to_string(wave)); }).WaitSeconds(0.15f).Do([&] {
+        log.push_back("end");
+    });
     world.StartRoutine(nullptr, train);
     wave = 1;
     loop.RunFrames(1);
@@ -306,7 +309,8 @@ TEST(Routines, AKeptRoutineStartsAgainAndAFinishedOneReleasesItsActions) {
     EXPECT_EQ(held.use_count(), 1) << "the finished routine's action is gone";
     // The next routine takes the finished one's record under a new id; the old id stays finished.
     bool stopped = false;
-    const RoutineId next = world.StartRoutine(nullptr, Routine().WaitSeconds(1.0f).Do([&] { stopped = true; }));
+    const RoutineId next =
+        world.StartRoutine(nullptr, Routine().WaitSeconds(1.0f).Do([&] { stopped = true; }));
     EXPECT_NE(next, id);
     world.GetRoutines().Stop(id);
     EXPECT_TRUE(world.GetRoutines().IsRunning(next));

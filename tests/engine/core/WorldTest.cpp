@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,68 @@ TEST_F(WorldTest, NewcomersJoinEveryPhaseAfterTheirEqualsAndBeforeHigherOrders) 
     EXPECT_TRUE(phase("Start").empty()) << "e5 had started before it was disabled";
     const std::vector<std::string> late = phase("LateUpdate");
     ASSERT_EQ(late.size(), fixedOrder.size() + 1);
-    EXPECT_EQ(late[late.size() - five.size()], "e5") << "back in its place, between b5 and the newer order-5 crowd";
+    EXPECT_EQ(late[late.size() - five.size()], "e5")
+        << "back in its place, between b5 and the newer order-5 crowd";
+}
+
+// Objects switched on and off during a pass, as pools hand out and take back: a component switched on by one
+// that runs before it runs in the same pass, one placed before the runner waits for the next frame, one
+// switched off is not run, one that switches itself off does not make the pass miss the next, and an object
+// back in play takes its old place.
+TEST_F(WorldTest, ComponentsSwitchedOnAndOffDuringAPassRunWhereTheyStand) {
+    class Hook : public Component {
+    public:
+        Hook(std::string name, std::function<void()> onUpdate)
+            : name_(std::move(name)), hook_(std::move(onUpdate)) {}
+
+    protected:
+        void Update() override {
+            gLog->push_back(name_);
+            if (hook_) hook_();
+        }
+
+    private:
+        std::string name_;
+        std::function<void()> hook_;
+    };
+    World world;
+    world.GetTime().fixedDeltaTime = 1.0f;
+    GameObject* objects[6] = {};
+    int frame = 0;
+    // Made in this order, so they run in it: a b c d e f.
+    const char* names[6] = {"a", "b", "c", "d", "e", "f"};
+    for (int i = 0; i < 6; ++i) objects[i] = &world.CreateObject(names[i]);
+    objects[0]->AddComponent<Hook>("a", [&] {
+        if (frame == 1) objects[4]->SetActive(true);  // e, after a: runs this pass
+    });
+    objects[1]->AddComponent<Hook>("b", [&] {
+        if (frame == 1) objects[0]->SetActive(false);  // a, before b: off from the next frame
+        if (frame == 2) {
+            objects[3]->SetActive(false);  // d, after b: not run
+            objects[1]->SetActive(false);  // b itself: c still runs
+        }
+    });
+    objects[2]->AddComponent<Hook>("c", [&] {
+        if (frame == 3) objects[0]->SetActive(true);  // a, before c: waits for frame 4
+    });
+    objects[3]->AddComponent<Hook>("d", nullptr);
+    objects[4]->AddComponent<Hook>("e", nullptr);
+    objects[5]->AddComponent<Hook>("f", [&] {
+        if (frame == 3) objects[1]->SetActive(true);  // b, before f: waits for frame 4
+    });
+    objects[4]->SetActive(false);
+    std::vector<std::vector<std::string>> runs;
+    for (frame = 0; frame < 5; ++frame) {
+        log.clear();
+        world.Step(0.1f);
+        runs.push_back(log);
+    }
+    using Run = std::vector<std::string>;
+    EXPECT_EQ(runs[0], (Run{"a", "b", "c", "d", "f"}));
+    EXPECT_EQ(runs[1], (Run{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(runs[2], (Run{"b", "c", "e", "f"}));
+    EXPECT_EQ(runs[3], (Run{"c", "e", "f"}));
+    EXPECT_EQ(runs[4], (Run{"a", "b", "c", "e", "f"}));
 }
 
 TEST_F(WorldTest, DestroyDuringFrameWaitsForTheEndOfTheFrame) {
