@@ -11,7 +11,7 @@ namespace Bench {
 
 // Every allocation made through operator new since the program started.
 inline std::uint64_t allocationCount = 0;
-// Called with the size of every counted allocation made by new without an alignment, when set.
+// Called with the size of every counted allocation, when set.
 inline void (*onAllocation)(std::size_t size) = nullptr;
 
 inline void* CountedAlloc(std::size_t size) {
@@ -23,6 +23,7 @@ inline void* CountedAlloc(std::size_t size) {
 
 inline void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
     ++allocationCount;
+    if (onAllocation) onAllocation(size);
     const std::size_t a = static_cast<std::size_t>(align);
     const std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
@@ -39,10 +40,12 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++Bench::allocationCount;
+    if (Bench::onAllocation) Bench::onAllocation(size);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     ++Bench::allocationCount;
+    if (Bench::onAllocation) Bench::onAllocation(size);
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {

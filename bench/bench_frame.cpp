@@ -1,16 +1,19 @@
 // The whole game frame late in a run, without drawing: the run manager, the spawner and 500 enemies
-// crowding the vehicle, every weapon the scene has at its top level firing, 1,000 player bullets in
-// flight, 1,000 pickups on the ground, physics and the interface. The vehicle cannot be hurt and the
-// enemies cannot die, so the scene stays as scripted; between frames (outside the timing) the bullets are
-// topped up to 1,000 from the weapons' own pools, as a crowd of hits would leave them.
+// crowding the vehicle, the weapons at their top level firing, 1,000 player bullets in flight, 1,000
+// pickups on the ground, physics and the interface. The vehicle holds as many weapons as its slots take
+// (six), and every 50 frames its oldest weapon makes way for the next kind of the roster, so that over the
+// timed frames every kind the scene has is held and fires. The vehicle cannot be hurt and the enemies
+// cannot die, so the scene stays as scripted; between frames (outside the timing) the weapons change and
+// the bullets are topped up to 1,000 from the held weapons' own pools, as a crowd of hits would leave them.
 //
 // First line: enemies, bullets, pickups and live damage numbers during the timed frames (on average), the
-// median frame time in milliseconds and the allocations per frame (counted by the operator new below, after
-// the pools have grown), then the same-run peer: a plain Box2D 2.4 world holding the same bodies (500 dynamic
-// circles seeking the vehicle, 1,000 sensor bullets flying out from it, 1,000 sensor pickups on the ground)
-// stepped as many times, its median step in milliseconds and how many of our whole frames fit into it
-// (ratio). Times on a shared machine swing from run to run; the ratio, taken in the same run, swings much
-// less. Google Benchmark's timing of the same frame follows.
+// median frame time in milliseconds, the allocations per frame (counted by the operator new below, after
+// the pools have grown) and the number of weapon kinds held during the timed frames, then the same-run
+// peer: a plain Box2D 2.4 world holding the same bodies (500 dynamic circles seeking the vehicle, 1,000
+// sensor bullets flying out from it, 1,000 sensor pickups on the ground) stepped as many times, its median
+// step in milliseconds and how many of our whole frames fit into it (ratio). Times on a shared machine
+// swing from run to run; the ratio, taken in the same run, swings much less. Google Benchmark's timing of
+// the same frame follows.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <execinfo.h>
@@ -21,8 +24,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/autopilot/AutoplayRun.h"
+#include "game/common/Constant.h"
 #include "game/enemies/Enemy.h"
 #include "game/pickups/Pickups.h"
 #include "game/player/Player.h"
@@ -40,6 +46,7 @@
 #include "game/skills/ActiveSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/bullets/PlayerBullet.h"
+#include "game/support/AnimationEffect.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 #include "game/zones/EnemySpawner.h"
@@ -69,6 +76,11 @@ constexpr int EnemyCount = 500;
 constexpr int BulletCount = 1000;
 constexpr int PickupCount = 1000;
 constexpr float Step = 1.0f / 60.0f;
+// Frames a weapon is held before the oldest makes way for the next kind.
+constexpr int HoldFrames = 50;
+// Long enough for the pools to reach the sizes that the crowd and the weapons keep them at: the weapons
+// go round the whole roster twice.
+constexpr int WarmUpFrames = 1800;
 
 class LateRun {
 public:
@@ -96,19 +108,18 @@ public:
         Manager::GameplayManager::Instance->StartGame(GameType::Campaign);
         scene.player->SetImortal();
 
-        // Every weapon the scene has, at its top level.
+        // The roster: every weapon kind the scene has. The vehicle starts with its own; the other slots are
+        // filled in roster order.
         Manager::SkillController& skills = *Manager::SkillController::Instance;
-        for (EActiveSkill a : Utils::EnumValues<EActiveSkill>()) {
-            const std::string code(Utils::EnumName(a));
-            if (!skills.HasComponent(code)) continue;
-            const int top = skills.GetMaxLevel(code);
-            while (skills.GetCurrentLevel(code) < top) skills.AddSkillByString(code);
-        }
-        // Those that shoot pooled bullets keep the air full.
+        for (EActiveSkill a : Utils::EnumValues<EActiveSkill>())
+            if (skills.HasComponent(std::string(Utils::EnumName(a)))) roster.push_back(a);
         for (const auto& [a, skill] : skills.activeSkillDict) {
-            weapons.push_back(skill);
-            if (!skill->bulletPrefabs.empty()) shooters.push_back(skill);
+            TopLevel(a);
+            held.push_back(a);
         }
+        while (static_cast<int>(held.size()) < Utils::Constant::MAX_SKILL_STLOT && TakeNext()) {
+        }
+        HeldChanged();
 
         const std::vector<std::string> kinds{"enemy_walker", "enemy_runner", "enemy_bat", "enemy_brute"};
         for (int i = 0; i < EnemyCount; ++i) {
@@ -127,7 +138,93 @@ public:
         }
         TopUpBullets();
         // Pools grow to the scene's size.
-        for (int i = 0; i < 600; ++i) Frame();
+        for (int i = 0; i < WarmUpFrames; ++i) Frame();
+        WarmEffects();
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+
+    // The effects of weapons held for a while come in bursts that the warm-up may not have reached: each
+    // effect pool gets half as many objects again, every one handed out once (so that what an effect makes
+    // on its first showing is made now) and taken back.
+    static void WarmEffects() {
+        Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
+        std::vector<std::pair<std::string, size_t>> grow;
+        pooler.ForEachPool([&](const Pooling::ObjectPooler::Pool& pool) {
+            if (pool.deactiveList.Empty() ||
+                !dynamic_cast<const Effect::AnimationEffect*>(pool.deactiveList[0]))
+                return;
+            const size_t all = pool.activeList.size() + pool.deactiveList.Size();
+            grow.emplace_back(pool.poolingKey, pool.deactiveList.Size() + all / 2 + 4);
+        });
+        std::vector<Pooling::PoolingObject*> out;
+        for (const auto& [key, count] : grow) {
+            out.clear();
+            for (size_t i = 0; i < count; ++i)
+                if (Pooling::PoolingObject* fx = pooler.Spawn(key)) out.push_back(fx);
+            for (Pooling::PoolingObject* fx : out) fx->Despawn();
+        }
+    }
+
+    // Raises a held (or new) weapon to its top level.
+    static void TopLevel(EActiveSkill a) {
+        Manager::SkillController& skills = *Manager::SkillController::Instance;
+        const std::string code(Utils::EnumName(a));
+        const int top = skills.GetMaxLevel(code);
+        while (skills.GetCurrentLevel(code) < top) skills.AddSkillByString(code);
+    }
+
+    // Takes the next kind of the roster that is not held; false when every kind is.
+    bool TakeNext() {
+        Manager::SkillController& skills = *Manager::SkillController::Instance;
+        for (size_t tried = 0; tried < roster.size(); ++tried) {
+            const EActiveSkill a = roster[next++ % roster.size()];
+            if (skills.activeSkillDict.Contains(a)) continue;
+            TopLevel(a);
+            held.push_back(a);
+            return true;
+        }
+        return false;
+    }
+
+    // The oldest weapon retires, as an evolution retires the weapons it replaces.
+    void RetireOldest() {
+        Manager::SkillController& skills = *Manager::SkillController::Instance;
+        const EActiveSkill a = held.front();
+        held.pop_front();
+        const std::string code(Utils::EnumName(a));
+        if (Skill::ActiveSkill* const* skill = skills.activeSkillDict.Find(a)) (*skill)->Dispose();
+        skills.activeSkillDict.Erase(a);
+        skills.dicStringCurrentSkill.Erase(code);
+        std::erase(skills.activeSkillList, code);
+    }
+
+    void HeldChanged() {
+        Manager::SkillController& skills = *Manager::SkillController::Instance;
+        shooters.clear();
+        for (const auto& [a, skill] : skills.activeSkillDict) {
+            everHeld.insert(a);
+            if (!skill->bulletPrefabs.empty()) shooters.push_back(skill);
+            if (!skill->bulletPrefabs.empty() &&
+                std::find(bulletKeys.begin(), bulletKeys.end(), skill->bulletPrefabs) == bulletKeys.end())
+                bulletKeys.push_back(skill->bulletPrefabs);
+        }
+    }
+
+    // The kinds held from now on are counted afresh.
+    void StartCounting() {
+        everHeld.clear();
+        HeldChanged();
+    }
+
+    // Between frames: every HoldFrames frames the oldest weapon makes way for the next kind, then the
+    // bullets are topped up.
+    void BetweenFrames() {
+        if (++frame % HoldFrames == 0 && roster.size() > held.size()) {
+            RetireOldest();
+            TakeNext();
+            HeldChanged();
+        }
+        TopUpBullets();
     }
 
     void TopUpBullets() {
@@ -142,43 +239,46 @@ public:
         }
     }
 
+    // Player bullets in flight, of every pool a held weapon has shot from.
     int Bullets() const {
         const Pooling::ObjectPooler& pooler = *Pooling::ObjectPooler::Instance;
         int n = 0;
-        std::vector<std::string> seen;
-        for (const Skill::ActiveSkill* w : shooters) {
-            if (std::find(seen.begin(), seen.end(), w->bulletPrefabs) != seen.end()) continue;
-            seen.push_back(w->bulletPrefabs);
-            if (const auto* pool = pooler.FindPool(w->bulletPrefabs))
-                n += static_cast<int>(pool->activeList.size());
-        }
+        for (const std::string& key : bulletKeys)
+            if (const auto* pool = pooler.FindPool(key)) n += static_cast<int>(pool->activeList.size());
         return n;
     }
 
-    // One scripted frame: the bullets topped up, then the game's frame.
+    // One scripted frame: the weapons changed and the bullets topped up, then the game's frame.
     void Frame() {
-        TopUpBullets();
+        BetweenFrames();
         world.Step(Step);
     }
 
     Engine::World world{7};
     Game::GameContent content;
     Game::Scene scene;
-    std::vector<Skill::ActiveSkill*> weapons;
+    std::vector<EActiveSkill> roster;
+    std::deque<EActiveSkill> held;  // oldest first
+    size_t next = 0;                // of the roster, the next kind to take
+    int frame = 0;
+    // Kinds held since the count was last cleared.
+    std::set<EActiveSkill> everHeld;
     std::vector<Skill::ActiveSkill*> shooters;
+    std::vector<std::string> bulletKeys;
     int shot = 0;
 };
 
 void BM_LateRunFrame(benchmark::State& state) {
     LateRun run;
+    run.StartCounting();
     for (auto _ : state) {
         state.PauseTiming();
-        run.TopUpBullets();
+        run.BetweenFrames();
         state.ResumeTiming();
         run.world.Step(Step);
     }
     state.counters["enemies"] = Manager::EnemySpawner::Instance->CurrentEnemy();
-    state.counters["weapons"] = static_cast<double>(run.weapons.size());
+    state.counters["weapons"] = static_cast<double>(run.everHeld.size());
 }
 
 constexpr int Frames = 600;
@@ -307,8 +407,9 @@ void PrintLine() {
     long long numbers = 0;
     const bool trace = std::getenv("HOLDOUT_ALLOC_TRACE") != nullptr;
     if (trace) Bench::onAllocation = TraceAllocation;
+    run.StartCounting();
     for (int i = 0; i < Frames; ++i) {
-        run.TopUpBullets();
+        run.BetweenFrames();
         bullets += run.Bullets();
         pickups += static_cast<long long>(Pooling::ObjectPooler::Instance->listItemInGames.size());
         const std::uint64_t before = allocationCount;
@@ -330,8 +431,12 @@ void PrintLine() {
         "enemies=%d bullets=%lld pickups=%lld numbers=%lld frame_ms=%.3f allocs_per_frame=%.1f weapons=%zu "
         "box2d_ms=%.3f ratio=%.1f\n",
         Manager::EnemySpawner::Instance->CurrentEnemy(), bullets / Frames, pickups / Frames, numbers / Frames,
-        frameMs, static_cast<double>(allocations) / Frames, run.weapons.size(), box2dMs, box2dMs / frameMs);
+        frameMs, static_cast<double>(allocations) / Frames, run.everHeld.size(), box2dMs, box2dMs / frameMs);
     std::fflush(stdout);
+    // With HOLDOUT_PROFILE_FRAMES=N, N more scripted frames follow, so that a profile of the run is mostly
+    // made of timed-frame work rather than of the set-up and the warm-up.
+    if (const char* more = std::getenv("HOLDOUT_PROFILE_FRAMES"))
+        for (int i = std::atoi(more); i > 0; --i) run.Frame();
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ private:
     bool noLateUpdate_ = false;
     bool activeAndEnabled_ = false;
     std::uint8_t noTrigger_ = 0;  // contact callbacks found not overridden
+    // Kept by the world: ExecutionOrder() read once as it takes the component in, the component's place
+    // among those of its order (in the order taken in), whether it is taken in, and the phase lists it is in.
+    int executionOrder_ = 0;
+    std::uint64_t sequence_ = 0;
+    bool merged_ = false;
+    std::uint8_t inPhases_ = 0;
 };
 
 }  // namespace Engine

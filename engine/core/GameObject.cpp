@@ -8,7 +8,11 @@
 namespace Engine {
 
 void Component::RefreshActiveAndEnabled() {
-    activeAndEnabled_ = enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+    const bool now = enabled_ && !destroyed_ && gameObject_ && gameObject_->ActiveInHierarchy();
+    if (now == activeAndEnabled_) return;
+    activeAndEnabled_ = now;
+    // The world's phase lists hold only components that can run.
+    if (merged_) world_->OnActiveChanged(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

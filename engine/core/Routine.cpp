@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Engine {
 
@@ -29,14 +30,63 @@ Routine& Routine::WaitUntil(std::function<bool()> condition) {
     return *this;
 }
 
-RoutineId Routines::Start(const void* owner, Routine routine) {
-    auto r = std::make_unique<Running>();
+void Routine::Assign(const Routine& from) {
+    // Copy-assigning a vector keeps its storage when the steps fit.
+    steps_ = from.steps_;
+    loop_ = from.loop_;
+}
+
+void Routine::Assign(Routine&& from) {
+    if (steps_.capacity() >= from.steps_.size()) {
+        steps_.assign(std::make_move_iterator(from.steps_.begin()),
+                      std::make_move_iterator(from.steps_.end()));
+        from.steps_.clear();
+    } else {
+        steps_ = std::move(from.steps_);
+    }
+    loop_ = from.loop_;
+}
+
+void Routine::Reset() {
+    steps_.clear();
+    loop_ = false;
+}
+
+Routines::Running& Routines::Take(const void* owner) {
+    Running* r;
+    if (!free_.empty()) {
+        r = free_.back();
+        free_.pop_back();
+    } else {
+        storage_.push_back(std::make_unique<Running>());
+        r = storage_.back().get();
+    }
     r->id = nextId_++;
     r->owner = owner;
-    r->routine = std::move(routine);
-    Running* raw = r.get();
+    r->next = 0;
+    r->waited = 0.0f;
+    r->waiting = false;
+    r->alive = true;
+    r->paused = false;
+    r->justStarted = true;
+    return *r;
+}
+
+RoutineId Routines::Start(const void* owner, Routine&& routine) {
+    Running& r = Take(owner);
+    r.routine.Assign(std::move(routine));
+    return Begin(r);
+}
+
+RoutineId Routines::Start(const void* owner, const Routine& routine) {
+    Running& r = Take(owner);
+    r.routine.Assign(routine);
+    return Begin(r);
+}
+
+RoutineId Routines::Begin(Running& r) {
+    Running* raw = &r;
     const RoutineId id = raw->id;  // a routine that finishes at once is swept below
-    storage_.push_back(std::move(r));
     running_.push_back(raw);
     depth_++;
     if (!Run(*raw, 0.0f, 0.0f, false)) raw->alive = false;
@@ -170,11 +220,14 @@ void Routines::EndOfFrame() {
 
 void Routines::Sweep() {
     if (depth_ > 0) return;
-    running_.erase(
-        std::remove_if(running_.begin(), running_.end(), [](const Running* r) { return !r->alive; }),
-        running_.end());
-    storage_.erase(std::remove_if(storage_.begin(), storage_.end(), [](const auto& r) { return !r->alive; }),
-                   storage_.end());
+    // A finished routine lets go of its actions now; its record waits for the next one.
+    auto finished = [this](Running* r) {
+        if (r->alive) return false;
+        r->routine.Reset();
+        free_.push_back(r);
+        return true;
+    };
+    running_.erase(std::remove_if(running_.begin(), running_.end(), finished), running_.end());
 }
 
 }  // namespace Engine

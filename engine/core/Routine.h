@@ -38,13 +38,24 @@ public:
     bool Loops() const { return loop_; }
 
 private:
+    friend class Routines;
+    // Takes the steps of `from` (copied or moved), keeping this routine's storage when it has room, so a
+    // routine held for reuse starts again without allocating.
+    void Assign(const Routine& from);
+    void Assign(Routine&& from);
+    // No steps left (their actions and conditions released), the storage kept.
+    void Reset();
+
     std::vector<Step> steps_;
     bool loop_ = false;
 };
 
 class Routines {
 public:
-    RoutineId Start(const void* owner, Routine routine);
+    // A routine built once and kept by its owner may be started by reference as often as wanted: once the
+    // world has run a few of its size, starting it again allocates nothing.
+    RoutineId Start(const void* owner, Routine&& routine);
+    RoutineId Start(const void* owner, const Routine& routine);
     void Stop(RoutineId id);
     void StopAll(const void* owner);
     bool IsRunning(RoutineId id) const;
@@ -74,10 +85,15 @@ private:
     };
     // Runs steps from the current one until a wait that is not over; returns false once finished.
     static bool Run(Running& r, float gameDelta, float realDelta, bool endOfFrame);
+    // A record for a new routine: a finished one reused, or a new one.
+    Running& Take(const void* owner);
+    RoutineId Begin(Running& r);
     void Sweep();
 
     std::vector<Running*> running_;
+    // Every record, running or free; finished ones wait in free_ with their step storage kept.
     std::vector<std::unique_ptr<Running>> storage_;
+    std::vector<Running*> free_;
     RoutineId nextId_ = 1;
     int depth_ = 0;
 };

@@ -59,15 +59,23 @@ const Timers::Timer* Timers::Find(TimerId id) const {
     return s ? &(s->added ? added_ : running_)[s->index] : nullptr;
 }
 
+void Timers::Kill(Timer& t, bool freeSlot) {
+    t.alive = false;
+    const Slot& s = slots_[SlotOf(t.id)];
+    if (!s.added) ++deadInRunning_;
+    if (freeSlot) dying_.push_back(t.id);
+}
+
 void Timers::Cancel(TimerId id) {
-    if (Timer* t = Find(id)) t->alive = false;
+    Timer* t = Find(id);
+    if (t != nullptr && t->alive) Kill(*t, true);
 }
 
 TimerId Timers::Restart(TimerId id, float seconds) {
     Timer* t = Find(id);
     if (t == nullptr || !t->alive) return 0;
     // The old entry is left dead in its list; the slot, with its callback, goes to the new one.
-    t->alive = false;
+    Kill(*t, false);
     const float interval = t->interval;
     const bool realTime = t->realTime;
     const float remaining = interval > 0.0f ? (seconds < 0.0f ? interval : seconds) : std::max(0.0f, seconds);
@@ -99,31 +107,43 @@ void Timers::Advance(float gameDelta, float realDelta) {
             if (t.interval > 0.0f)
                 t.remaining += t.interval;
             else
-                t.alive = false;
+                Kill(t, true);
             // The callback may cancel timers or add new ones; its slot stays where it is.
             slots_[SlotOf(t.id)].cb();
         }
     }
     advancing_ = false;
-    // A dead entry frees its slot unless a restart has passed the slot on to a newer entry.
-    auto keep = [this](const Timer& t, size_t w) {
+    // The slots of timers that are over are free now that no callback of theirs runs.
+    for (TimerId id : dying_) {
+        const uint32_t slot = SlotOf(id);
+        if (slots_[slot].id == id) Release(slot);
+    }
+    dying_.clear();
+    // Dead entries are dropped once they are a quarter of the list, rather than every frame.
+    if (deadInRunning_ > 32 && deadInRunning_ * 4 > running_.size()) Compact();
+    for (const Timer& t : added_) {
+        if (!t.alive) continue;
         Slot& s = slots_[SlotOf(t.id)];
-        if (s.id != t.id) return false;
-        if (!t.alive) {
-            Release(SlotOf(t.id));
-            return false;
-        }
-        s.index = static_cast<uint32_t>(w);
+        s.index = static_cast<uint32_t>(running_.size());
         s.added = false;
-        return true;
-    };
-    size_t w = 0;
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (keep(running_[i], w)) running_[w++] = running_[i];
-    running_.resize(w);
-    for (const Timer& t : added_)
-        if (keep(t, running_.size())) running_.push_back(t);
+        running_.push_back(t);
+    }
     added_.clear();
+}
+
+void Timers::Compact() {
+    size_t w = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        const Timer& t = running_[i];
+        if (!t.alive) continue;
+        if (w != i) {
+            running_[w] = t;
+            slots_[SlotOf(t.id)].index = static_cast<uint32_t>(w);
+        }
+        ++w;
+    }
+    running_.resize(w);
+    deadInRunning_ = 0;
 }
 
 void Timers::Clear() {
@@ -131,6 +151,8 @@ void Timers::Clear() {
     freeSlots_.clear();
     running_.clear();
     added_.clear();
+    dying_.clear();
+    deadInRunning_ = 0;
 }
 
 void TimerGroup::Add(TimerId id) {

@@ -57,11 +57,19 @@ private:
     // Appends a timer for the slot under a new id.
     TimerId Start(uint32_t slot, float remaining, float interval, bool realTime);
     void Release(uint32_t slot);
+    // The entry of a running timer is dead from now on; `freeSlot` when the slot is not passed on.
+    void Kill(Timer& t, bool freeSlot);
+    // Drops the dead entries of running_, keeping the order of the rest.
+    void Compact();
 
     std::deque<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Timer> running_;  // in creation order
+    // In creation order. A dead entry is skipped, and dropped once the dead make up a good share of the
+    // list; its slot is freed at the end of the Advance after it died (see dying_).
+    std::vector<Timer> running_;
     std::vector<Timer> added_;    // created while timers fire; they start counting next frame
+    std::vector<TimerId> dying_;  // timers over whose slots are to be freed
+    size_t deadInRunning_ = 0;
     uint64_t nextSerial_ = 1;
     bool advancing_ = false;
 };

@@ -34,19 +34,119 @@ void World::RegisterComponent(Component& c) {
     pending_.push_back(&c);
 }
 
+bool World::Before(const Component* a, const Component* b) {
+    return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                    : a->sequence_ < b->sequence_;
+}
+
 void World::MergePending() {
     if (pending_.empty()) return;
+    for (Component* c : pending_) c->executionOrder_ = c->ExecutionOrder();
     auto byOrder = [](const Component* a, const Component* b) {
-        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-        return oa < ob;
+        return a->executionOrder_ < b->executionOrder_;
     };
-    // The list is sorted already: only the newcomers are sorted, then merged in after their equals.
-    std::stable_sort(pending_.begin(), pending_.end(), byOrder);
-    const auto middle = static_cast<std::ptrdiff_t>(components_.size());
-    components_.insert(components_.end(), pending_.begin(), pending_.end());
+    // The lists are sorted already: only the newcomers are sorted (stably), then merged into the list of
+    // every component and into the phase lists they belong in, after the components of their order.
+    constexpr size_t Few = 32;
+    if (pending_.size() <= Few) {
+        for (size_t i = 1; i < pending_.size(); ++i)
+            for (size_t j = i; j > 0 && byOrder(pending_[j], pending_[j - 1]); --j)
+                std::swap(pending_[j], pending_[j - 1]);
+    } else {
+        std::stable_sort(pending_.begin(), pending_.end(), byOrder);
+    }
+    for (Component* c : pending_) {
+        c->sequence_ = nextSequence_++;
+        c->merged_ = true;
+        c->inPhases_ = 0;
+    }
+    MergeInto(components_, pending_);
+    for (std::uint8_t phase : {FixedPhase, UpdatePhase, LatePhase, StartPhase}) {
+        joining_.clear();
+        for (Component* c : pending_) {
+            if (!Wants(*c, phase)) continue;
+            joining_.push_back(c);
+            c->inPhases_ |= phase;
+        }
+        if (!joining_.empty()) MergeInto(PhaseList(phase), joining_);
+    }
     pending_.clear();
-    std::inplace_merge(components_.begin(), components_.begin() + middle, components_.end(), byOrder);
-    RebuildPhases();
+}
+
+void World::MergeInto(std::vector<Component*>& list, const std::vector<Component*>& newcomers) {
+    // From the back, in place: most newcomers have the common order and land near the end, so only the
+    // few components of higher orders move. Newcomers come after every component already there of their
+    // order.
+    size_t old = list.size();
+    size_t k = newcomers.size();
+    list.resize(old + k);
+    size_t w = old + k;
+    while (k > 0) {
+        if (old > 0 && list[old - 1]->executionOrder_ > newcomers[k - 1]->executionOrder_)
+            list[--w] = list[--old];
+        else
+            list[--w] = newcomers[--k];
+    }
+}
+
+std::vector<Component*>& World::PhaseList(std::uint8_t phase) {
+    switch (phase) {
+        case FixedPhase:
+            return fixedUpdates_;
+        case UpdatePhase:
+            return updates_;
+        case LatePhase:
+            return lateUpdates_;
+        default:
+            return unstarted_;
+    }
+}
+
+bool World::Wants(const Component& c, std::uint8_t phase) {
+    if (!c.activeAndEnabled_) return false;
+    switch (phase) {
+        case FixedPhase:
+            return !c.noFixedUpdate_;
+        case UpdatePhase:
+            return !c.noUpdate_;
+        case LatePhase:
+            return !c.noLateUpdate_;
+        default:
+            return !c.started_;
+    }
+}
+
+void World::Join(std::uint8_t phase, Component& c) {
+    std::vector<Component*>& list = PhaseList(phase);
+    auto at = std::upper_bound(list.begin(), list.end(), &c, Before);
+    const auto index = static_cast<size_t>(at - list.begin());
+    list.insert(at, &c);
+    c.inPhases_ |= phase;
+    // A component placed before the one a pass runs waits for the next pass, as it would had it been in the
+    // list all along; the pass goes on from the same component.
+    if (&list == passList_ && index <= passAt_) ++passAt_;
+}
+
+void World::Leave(std::uint8_t phase, Component& c) {
+    std::vector<Component*>& list = PhaseList(phase);
+    auto at = std::lower_bound(list.begin(), list.end(), &c, Before);
+    c.inPhases_ &= static_cast<std::uint8_t>(~phase);
+    if (at == list.end() || *at != &c) return;
+    const auto index = static_cast<size_t>(at - list.begin());
+    list.erase(at);
+    // The pass goes on with the component that came after the one it runs (wrapping is undone by ++).
+    if (&list == passList_ && index <= passAt_) --passAt_;
+}
+
+void World::OnActiveChanged(Component& c) {
+    for (std::uint8_t phase : {FixedPhase, UpdatePhase, LatePhase, StartPhase}) {
+        const bool in = (c.inPhases_ & phase) != 0;
+        const bool wants = Wants(c, phase);
+        if (wants && !in)
+            Join(phase, c);
+        else if (!wants && in)
+            Leave(phase, c);
+    }
 }
 
 void World::RebuildPhases() {
@@ -55,27 +155,28 @@ void World::RebuildPhases() {
     lateUpdates_.clear();
     unstarted_.clear();
     for (Component* c : components_) {
-        if (!c) continue;
-        if (!c->noFixedUpdate_) fixedUpdates_.push_back(c);
-        if (!c->noUpdate_) updates_.push_back(c);
-        if (!c->noLateUpdate_) lateUpdates_.push_back(c);
-        if (!c->started_) unstarted_.push_back(c);
+        c->inPhases_ = 0;
+        for (std::uint8_t phase : {FixedPhase, UpdatePhase, LatePhase, StartPhase}) {
+            if (!Wants(*c, phase)) continue;
+            PhaseList(phase).push_back(c);
+            c->inPhases_ |= phase;
+        }
     }
 }
 
-// Runs `run` for each component of the list that is active and enabled and not marked by `skip`, in order;
-// the ones marked by then leave the list. Components added meanwhile wait in pending_, so the list stays.
+// Runs `run` for each component of the phase's list, in order: those able to run and not marked by `skip`.
+// One marked by then leaves the list. Components that become able to run meanwhile join the list at their
+// place (running this pass if that comes after the one running); new components wait in pending_.
 template <class Run>
-void World::RunPhase(std::vector<Component*>& list, bool Component::*skip, Run&& run) {
-    bool prune = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
+void World::RunPhase(std::uint8_t phase, bool Component::*skip, Run&& run) {
+    std::vector<Component*>& list = PhaseList(phase);
+    passList_ = &list;
+    for (passAt_ = 0; passAt_ < list.size(); ++passAt_) {
+        Component* c = list[passAt_];
         if (!(c->*skip) && c->IsActiveAndEnabled()) run(*c);
-        prune |= c->*skip;
+        if ((c->*skip || !c->IsActiveAndEnabled()) && (c->inPhases_ & phase)) Leave(phase, *c);
     }
-    if (prune)
-        list.erase(std::remove_if(list.begin(), list.end(), [skip](const Component* c) { return c->*skip; }),
-                   list.end());
+    passList_ = nullptr;
 }
 
 void World::Destroy(GameObject& object) {
@@ -160,7 +261,7 @@ void World::Step(float realDelta) {
             break;
         }
         time_.inFixedStep = true;
-        RunPhase(fixedUpdates_, &Component::noFixedUpdate_, [](Component& c) { c.FixedUpdate(); });
+        RunPhase(FixedPhase, &Component::noFixedUpdate_, [](Component& c) { c.FixedUpdate(); });
         if (physicsStep_) physicsStep_(fixedDt);
         time_.inFixedStep = false;
         time_.fixedTime += fixedDt;
@@ -171,17 +272,17 @@ void World::Step(float realDelta) {
 
     // 3. Start and Update, then timers, routines and tweens.
     MergePending();
-    RunPhase(unstarted_, &Component::started_, [](Component& c) {
+    RunPhase(StartPhase, &Component::started_, [](Component& c) {
         c.started_ = true;
         c.Start();
     });
-    RunPhase(updates_, &Component::noUpdate_, [](Component& c) { c.Update(); });
+    RunPhase(UpdatePhase, &Component::noUpdate_, [](Component& c) { c.Update(); });
     timers_.Advance(time_.deltaTime, realDelta);
     routines_.Advance(time_.deltaTime, realDelta);
     tweens_.Advance(time_.deltaTime, realDelta);
 
     // 4. LateUpdate.
-    RunPhase(lateUpdates_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
+    RunPhase(LatePhase, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 
     // 5. Draw, end of frame.
     if (drawStep_) drawStep_();

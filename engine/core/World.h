@@ -59,8 +59,11 @@ public:
     TweenManager& Tweens() { return tweens_; }
     Input& GetInput() { return input_; }
 
-    RoutineId StartRoutine(const void* owner, Routine routine) {
+    RoutineId StartRoutine(const void* owner, Routine&& routine) {
         return routines_.Start(owner, std::move(routine));
+    }
+    RoutineId StartRoutine(const void* owner, const Routine& routine) {
+        return routines_.Start(owner, routine);
     }
 
     // Screen (window or headless canvas) size in pixels.
@@ -91,6 +94,8 @@ public:
 
     // Called by GameObject when a component is attached.
     void RegisterComponent(Component& c);
+    // Called by a component taken in whenever it becomes able to run or stops being.
+    void OnActiveChanged(Component& c);
 
 private:
     void MergePending();
@@ -98,9 +103,22 @@ private:
     void CollectDestroyed();
     void CompactComponents();
     void RebuildPhases();
+    // Merges the sorted newcomers into the sorted list, each after the components of its order.
+    static void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
+
+    // The order of the world's lists: by execution order, then in the order taken in.
+    static bool Before(const Component* a, const Component* b);
+    // The phases, as bits of Component::inPhases_.
+    static constexpr std::uint8_t FixedPhase = 1, UpdatePhase = 2, LatePhase = 4, StartPhase = 8;
+    std::vector<Component*>& PhaseList(std::uint8_t phase);
+    // Whether the component belongs in the phase's list: able to run and not known to skip the phase.
+    static bool Wants(const Component& c, std::uint8_t phase);
+    // Puts the component into the phase's list at its place, or takes it out, minding a pass under way.
+    void Join(std::uint8_t phase, Component& c);
+    void Leave(std::uint8_t phase, Component& c);
 
     template <class Run>
-    static void RunPhase(std::vector<Component*>& list, bool Component::*skip, Run&& run);
+    void RunPhase(std::uint8_t phase, bool Component::*skip, Run&& run);
 
     Time time_;
     Random random_;
@@ -114,11 +132,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // sorted by execution order, then order of creation
     std::vector<Component*> pending_;
-    // components_ in the same order, less those known to skip a phase (and, for Start, those started).
+    // components_ in the same order, only those able to run, less those known to skip the phase (and, for
+    // Start, those started). A component joins and leaves them as it becomes able to run and stops.
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> unstarted_;
+    std::vector<Component*> joining_;  // newcomers that go into a phase list, kept for their storage
+    // The list a pass is going through and the index of the component it runs.
+    std::vector<Component*>* passList_ = nullptr;
+    size_t passAt_ = 0;
+    std::uint64_t nextSequence_ = 1;
     std::vector<GameObject*> toDestroy_;
     std::function<void(float)> physicsStep_;
     std::function<void()> drawStep_;

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
 #include "game/support/Helper.h"
+#include "game/support/ObjectPooler.h"
 
 void EnemySpriteController::Init(Unit::Enemy& owner) {
     if (Owner && hitListener) Owner->OnTakeDamage.Remove(hitListener);
@@ -13,9 +14,24 @@ void EnemySpriteController::Init(Unit::Enemy& owner) {
     hitListener =
         owner.OnTakeDamage.Add([this](bool shocked, bool showHit) { TakeDamage(shocked, showHit); });
     idSp = 0;
+    MakeRoomForFlashes();
     flashSpriteShown = hitSpr && hitSpr->Sprite() == owner.spriteFlash;
     RunCustomAnimator();
     HideFlash();
+}
+
+void EnemySpriteController::MakeRoomForFlashes() {
+    if (!hitSpr || !Owner) return;
+    // The flash picture shows the flash sprite or any shock frame. Its text is given room for the longest
+    // name now, so that the first shock of each enemy in a crowd does not allocate.
+    const std::string* longest = &Owner->spriteFlash;
+    if (const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance)
+        for (const std::string& frame : pooler->ElectricShockSprite)
+            if (frame.size() > longest->size()) longest = &frame;
+    if (hitSpr->Sprite().capacity() >= longest->size()) return;
+    const std::string shown = hitSpr->Sprite();
+    hitSpr->SetSprite(*longest);
+    hitSpr->SetSprite(shown);
 }
 
 void EnemySpriteController::RunCustomAnimator() {

@@ -36,6 +36,7 @@ protected:
 private:
     void StopTimers();
     void HideFlash();
+    void MakeRoomForFlashes();
 
     // The flash picture holds the owner's flash sprite (not a shock frame); only this controller sets it.
     bool flashSpriteShown = false;

@@ -173,8 +173,13 @@ void Player::SetImortal() {
 }
 
 void Player::SetImortal(float t) {
-    GetWorld().StartRoutine(
-        this, Engine::Routine().Do([this] { SetImortal(); }).WaitSeconds(t).Do([this] { StopImortal(); }));
+    // The shield skill calls this on every charge: the routine is built again only for a new length.
+    if (t != immortalSeconds_ || immortalFor_.Steps().empty()) {
+        immortalFor_ =
+            Engine::Routine().Do([this] { SetImortal(); }).WaitSeconds(t).Do([this] { StopImortal(); });
+        immortalSeconds_ = t;
+    }
+    GetWorld().StartRoutine(this, immortalFor_);
 }
 
 void Player::StopImortal() {

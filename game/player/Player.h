@@ -5,11 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "game/common/Enums.h"
+#include "game/common/Signal.h"
+#include "game/common/Wiring.h"
 #include "game/player/DataPlayer.h"
 #include "game/player/PlayerStats.h"
-#include "game/common/Signal.h"
-#include "game/common/Enums.h"
-#include "game/common/Wiring.h"
 
 namespace Engine {
 class GameObject;
@@ -257,6 +258,9 @@ private:
     bool isGetRevieSkill = false;
     Engine::GameObject* shieldObj = nullptr;
     bool dieing = false;
+    // The routine of the last timed immortality and its length, kept to be started again.
+    Engine::Routine immortalFor_;
+    float immortalSeconds_ = 0.0f;
 };
 
 }  // namespace Unit

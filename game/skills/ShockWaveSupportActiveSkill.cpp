@@ -19,9 +19,13 @@ void ShockWaveSupportActiveSkill::ExcuteSkill() {
     const int waves = baseHitEffect;
     if (waves <= 0) return;
     const float wait = WaveInterval();
-    Engine::Routine train;
-    for (int i = 0; i < waves; ++i) train.Do([this] { ShotWave(); }).WaitSeconds(wait);
-    GetWorld().StartRoutine(this, std::move(train));
+    if (waves != trainWaves_ || wait != trainWait_) {
+        train_ = Engine::Routine();
+        for (int i = 0; i < waves; ++i) train_.Do([this] { ShotWave(); }).WaitSeconds(wait);
+        trainWaves_ = waves;
+        trainWait_ = wait;
+    }
+    GetWorld().StartRoutine(this, train_);
 }
 
 void ShockWaveSupportActiveSkill::ShotWave() {
@@ -34,7 +38,7 @@ void ShockWaveSupportActiveSkill::ShotWave() {
     }
     auto* wave = Support::Helper::Spawn<Bullet::ShockWaveSupportBullet>(bulletPrefabs, t.Position(), 0.0f, &t);
     if (wave == nullptr) return;
-    wave->scaleEase = scaleCurve;
+    wave->scaleEase = &scaleCurve;
     wave->scaleTime = fxTime;
     // The wave's own numbers: the range without the area bonus, no lasting effect.
     wave->InitBullet(baseDamage, pushBackForce, baseBulletSpeed, Maxdistance, baseAreaScale, 0.0f, 0.0f);

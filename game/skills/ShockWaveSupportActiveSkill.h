@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Curve.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/skills/ActiveSkill.h"
 
@@ -33,6 +34,12 @@ public:
     // One wave now.
     virtual void ShotWave();
     void Configure(const Engine::JsonNode& node) override;
+
+private:
+    // The train as last built, started again as long as its waves and their spacing stay the same.
+    Engine::Routine train_;
+    int trainWaves_ = 0;
+    float trainWait_ = 0.0f;
 };
 
 }  // namespace Skill

@@ -47,6 +47,7 @@ void ObjectPooler::Init() {
     listExp.clear();
     listItemInGames.clear();
     poolingDict.clear();
+    textPool_ = nullptr;
     for (const auto& [key, count] : prewarm) Prewarm(key, count);
 }
 
@@ -74,8 +75,10 @@ bool ObjectPooler::FrameBudget::Take(uint64_t now, int max) {
 }
 
 bool ObjectPooler::TakeTextDamageSlot() {
-    const Pool* pool = FindPool(textDamagePrefabs);
-    const size_t alive = pool ? pool->activeList.size() : 0;
+    // Every hit asks: the pool is looked up once it exists (a pool stays where it is until they all go).
+    if (textPool_ == nullptr || textPool_->poolingKey != textDamagePrefabs)
+        textPool_ = FindPool(textDamagePrefabs);
+    const size_t alive = textPool_ ? textPool_->activeList.size() : 0;
     if (alive >= static_cast<size_t>(maxTextDamage)) return false;
     return textBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxTextDamagePerFrame);
 }
@@ -118,6 +121,14 @@ PoolingObject* ObjectPooler::MakeCopy(std::string_view key) {
     return obj;
 }
 
+void ObjectPooler::RoomForAll(Pool& pool, size_t objects) {
+    // Both lists may come to hold every object of the pool: with room for them all, handing out and taking
+    // back never allocate between two growths of the pool. The room doubles, so growing stays cheap.
+    if (pool.activeList.capacity() < objects)
+        pool.activeList.reserve(std::max(objects, pool.activeList.capacity() * 2));
+    pool.deactiveList.Reserve(objects);
+}
+
 PoolingObject* ObjectPooler::Spawn(std::string_view key) {
     Pool& pool = GetOrCreatePool(key);
     PoolingObject* obj = nullptr;
@@ -132,6 +143,7 @@ PoolingObject* ObjectPooler::Spawn(std::string_view key) {
     } else {
         obj = MakeCopy(key);
         if (obj == nullptr) return nullptr;
+        RoomForAll(pool, pool.activeList.size() + 1);
     }
     obj->inPool_ = false;
     pool.activeList.push_back(obj);
@@ -192,6 +204,7 @@ void ObjectPooler::ClearPool() {
         }
     }
     poolingDict.clear();
+    textPool_ = nullptr;
     for (auto& patches : textPatches_) patches.fill(nullptr);
 }
 
@@ -210,6 +223,7 @@ bool ObjectPooler::Prewarm(std::string_view key, int count) {
         if (obj == nullptr) return false;
         obj->inPool_ = true;
         PutAway(*obj);
+        RoomForAll(pool, pool.activeList.size() + pool.deactiveList.Size() + 1);
         pool.deactiveList.PushBack(obj);
     }
     return true;

@@ -84,6 +84,11 @@ public:
     Game::TextDamage* TextDamageNear(Engine::Vector3 pos, bool isCrit) const;
     void NoteTextDamage(Game::TextDamage& text, Engine::Vector3 pos, bool isCrit);
     size_t PoolCount() const { return poolingDict.size(); }
+    // Calls `visit` with every pool, in key order.
+    template <class F>
+    void ForEachPool(F&& visit) const {
+        for (const auto& [key, pool] : poolingDict) visit(pool);
+    }
     // Objects held by every pool, out and waiting alike.
     size_t TotalObjects() const {
         size_t n = 0;
@@ -160,6 +165,8 @@ private:
     // A pooled object that is being destroyed leaves its pool.
     void Forget(PoolingObject& obj);
     Pool& GetOrCreatePool(std::string_view key);
+    // Room in both lists of the pool for `objects` objects.
+    static void RoomForAll(Pool& pool, size_t objects);
 
     std::map<std::string, Pool, std::less<>> poolingDict;
     PrefabRegistry prefabs_;
@@ -170,6 +177,8 @@ private:
         bool Take(uint64_t now, int max);
     };
     FrameBudget textBudget_;
+    // The damage numbers' pool, once there is one.
+    const Pool* textPool_ = nullptr;
     FrameBudget hitFxBudget_;
     static constexpr size_t TextPatches = 128;
     size_t TextPatchOf(Engine::Vector3 pos) const;

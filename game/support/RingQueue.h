@@ -20,7 +20,7 @@ public:
     T& Back() { return items_[Slot(count_ - 1)]; }
 
     void PushBack(T value) {
-        if (count_ == items_.size()) Grow();
+        if (count_ == items_.size()) Grow(count_ + 1);
         items_[Slot(count_)] = std::move(value);
         ++count_;
     }
@@ -43,6 +43,10 @@ public:
         }
         return false;
     }
+    // Room for `count` items without growing again (the room at least doubles when it grows).
+    void Reserve(size_t count) {
+        if (count > items_.size()) Grow(count);
+    }
     void Clear() {
         items_.clear();
         head_ = count_ = 0;
@@ -53,8 +57,10 @@ private:
         const size_t s = head_ + i;
         return s >= items_.size() ? s - items_.size() : s;
     }
-    void Grow() {
-        std::vector<T> bigger(items_.size() < 8 ? 16 : items_.size() * 2);
+    void Grow(size_t atLeast) {
+        size_t size = items_.size() < 8 ? 16 : items_.size() * 2;
+        if (size < atLeast) size = atLeast;
+        std::vector<T> bigger(size);
         for (size_t i = 0; i < count_; ++i) bigger[i] = std::move((*this)[i]);
         items_.swap(bigger);
         head_ = 0;

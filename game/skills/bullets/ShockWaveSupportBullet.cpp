@@ -12,6 +12,12 @@ void ShockWaveSupportBullet::SetSize(float scale) {
     if (trigger) trigger->SetRadius(baseRadius * scale);
 }
 
+float ShockWaveSupportBullet::Ease(float share) const {
+    static const Engine::Curve straight = Engine::Curve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
+    const Engine::Curve& curve = scaleEase ? *scaleEase : straight;
+    return curve.Empty() ? share : curve.Evaluate(share);
+}
+
 void ShockWaveSupportBullet::ShotBullet() {
     Engine::Transform& t = GetTransform();
     GetWorld().Tweens().Kill(&t);
@@ -20,9 +26,7 @@ void ShockWaveSupportBullet::ShotBullet() {
     GetWorld()
         .Tweens()
         .Value(0.0f, 1.0f, scaleTime,
-               [this, to](float p) {
-                   SetSize(SmallScale + (to - SmallScale) * (scaleEase.Empty() ? p : scaleEase.Evaluate(p)));
-               })
+               [this, to](float p) { SetSize(SmallScale + (to - SmallScale) * Ease(p)); })
         .SetEase(Engine::Ease::Linear)
         .SetTarget(&t)
         .OnComplete([this] { Despawn(); });

@@ -11,7 +11,8 @@ class ShockWaveSupportBullet : public PlayerBullet {
 public:
     // Set by the skill before InitBullet.
     float scaleTime = 0.4f;
-    Engine::Curve scaleEase = Engine::Curve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}});
+    // The skill's own curve, which outlives its waves; none for a straight growth.
+    const Engine::Curve* scaleEase = nullptr;
     // The trigger's radius at scale 1.
     float baseRadius = 0.5f;
 
@@ -22,6 +23,8 @@ public:
 
 private:
     void SetSize(float scale);
+    // The growth at `share` (0..1) of the wave's time.
+    float Ease(float share) const;
 };
 
 }  // namespace Bullet

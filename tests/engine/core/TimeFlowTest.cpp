@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,80 @@ TEST(Timers, RestartFiresAsACancelAndANewTimerWould) {
     EXPECT_EQ(std::count(restarted.begin(), restarted.end(), "a@6"), 1);
 }
 
+// A crowd of timers restarted, cancelled and made every frame, as hits on a horde do, against a plain model:
+// every frame each live timer in the order made (a restart counts as made anew) counts down and fires. Dead
+// entries pile up between clean-ups; the firing log and the live count must follow the model all along.
+TEST(Timers, ACrowdRestartedEveryFrameFiresAsAPlainListWould) {
+    struct Model {
+        int name;
+        float remaining;
+        float interval;
+        bool alive;
+    };
+    World world;
+    Timers& timers = world.GetTimers();
+    std::vector<Model> model;
+    std::vector<TimerId> ids;   // by name
+    std::vector<size_t> entry;  // by name: the model entry
+    std::vector<int> log, expected;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto make = [&](float seconds, float interval) {
+        const int name = static_cast<int>(ids.size());
+        ids.push_back(interval > 0.0f ? timers.Every(
+                                            interval, [&log, name] { log.push_back(name); }, seconds)
+                                      : timers.After(seconds, [&log, name] { log.push_back(name); }));
+        entry.push_back(model.size());
+        model.push_back({name, seconds, interval, true});
+    };
+    for (int i = 0; i < 120; ++i) make(0.05f * static_cast<float>(next(20)), i % 3 == 0 ? 0.3f : 0.0f);
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (int k = 0; k < 25; ++k) {
+            const auto name = next(static_cast<unsigned>(ids.size()));
+            Model& m = model[entry[name]];
+            const float seconds = 0.02f * static_cast<float>(next(10));
+            const TimerId again = timers.Restart(ids[name], seconds);
+            if (!m.alive) {
+                EXPECT_EQ(again, 0u);
+                continue;
+            }
+            ASSERT_NE(again, 0u);
+            ids[name] = again;
+            m.alive = false;
+            entry[name] = model.size();
+            model.push_back({static_cast<int>(name), m.interval > 0.0f ? seconds : std::max(0.0f, seconds),
+                             m.interval, true});
+        }
+        for (int k = 0; k < 3; ++k) {
+            const auto name = next(static_cast<unsigned>(ids.size()));
+            timers.Cancel(ids[name]);
+            model[entry[name]].alive = false;
+        }
+        for (int k = 0; k < 3; ++k) make(0.05f * static_cast<float>(next(8)), k == 0 ? 0.1f : 0.0f);
+        world.Step(dt);
+        for (Model& m : model) {
+            if (!m.alive) continue;
+            m.remaining -= dt;
+            while (m.alive && m.remaining <= 0.0f) {
+                if (m.interval > 0.0f)
+                    m.remaining += m.interval;
+                else
+                    m.alive = false;
+                expected.push_back(m.name);
+            }
+        }
+        ASSERT_EQ(log, expected) << "frame " << frame;
+        const auto alive = std::count_if(model.begin(), model.end(), [](const Model& m) { return m.alive; });
+        ASSERT_EQ(timers.ActiveCount(), static_cast<size_t>(alive)) << "frame " << frame;
+        for (size_t name = 0; name < ids.size(); ++name)
+            ASSERT_EQ(timers.IsActive(ids[name]), model[entry[name]].alive) << "timer " << name;
+    }
+}
+
 TEST(Routines, WaitsInGameTimeRealTimeAndFrames) {
     World world;
     HeadlessLoop loop(world, 0.1f);
@@ -201,6 +276,47 @@ TEST(Routines, StopByOwner) {
     world.GetRoutines().StopAll(&owner);
     loop.RunFrames(3);
     EXPECT_EQ(ticks, 3);
+}
+
+// A routine kept by its owner and started again while earlier starts still run: every start runs the whole
+// sequence on its own, and a finished one lets go of what its actions hold at once, though its record is
+// kept for the next routine.
+TEST(Routines, AKeptRoutineStartsAgainAndAFinishedOneReleasesItsActions) {
+    World world;
+    HeadlessLoop loop(world, 0.1f);
+    std::vector<std::string> log;
+    int wave = 0;
+    Routine train;
+    train.Do([&] { log.push_back("w" + std::to_string(wave)); }).WaitSeconds(0.15f).Do([&] {
+        log.push_back("end");
+    });
+    world.StartRoutine(nullptr, train);
+    wave = 1;
+    loop.RunFrames(1);
+    world.StartRoutine(nullptr, train);
+    EXPECT_EQ(world.GetRoutines().RunningCount(), 2u);
+    loop.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"w0", "w1", "end", "end"}));
+    EXPECT_EQ(world.GetRoutines().RunningCount(), 0u);
+    EXPECT_EQ(train.Steps().size(), 3u) << "starting by reference leaves the kept routine as it was";
+
+    auto held = std::make_shared<int>(0);
+    const RoutineId id = world.StartRoutine(nullptr, Routine().WaitSeconds(0.15f).Do([held] { ++*held; }));
+    EXPECT_EQ(held.use_count(), 2);
+    loop.RunFrames(2);
+    EXPECT_EQ(*held, 1);
+    EXPECT_FALSE(world.GetRoutines().IsRunning(id));
+    EXPECT_EQ(held.use_count(), 1) << "the finished routine's action is gone";
+    // The next routine takes the finished one's record under a new id; the old id stays finished.
+    bool stopped = false;
+    const RoutineId next =
+        world.StartRoutine(nullptr, Routine().WaitSeconds(1.0f).Do([&] { stopped = true; }));
+    EXPECT_NE(next, id);
+    world.GetRoutines().Stop(id);
+    EXPECT_TRUE(world.GetRoutines().IsRunning(next));
+    world.GetRoutines().Stop(next);
+    loop.RunFrames(20);
+    EXPECT_FALSE(stopped);
 }
 
 TEST(Tweens, DurationSpeedLoopsAndKill) {

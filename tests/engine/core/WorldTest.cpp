@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,137 @@ TEST_F(WorldTest, InactiveParentDefersAwakeAndLowerOrderRunsFirst) {
     world.Step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
                                              "early.LateUpdate", "late.LateUpdate"}));
+}
+
+// Components joining a running world, a few at a time and in a crowd, take their places by order and
+// then by age in every phase; one that skips a phase, a disabled one and a destroyed one leave no gap.
+TEST_F(WorldTest, NewcomersJoinEveryPhaseAfterTheirEqualsAndBeforeHigherOrders) {
+    class UpdateOnly : public Component {
+    public:
+        explicit UpdateOnly(std::string name) : name_(std::move(name)) {}
+
+    protected:
+        void Update() override { gLog->push_back(name_ + ".Update"); }
+
+    private:
+        std::string name_;
+    };
+    World world;
+    world.GetTime().fixedDeltaTime = 0.1f;
+    world.CreateObject("a").AddComponent<Recorder>("a0", 0);
+    world.CreateObject("u").AddComponent<UpdateOnly>("u0");
+    world.CreateObject("b").AddComponent<Recorder>("b5", 5);
+    world.Step(0.1f);
+    Component& gone = world.CreateObject("c").AddComponent<Recorder>("c0", 0);
+    world.CreateObject("d").AddComponent<Recorder>("d-5", -5);
+    Component& off = world.CreateObject("e").AddComponent<Recorder>("e5", 5);
+    world.Step(0.1f);
+    // A crowd, larger than a handful, in mixed orders.
+    for (int i = 0; i < 40; ++i)
+        world.CreateObject("n").AddComponent<Recorder>("n" + std::to_string(i), i % 3 * 5 - 5);
+    off.SetEnabled(false);
+    world.Destroy(gone.GetGameObject());
+    log.clear();
+    world.Step(0.1f);
+
+    auto phase = [&](const std::string& what) {
+        std::vector<std::string> names;
+        for (const std::string& line : log)
+            if (line.ends_with("." + what)) names.push_back(line.substr(0, line.size() - what.size() - 1));
+        return names;
+    };
+    std::vector<std::string> expected{"d-5"};
+    for (int i = 0; i < 40; i += 3) expected.push_back("n" + std::to_string(i));
+    expected.insert(expected.end(), {"a0"});
+    std::vector<std::string> zero;
+    for (int i = 1; i < 40; i += 3) zero.push_back("n" + std::to_string(i));
+    std::vector<std::string> five{"b5"};
+    for (int i = 2; i < 40; i += 3) five.push_back("n" + std::to_string(i));
+
+    std::vector<std::string> fixedOrder = expected;
+    fixedOrder.insert(fixedOrder.end(), zero.begin(), zero.end());
+    fixedOrder.insert(fixedOrder.end(), five.begin(), five.end());
+    EXPECT_EQ(phase("FixedUpdate"), fixedOrder);
+    EXPECT_EQ(phase("LateUpdate"), fixedOrder);
+    std::vector<std::string> updateOrder = expected;
+    updateOrder.push_back("u0");
+    updateOrder.insert(updateOrder.end(), zero.begin(), zero.end());
+    updateOrder.insert(updateOrder.end(), five.begin(), five.end());
+    EXPECT_EQ(phase("Update"), updateOrder);
+    std::vector<std::string> started;
+    for (int i = 0; i < 40; i += 3) started.push_back("n" + std::to_string(i));
+    started.insert(started.end(), zero.begin(), zero.end());
+    started.insert(started.end(), five.begin() + 1, five.end());
+    EXPECT_EQ(phase("Start"), started);
+
+    off.SetEnabled(true);
+    log.clear();
+    world.Step(0.1f);
+    EXPECT_TRUE(phase("Start").empty()) << "e5 had started before it was disabled";
+    const std::vector<std::string> late = phase("LateUpdate");
+    ASSERT_EQ(late.size(), fixedOrder.size() + 1);
+    EXPECT_EQ(late[late.size() - five.size()], "e5")
+        << "back in its place, between b5 and the newer order-5 crowd";
+}
+
+// Objects switched on and off during a pass, as pools hand out and take back: a component switched on by one
+// that runs before it runs in the same pass, one placed before the runner waits for the next frame, one
+// switched off is not run, one that switches itself off does not make the pass miss the next, and an object
+// back in play takes its old place.
+TEST_F(WorldTest, ComponentsSwitchedOnAndOffDuringAPassRunWhereTheyStand) {
+    class Hook : public Component {
+    public:
+        Hook(std::string name, std::function<void()> onUpdate)
+            : name_(std::move(name)), hook_(std::move(onUpdate)) {}
+
+    protected:
+        void Update() override {
+            gLog->push_back(name_);
+            if (hook_) hook_();
+        }
+
+    private:
+        std::string name_;
+        std::function<void()> hook_;
+    };
+    World world;
+    world.GetTime().fixedDeltaTime = 1.0f;
+    GameObject* objects[6] = {};
+    int frame = 0;
+    // Made in this order, so they run in it: a b c d e f.
+    const char* names[6] = {"a", "b", "c", "d", "e", "f"};
+    for (int i = 0; i < 6; ++i) objects[i] = &world.CreateObject(names[i]);
+    objects[0]->AddComponent<Hook>("a", [&] {
+        if (frame == 1) objects[4]->SetActive(true);  // e, after a: runs this pass
+    });
+    objects[1]->AddComponent<Hook>("b", [&] {
+        if (frame == 1) objects[0]->SetActive(false);  // a, before b: off from the next frame
+        if (frame == 2) {
+            objects[3]->SetActive(false);  // d, after b: not run
+            objects[1]->SetActive(false);  // b itself: c still runs
+        }
+    });
+    objects[2]->AddComponent<Hook>("c", [&] {
+        if (frame == 3) objects[0]->SetActive(true);  // a, before c: waits for frame 4
+    });
+    objects[3]->AddComponent<Hook>("d", nullptr);
+    objects[4]->AddComponent<Hook>("e", nullptr);
+    objects[5]->AddComponent<Hook>("f", [&] {
+        if (frame == 3) objects[1]->SetActive(true);  // b, before f: waits for frame 4
+    });
+    objects[4]->SetActive(false);
+    std::vector<std::vector<std::string>> runs;
+    for (frame = 0; frame < 5; ++frame) {
+        log.clear();
+        world.Step(0.1f);
+        runs.push_back(log);
+    }
+    using Run = std::vector<std::string>;
+    EXPECT_EQ(runs[0], (Run{"a", "b", "c", "d", "f"}));
+    EXPECT_EQ(runs[1], (Run{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(runs[2], (Run{"b", "c", "e", "f"}));
+    EXPECT_EQ(runs[3], (Run{"c", "e", "f"}));
+    EXPECT_EQ(runs[4], (Run{"a", "b", "c", "e", "f"}));
 }
 
 TEST_F(WorldTest, DestroyDuringFrameWaitsForTheEndOfTheFrame) {
