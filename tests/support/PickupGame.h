@@ -25,10 +25,7 @@ class PickupGame : public TestSupport::TestGame {
 public:
     explicit PickupGame(const std::function<void(Game::GameContent&)>& tweak = {}, uint64_t seed = 1,
                         GameType run = GameType::Campaign)
-        : TestGame(seed, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : TestGame(seed, TestSupport::Quietly(tweak)) {
         Player().Stats().Crit_Rate_Increase.Value(0);
         Gameplay().StartGame(run);
         Frames(1);

@@ -46,4 +46,12 @@ inline void QuietSpawners(Game::GameContent& c) {
     }
 }
 
+// The content with its spawners quiet, then `tweak`.
+inline std::function<void(Game::GameContent&)> Quietly(std::function<void(Game::GameContent&)> tweak) {
+    return [tweak = std::move(tweak)](Game::GameContent& c) {
+        QuietSpawners(c);
+        if (tweak) tweak(c);
+    };
+}
+
 }  // namespace TestSupport

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/PreferenceStore.h"
+#include "tests/support/KillMidway.h"
 #include "tests/support/TempDir.h"
 
 using Engine::LoadResult;
@@ -59,27 +60,13 @@ TEST(PreferenceStoreCrash, KillDuringSavingAlwaysLeavesTheLastOrPreviousProfile)
     TempDir tmp;
     const std::filesystem::path dir = tmp.Path() / "data";
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayMicros(0, 20000);
     long lastSeen = 0;
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            SaveForever(dir, fds[1]);
-        }
-        ::close(fds[1]);
-        char ready = 0;
-        const bool started = ::read(fds[0], &ready, 1) == 1;
-        ::close(fds[0]);
-        if (started) ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "the saver stopped before its first save, status " << status;
+        const TestSupport::KilledChild killed =
+            TestSupport::KillMidway([&dir](int readyFd) { SaveForever(dir, readyFd); }, rng);
+        const int status = killed.status;
+        ASSERT_TRUE(killed.started) << "the saver stopped before its first save, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver ended on its own";
 
         auto store = PreferenceStore::Open(dir);

@@ -13,6 +13,7 @@
 #include "game/player/DataPlayer.h"
 #include "game/player/ProfileStore.h"
 #include "tests/support/PlayerTestSupport.h"
+#include "tests/support/KillMidway.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,28 +63,14 @@ int Gift(int day) {
 TEST(RewardCrash, AKilledGameNeverGrantsARewardTwiceNorLosesOneItSaved) {
     TempDir tmp;
     std::mt19937 rng(20261225);
-    std::uniform_int_distribution<int> delayMicros(0, 20000);
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // A new player each round, so that every round has the seven gifts to give.
         const std::filesystem::path dir = tmp.Path() / ("data" + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            GrantForever(dir, fds[1]);
-        }
-        ::close(fds[1]);
-        char ready = 0;
-        const bool started = ::read(fds[0], &ready, 1) == 1;
-        ::close(fds[0]);
-        if (started) ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "the child stopped before its first grant, status " << status;
+        const TestSupport::KilledChild killed =
+            TestSupport::KillMidway([&dir](int readyFd) { GrantForever(dir, readyFd); }, rng);
+        const int status = killed.status;
+        ASSERT_TRUE(killed.started) << "the child stopped before its first grant, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
 
         ProfileStore profiles(Engine::PreferenceStore::Open(dir), [] { return Start; });

@@ -31,10 +31,7 @@ constexpr float Frame = TestSupport::TestGame::FrameStep;
 class DeviceGame : public SkillTest::SkillGame {
 public:
     explicit DeviceGame(const std::function<void(Game::GameContent&)>& tweak = {}, uint64_t seed = 1)
-        : SkillGame(seed, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(seed, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun();
         Controller().StopAction();

@@ -27,10 +27,7 @@ constexpr float Frame = TestSupport::TestGame::FrameStep;
 class DroneGame : public SkillTest::SkillGame {
 public:
     explicit DroneGame(const std::function<void(Game::GameContent&)>& tweak = {})
-        : SkillGame(1, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(1, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun();
         Controller().StopAction();

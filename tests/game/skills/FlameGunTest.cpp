@@ -43,10 +43,7 @@ public:
 class FlameGame : public SkillGame {
 public:
     explicit FlameGame(const std::function<void(Game::GameContent&)>& tweak = {})
-        : SkillGame(1, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(1, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun(EVehicleType::Flame_Gun_Vehicle);
     }

@@ -29,10 +29,7 @@ constexpr float Frame = TestSupport::TestGame::FrameStep;
 class LaserGame : public SkillGame {
 public:
     explicit LaserGame(const std::function<void(Game::GameContent&)>& tweak = {})
-        : SkillGame(1, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(1, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun(EVehicleType::Lazer_Gun_Vehicle);
     }

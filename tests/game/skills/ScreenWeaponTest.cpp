@@ -46,10 +46,7 @@ void SetWeaponField(Game::GameContent& c, const char* list, const std::string& n
 class WeaponGame : public SkillTest::SkillGame {
 public:
     explicit WeaponGame(const std::function<void(Game::GameContent&)>& tweak = {}, uint64_t seed = 1)
-        : SkillGame(seed, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(seed, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun();
         Controller().StopAction();

@@ -25,10 +25,7 @@ namespace {
 class SpearGame : public SkillTest::SkillGame {
 public:
     explicit SpearGame(const std::function<void(Game::GameContent&)>& tweak = {})
-        : SkillGame(1, [&](Game::GameContent& c) {
-              TestSupport::QuietSpawners(c);
-              if (tweak) tweak(c);
-          }) {
+        : SkillGame(1, TestSupport::Quietly(tweak)) {
         NoCriticalHits();
         StartRun();
         Controller().StopAction();
