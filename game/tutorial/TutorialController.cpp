@@ -140,10 +140,14 @@ void TutorialController::OnFirstTap() {
     ListenOnce(Constant::TUT_ON_QUIT_TUT, [this] { TutorialDone(); });
 }
 
-void TutorialController::ResetForRun() {
+void TutorialController::StopSequence() {
     timers.reset();
     Engine::EventBus& bus = GetWorld().Bus();
     for (const char* event : TutorialEvents) bus.StopListening(event, this);
+}
+
+void TutorialController::ResetForRun() {
+    StopSequence();
     currentId = 0;
     currentStep = {};
     hasStep = false;
@@ -245,12 +249,10 @@ void TutorialController::SpawnBoss() {
 void TutorialController::TutorialDone() {
     if (done) return;
     done = true;
-    timers.reset();
     spawnerCount = 0;
     if (auto* player = Unit::Player::Get()) player->SetTutDone();
     if (popupTut && popupTut->GetGameObject().ActiveSelf()) popupTut->Hide();
-    Engine::EventBus& bus = GetWorld().Bus();
-    for (const char* event : TutorialEvents) bus.StopListening(event, this);
+    StopSequence();
 }
 
 Engine::GameObject& TutorialController::BuildTapToPlay(Engine::World& world, Engine::UIElement& root,

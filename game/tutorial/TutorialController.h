@@ -64,6 +64,8 @@ private:
     void ListenOnce(const char* event, std::function<void()> handler);
     void StartSpawner(float interval);
     void NewTimers();
+    // No timer of the tutorial runs and none of its events is awaited.
+    void StopSequence();
     // Back to before the first tap: no step shown, no spawner, no event awaited.
     void ResetForRun();
 
