@@ -6,6 +6,11 @@ function(holdout_warnings target)
   if(HOLDOUT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 reports a false overlap in std::string's operator+ ("n" + std::to_string(i)), which
+  # stopped the release build of the tests; later GCCs no longer do.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(HOLDOUT_SANITIZE)
