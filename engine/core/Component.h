@@ -79,11 +79,13 @@ private:
     bool activeAndEnabled_ = false;
     std::uint8_t noTrigger_ = 0;  // contact callbacks found not overridden
     // Kept by the world: ExecutionOrder() read once as it takes the component in, the component's place
-    // among those of its order (in the order taken in), whether it is taken in, and the phase lists it is in.
+    // among those of its order (in the order taken in), whether it is taken in, the phase lists it belongs
+    // to, and those it still stands in (having left since the list was last tidied).
     int executionOrder_ = 0;
     std::uint64_t sequence_ = 0;
     bool merged_ = false;
     std::uint8_t inPhases_ = 0;
+    std::uint8_t listedPhases_ = 0;
 };
 
 }  // namespace Engine

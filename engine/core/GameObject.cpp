@@ -39,6 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.RefreshActiveAndEnabled();
     triggerListeners_ |= c.TriggerCallbacks();
     components_.push_back(std::move(component));
+    found_ = {};  // a "none" may now be this one
     world_->RegisterComponent(c);
     if (activeInHierarchy_) Activate(c);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A thing in the scene: a name, a layer, an active flag, a transform and components. Owned by the world;
 // created with World::CreateObject and destroyed with World::Destroy (at the end of the frame).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@
 namespace Engine {
 
 class World;
+
+// One address per type, told apart by GameObject::GetComponent's answers.
+template <class T>
+inline constexpr char componentTypeKey = 0;
 
 class GameObject {
 public:
@@ -46,11 +51,22 @@ public:
         return ref;
     }
 
+    // The first component that is a T. The last few answers are remembered (components are only ever added,
+    // which forgets them): hits ask their target the same question many times a frame, and a cast across
+    // an enemy's dozen components costs more than the hit.
     template <class T>
     T* GetComponent() const {
+        const void* const key = &componentTypeKey<T>;
+        for (const FoundComponent& f : found_)
+            if (f.key == key) return static_cast<T*>(f.component);
+        T* answer = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                answer = t;
+                break;
+            }
+        found_[foundNext_++ % found_.size()] = {key, answer};
+        return answer;
     }
 
     template <class T>
@@ -101,6 +117,12 @@ private:
     std::uint8_t triggerListeners_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct FoundComponent {
+        const void* key = nullptr;
+        void* component = nullptr;  // the T* itself (T may be an interface apart from Component)
+    };
+    mutable std::array<FoundComponent, 4> found_{};
+    mutable std::uint8_t foundNext_ = 0;
 };
 
 }  // namespace Engine

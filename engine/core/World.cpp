@@ -59,6 +59,7 @@ void World::MergePending() {
         c->sequence_ = nextSequence_++;
         c->merged_ = true;
         c->inPhases_ = 0;
+        c->listedPhases_ = 0;
     }
     MergeInto(components_, pending_);
     for (std::uint8_t phase : {FixedPhase, UpdatePhase, LatePhase, StartPhase}) {
@@ -67,6 +68,7 @@ void World::MergePending() {
             if (!Wants(*c, phase)) continue;
             joining_.push_back(c);
             c->inPhases_ |= phase;
+            c->listedPhases_ |= phase;
         }
         if (!joining_.empty()) MergeInto(PhaseList(phase), joining_);
     }
@@ -117,25 +119,33 @@ bool World::Wants(const Component& c, std::uint8_t phase) {
 }
 
 void World::Join(std::uint8_t phase, Component& c) {
+    c.inPhases_ |= phase;
+    // Still standing at its place since it left.
+    if (c.listedPhases_ & phase) return;
     std::vector<Component*>& list = PhaseList(phase);
     auto at = std::upper_bound(list.begin(), list.end(), &c, Before);
     const auto index = static_cast<size_t>(at - list.begin());
     list.insert(at, &c);
-    c.inPhases_ |= phase;
+    c.listedPhases_ |= phase;
     // A component placed before the one a pass runs waits for the next pass, as it would had it been in the
     // list all along; the pass goes on from the same component.
     if (&list == passList_ && index <= passAt_) ++passAt_;
 }
 
 void World::Leave(std::uint8_t phase, Component& c) {
-    std::vector<Component*>& list = PhaseList(phase);
-    auto at = std::lower_bound(list.begin(), list.end(), &c, Before);
     c.inPhases_ &= static_cast<std::uint8_t>(~phase);
-    if (at == list.end() || *at != &c) return;
-    const auto index = static_cast<size_t>(at - list.begin());
-    list.erase(at);
-    // The pass goes on with the component that came after the one it runs (wrapping is undone by ++).
-    if (&list == passList_ && index <= passAt_) --passAt_;
+    if (c.listedPhases_ & phase) untidyPhases_ |= phase;
+}
+
+void World::TidyPhase(std::uint8_t phase) {
+    if (!(untidyPhases_ & phase)) return;
+    untidyPhases_ &= static_cast<std::uint8_t>(~phase);
+    std::vector<Component*>& list = PhaseList(phase);
+    std::erase_if(list, [phase](Component* c) {
+        if (c->inPhases_ & phase) return false;
+        c->listedPhases_ &= static_cast<std::uint8_t>(~phase);
+        return true;
+    });
 }
 
 void World::OnActiveChanged(Component& c) {
@@ -154,6 +164,7 @@ void World::RebuildPhases() {
     updates_.clear();
     lateUpdates_.clear();
     unstarted_.clear();
+    untidyPhases_ = 0;
     for (Component* c : components_) {
         c->inPhases_ = 0;
         for (std::uint8_t phase : {FixedPhase, UpdatePhase, LatePhase, StartPhase}) {
@@ -161,6 +172,7 @@ void World::RebuildPhases() {
             PhaseList(phase).push_back(c);
             c->inPhases_ |= phase;
         }
+        c->listedPhases_ = c->inPhases_;
     }
 }
 
@@ -169,10 +181,13 @@ void World::RebuildPhases() {
 // place (running this pass if that comes after the one running); new components wait in pending_.
 template <class Run>
 void World::RunPhase(std::uint8_t phase, bool Component::*skip, Run&& run) {
+    TidyPhase(phase);
     std::vector<Component*>& list = PhaseList(phase);
     passList_ = &list;
     for (passAt_ = 0; passAt_ < list.size(); ++passAt_) {
         Component* c = list[passAt_];
+        // Left during this pass (or the last) and not back.
+        if (!(c->inPhases_ & phase)) continue;
         if (!(c->*skip) && c->IsActiveAndEnabled()) run(*c);
         if ((c->*skip || !c->IsActiveAndEnabled()) && (c->inPhases_ & phase)) Leave(phase, *c);
     }

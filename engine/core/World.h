@@ -114,8 +114,12 @@ private:
     // Whether the component belongs in the phase's list: able to run and not known to skip the phase.
     static bool Wants(const Component& c, std::uint8_t phase);
     // Puts the component into the phase's list at its place, or takes it out, minding a pass under way.
+    // One that leaves keeps its entry, passed over, until the list is tidied before its next pass (so that
+    // bullets and effects going back to their pools do not each move the list); one that comes back before
+    // then takes up that entry again.
     void Join(std::uint8_t phase, Component& c);
     void Leave(std::uint8_t phase, Component& c);
+    void TidyPhase(std::uint8_t phase);
 
     template <class Run>
     void RunPhase(std::uint8_t phase, bool Component::*skip, Run&& run);
@@ -139,6 +143,7 @@ private:
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> unstarted_;
     std::vector<Component*> joining_;  // newcomers that go into a phase list, kept for their storage
+    std::uint8_t untidyPhases_ = 0;     // phase lists holding entries of components that left
     // The list a pass is going through and the index of the component it runs.
     std::vector<Component*>* passList_ = nullptr;
     size_t passAt_ = 0;

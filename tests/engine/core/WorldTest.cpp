@@ -189,6 +189,14 @@ TEST_F(WorldTest, ComponentsSwitchedOnAndOffDuringAPassRunWhereTheyStand) {
     });
     objects[2]->AddComponent<Hook>("c", [&] {
         if (frame == 3) objects[0]->SetActive(true);  // a, before c: waits for frame 4
+        if (frame == 4) {
+            // Off and on again within the pass: e, after c, still runs once; a, before c, not again. Both
+            // keep their places.
+            for (GameObject* go : {objects[4], objects[0]}) {
+                go->SetActive(false);
+                go->SetActive(true);
+            }
+        }
     });
     objects[3]->AddComponent<Hook>("d", nullptr);
     objects[4]->AddComponent<Hook>("e", nullptr);
@@ -197,7 +205,7 @@ TEST_F(WorldTest, ComponentsSwitchedOnAndOffDuringAPassRunWhereTheyStand) {
     });
     objects[4]->SetActive(false);
     std::vector<std::vector<std::string>> runs;
-    for (frame = 0; frame < 5; ++frame) {
+    for (frame = 0; frame < 6; ++frame) {
         log.clear();
         world.Step(0.1f);
         runs.push_back(log);
@@ -208,6 +216,7 @@ TEST_F(WorldTest, ComponentsSwitchedOnAndOffDuringAPassRunWhereTheyStand) {
     EXPECT_EQ(runs[2], (Run{"b", "c", "e", "f"}));
     EXPECT_EQ(runs[3], (Run{"c", "e", "f"}));
     EXPECT_EQ(runs[4], (Run{"a", "b", "c", "e", "f"}));
+    EXPECT_EQ(runs[5], (Run{"a", "b", "c", "e", "f"}));
 }
 
 TEST_F(WorldTest, DestroyDuringFrameWaitsForTheEndOfTheFrame) {
@@ -260,6 +269,45 @@ TEST_F(WorldTest, FrameOrderAndTimeScale) {
     EXPECT_EQ(realFired, 1);
     EXPECT_EQ(v, before);
     EXPECT_FLOAT_EQ(world.GetTime().deltaTime, 0.0f);
+}
+
+// GetComponent remembers its last answers: a "none" must not outlive a component added later, more kinds than
+// it remembers must still be told apart, and an interface beside Component must come back adjusted.
+TEST(GameObject, GetComponentAnswersStayRightAsComponentsAreAddedAndKindsOutnumberWhatIsRemembered) {
+    struct Hittable {
+        virtual ~Hittable() = default;
+        int hits = 0;
+    };
+    struct Padding : Component {
+        double pad = 0.0;
+    };
+    struct Target : Padding, Hittable {};
+    struct K1 : Component {};
+    struct K2 : Component {};
+    struct K3 : Component {};
+    struct K4 : Component {};
+    struct K5 : Component {};
+    World world;
+    GameObject& go = world.CreateObject("go");
+    EXPECT_EQ(go.GetComponent<Hittable>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Target>(), nullptr);
+    Target& target = go.AddComponent<Target>();
+    K1& k1 = go.AddComponent<K1>();
+    K2& k2 = go.AddComponent<K2>();
+    K3& k3 = go.AddComponent<K3>();
+    EXPECT_EQ(go.GetComponent<K4>(), nullptr);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(go.GetComponent<Hittable>(), static_cast<Hittable*>(&target));
+        EXPECT_EQ(go.GetComponent<Target>(), &target);
+        EXPECT_EQ(go.GetComponent<Padding>(), &target);
+        EXPECT_EQ(go.GetComponent<K1>(), &k1);
+        EXPECT_EQ(go.GetComponent<K2>(), &k2);
+        EXPECT_EQ(go.GetComponent<K3>(), &k3);
+        EXPECT_EQ(go.GetComponent<K5>(), nullptr);
+    }
+    K5& k5 = go.AddComponent<K5>();
+    EXPECT_EQ(go.GetComponent<K5>(), &k5);
+    EXPECT_EQ(go.GetComponent<Component>(), &target);
 }
 
 TEST(Transform, ParentRotationAndScaleCompose) {
