@@ -760,6 +760,14 @@ void Physics2D::BuildGrid(float margin) {
         FillProxy(slot, slotBody[slot], halfMargin);
     }
 
+    // Each table's largest small proxy, which bounds how far the cells of another table look into it.
+    classMaxHalf.fill(0.0f);
+    if (denseGrid)
+        for (std::uint32_t k = 0; k < classCount; ++k)
+            for (std::uint32_t slot = bucketStart[k * classCells], e = bucketStart[(k + 1) * classCells];
+                 slot < e; ++slot)
+                classMaxHalf[k] = std::max(classMaxHalf[k], std::max(laneHalfX[slot], laneHalfY[slot]));
+
     // Large bodies sorted along x for their sweep against each other.
     largeOrder.clear();
     for (std::uint32_t slot = small; slot < small + large; ++slot) largeOrder.push_back(slot);
@@ -992,26 +1000,31 @@ void Physics2D::FindPairs() {
                 // whole crowd, of which only the vehicle meets its own triggers or the pickups.
                 const std::uint32_t na = MeetingCount(ka, kb), nb = MeetingCount(kb, ka);
                 const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
-                // Cell by cell of the proxies there are, not of the whole table.
-                for (std::uint32_t s = starts[from * cells], sEnd = starts[(from + 1) * cells]; s < sEnd;) {
-                    const std::uint32_t c = BucketOf(px[s].cellX, px[s].cellY);
-                    const std::uint32_t e = starts[from * cells + c + 1];
-                    const std::uint32_t t = to * cells + c;
-                    const std::uint32_t r0 = starts[t - w - 1], r0End = starts[t - w + 2];
-                    const std::uint32_t r1 = starts[t - 1], r1End = starts[t + 2];
-                    const std::uint32_t r2 = starts[t + w - 1], r2End = starts[t + w + 2];
-                    MakePairRoom(
-                        sink,
-                        static_cast<std::size_t>(e - s) * ((r0End - r0) + (r1End - r1) + (r2End - r2)) + 4);
-                    for (std::uint32_t a = s; a < e; ++a) {
-                        // The solids' table holds every solid layer: most of them may never meet this table
-                        // (the crowd and the pickups), and only the vehicle's row needs looking at.
-                        if (!(collisionMatrix[px[a].layer] & classLayers[to])) continue;
-                        ConsiderRange(a, r0, r0End, sink);
-                        ConsiderRange(a, r1, r1End, sink);
-                        ConsiderRange(a, r2, r2End, sink);
+                // Each proxy looks at the cells of the other table where a proxy's centre can lie if their
+                // bounds are to overlap: its own half size and the other table's largest, about two cells
+                // across rather than three (bullets packed into a crowd are many to a cell).
+                const float reach = classMaxHalf[to];
+                const std::int32_t gx1 = originX + static_cast<std::int32_t>(gridWidth) - 1;
+                const std::int32_t gy1 = originY + static_cast<std::int32_t>(gridHeight) - 1;
+                const std::uint32_t base = to * cells;
+                for (std::uint32_t a = starts[from * cells], aEnd = starts[(from + 1) * cells]; a < aEnd; ++a) {
+                    // The solids' table holds every solid layer: most of them may never meet this table
+                    // (the crowd and the pickups), and only the vehicle's row needs looking at.
+                    if (!(collisionMatrix[px[a].layer] & classLayers[to])) continue;
+                    const float ax = laneX[a], ay = laneY[a];
+                    // A little wider than the sum, so that rounding never leaves a touching pair unseen.
+                    const float rx = (laneHalfX[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ax));
+                    const float ry = (laneHalfY[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ay));
+                    const std::int32_t x0 = std::max(CellCoord(ax - rx, invCellSize), originX);
+                    const std::int32_t x1 = std::min(CellCoord(ax + rx, invCellSize), gx1);
+                    const std::int32_t y0 = std::max(CellCoord(ay - ry, invCellSize), originY);
+                    const std::int32_t y1 = std::min(CellCoord(ay + ry, invCellSize), gy1);
+                    for (std::int32_t y = y0; y <= y1; ++y) {
+                        const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
+                        const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
+                        MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
+                        ConsiderRange(a, q0, q1, sink);
                     }
-                    s = e;
                 }
             }
         }

@@ -266,6 +266,7 @@ private:
     std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};  // the table of a layer's triggers
     std::array<LayerMask, MaxPhysicsLayers + 1> classLayers{};  // the layers a table may hold
     std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
+    std::array<float, MaxPhysicsLayers + 1> classMaxHalf{};     // the largest widened half size of a small one
     // How many small proxies of each layer a table holds.
     std::array<std::array<std::uint32_t, MaxPhysicsLayers>, MaxPhysicsLayers + 1> classLayerCount{};
     std::uint32_t smallCount = 0;
