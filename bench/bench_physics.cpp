@@ -18,7 +18,8 @@
 // `bench_physics` prints one summary line per N: the median time of a whole frame of the scene (the scripted
 // motion, the physics step, the contact handling and the area hits) over 300 frames after a 60-frame warm-up
 // (Box2D: fewer at large N), taken three times on fresh scenes and the median of the three printed, and the
-// most allocations per frame of the three runs, counted by the operator new below. Google
+// most allocations per frame of the three runs, counted by the operator new below; then `growth`, the cost
+// per object at the largest N over that at the smallest (1.0 when the cost grows in proportion to N). Google
 // Benchmark's table follows; it runs each scene for longer, so its crowds are packed tighter.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -397,7 +398,9 @@ double MedianOf(std::array<double, Repeats> values) {
 }
 
 void PrintSummary() {
-    for (int n : {2500, 5000, 10000, 20000, 40000}) {
+    constexpr int Smallest = 2500, Largest = 40000;
+    double smallestNs = 0.0, largestNs = 0.0;
+    for (int n : {Smallest, 5000, 10000, 20000, Largest}) {
         std::array<double, Repeats> oursRuns{}, box2dRuns{};
         double allocs = 0.0;
         for (int r = 0; r < Repeats; ++r) {
@@ -417,7 +420,11 @@ void PrintSummary() {
         std::printf("N=%d ours_ms=%.3f box2d_ms=%.3f ratio=%.1f ns_per_object=%.1f  allocs_per_step=%g\n", n,
                     oursMs, box2dMs, box2dMs / oursMs, oursMs * 1.0e6 / objects, allocs);
         std::fflush(stdout);
+        if (n == Smallest) smallestNs = oursMs * 1.0e6 / objects;
+        if (n == Largest) largestNs = oursMs * 1.0e6 / objects;
     }
+    // How the cost of one object grows from the smallest scene to the largest (1.0: in proportion to N).
+    std::printf("growth=%.2f\n", largestNs / smallestNs);
 }
 
 template <typename Scene>
