@@ -12,8 +12,10 @@ TimerId Timers::Make(float remaining, float interval, bool realTime, Callback cb
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        if ((slot >> CallbackBlockBits) >= callbacks_.size())
+            callbacks_.push_back(std::make_unique<Callback[]>(CallbackBlockSize));
     }
-    slots_[slot].cb = std::move(cb);
+    CallbackOf(slot) = std::move(cb);
     return Start(slot, remaining, interval, realTime);
 }
 
@@ -30,7 +32,7 @@ TimerId Timers::Start(uint32_t slot, float remaining, float interval, bool realT
 void Timers::Release(uint32_t slot) {
     Slot& s = slots_[slot];
     s.id = 0;
-    s.cb = nullptr;
+    CallbackOf(slot) = nullptr;
     freeSlots_.push_back(slot);
 }
 
@@ -109,7 +111,7 @@ void Timers::Advance(float gameDelta, float realDelta) {
             else
                 Kill(t, true);
             // The callback may cancel timers or add new ones; its slot stays where it is.
-            slots_[SlotOf(t.id)].cb();
+            CallbackOf(SlotOf(t.id))();
         }
     }
     advancing_ = false;
@@ -148,6 +150,7 @@ void Timers::Compact() {
 
 void Timers::Clear() {
     slots_.clear();
+    callbacks_.clear();
     freeSlots_.clear();
     running_.clear();
     added_.clear();

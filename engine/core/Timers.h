@@ -2,8 +2,8 @@
 // One-shot and repeating timers. Game-time timers stop while the time scale is 0; real-time ones do not.
 // A TimerGroup is a disposable set: disposing it (or destroying it) cancels every timer it holds.
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -39,13 +39,18 @@ private:
         bool realTime;
         bool alive;
     };
-    // The rest, in a slot that never moves (a callback may run while timers are made), reused once free.
+    // Where a timer's entry is, by slot, reused once free. The callbacks are kept apart, in blocks that
+    // never move (a callback may run while timers are made).
     struct Slot {
         TimerId id = 0;  // of the timer that holds the slot; 0 when free
-        Callback cb;
         uint32_t index = 0;  // of its Timer in running_ or added_
         bool added = false;
     };
+    static constexpr uint32_t CallbackBlockBits = 6;
+    static constexpr uint32_t CallbackBlockSize = 1u << CallbackBlockBits;
+    Callback& CallbackOf(uint32_t slot) {
+        return callbacks_[slot >> CallbackBlockBits][slot & (CallbackBlockSize - 1)];
+    }
     // An id names its slot (low half) and when it was made (high half), so a cancel finds its timer at once
     // and an old id never reaches the slot's next timer.
     static uint32_t SlotOf(TimerId id) { return static_cast<uint32_t>(id & 0xffffffffu); }
@@ -62,7 +67,8 @@ private:
     // Drops the dead entries of running_, keeping the order of the rest.
     void Compact();
 
-    std::deque<Slot> slots_;
+    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<Callback[]>> callbacks_;
     std::vector<uint32_t> freeSlots_;
     // In creation order. A dead entry is skipped, and dropped once the dead make up a good share of the
     // list; its slot is freed at the end of the Advance after it died (see dying_).

@@ -362,10 +362,10 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
     // Recycle finished tweens; keep the order of the rest so updates stay deterministic.
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i]->alive_)
-            active_[w++] = std::move(active_[i]);
-        else
+        if (!active_[i]->alive_)
             free_.push_back(std::move(active_[i]));
+        else if (w++ != i)
+            active_[w - 1] = std::move(active_[i]);
     }
     active_.resize(w);
     for (auto& t : added_) active_.push_back(std::move(t));

@@ -210,7 +210,10 @@ void PhysicsSystem::Step(float dt) {
         if (i + Ahead < n) __builtin_prefetch(&active_[i + Ahead]->GetTransform());
         Collider2D* c = active_[i];
         if (!c->IsActiveAndEnabled()) continue;
-        Sync(*c);
+        // Most colliders have neither moved nor changed layer or listeners since the last step.
+        if (c->GetTransform().Version() != c->syncedVersion_ || c->Layer() != c->syncedLayer_ ||
+            c->GetGameObject().TriggerListeners() != c->syncedReports_)
+            Sync(*c);
         if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
     }
     physics_.Step(dt);

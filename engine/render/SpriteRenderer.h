@@ -65,7 +65,9 @@ public:
     enum class Align { Left, Center, Right };
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    // Copied into the text's own storage, which keeps its room: a number that changes every hit does not
+    // build a string each time.
+    void SetText(std::string_view t) { text_.assign(t); }
     float Size() const { return size_; }
     void SetSize(float worldUnits) { size_ = worldUnits; }
     Color GetColor() const { return color_; }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace Utils {
 
@@ -17,9 +18,39 @@ public:
     using Id = std::uint64_t;
     using Handler = std::function<void(Args...)>;
 
+    Signal() = default;
+    Signal(const Signal& other) : entries(other.entries), nextId(other.nextId), dirty(other.dirty) {
+        Reindex();
+    }
+    Signal(Signal&& other) noexcept
+        : entries(std::move(other.entries)), nextId(other.nextId), dirty(other.dirty) {
+        Reindex();
+        other.Reindex();
+    }
+    Signal& operator=(const Signal& other) {
+        if (this != &other) {
+            entries = other.entries;
+            nextId = other.nextId;
+            dirty = other.dirty;
+            Reindex();
+        }
+        return *this;
+    }
+    Signal& operator=(Signal&& other) noexcept {
+        if (this != &other) {
+            entries = std::move(other.entries);
+            nextId = other.nextId;
+            dirty = other.dirty;
+            Reindex();
+            other.Reindex();
+        }
+        return *this;
+    }
+
     Id Add(Handler handler) {
         const Id id = nextId++;
         entries.push_back({id, std::move(handler), true});
+        order.push_back(&entries.back());
         return id;
     }
     void Remove(Id id) {
@@ -48,11 +79,13 @@ public:
 
     void Invoke(Args... args) {
         ++depth;
-        const std::size_t count = entries.size();
+        const std::size_t count = order.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!entries[i].alive) continue;
+            // Read again every turn: a listener added meanwhile may have moved the list (not the entries).
+            Entry& e = *order[i];
+            if (!e.alive) continue;
             // Removing marks the entry dead and the deque keeps it in place until the outermost call ends.
-            entries[i].handler(args...);
+            e.handler(args...);
         }
         --depth;
         if (depth == 0) Compact();
@@ -69,9 +102,16 @@ private:
         if (!dirty) return;
         std::erase_if(entries, [](const Entry& e) { return !e.alive; });
         dirty = false;
+        Reindex();
+    }
+    void Reindex() {
+        order.clear();
+        for (Entry& e : entries) order.push_back(&e);
     }
 
     std::deque<Entry> entries;
+    // The entries in calling order, straight to them: a call walks this rather than the deque.
+    std::vector<Entry*> order;
     Id nextId = 1;
     int depth = 0;
     bool dirty = false;

@@ -76,7 +76,8 @@ void TextDamage::ShowValue() {
     if (isHeal_) *at++ = '+';
     const double shown = std::fabs(value_) < 1e15 ? value_ : std::copysign(1e15, value_);
     const auto [end, ec] = std::to_chars(at, buffer + sizeof buffer, static_cast<long long>(shown));
-    textDamage->SetText(std::string(buffer, ec == std::errc() ? end : at));
+    const char* last = ec == std::errc() ? end : at;
+    textDamage->SetText(std::string_view(buffer, static_cast<size_t>(last - buffer)));
 }
 
 void TextDamage::SetAlpha(float a) {
