@@ -75,15 +75,12 @@ bool ObjectPooler::FrameBudget::Take(uint64_t now, int max) {
 }
 
 bool ObjectPooler::TakeTextDamageSlot() {
-    // Every hit asks: once this frame's numbers are all out, the answer is no without looking at the pool.
-    const auto frame = static_cast<uint64_t>(GetWorld().GetTime().frameCount);
-    if (textBudget_.Spent(frame, maxTextDamagePerFrame)) return false;
-    // The pool is looked up once it exists (a pool stays where it is until they all go).
+    // Every hit asks: the pool is looked up once it exists (a pool stays where it is until they all go).
     if (textPool_ == nullptr || textPool_->poolingKey != textDamagePrefabs)
         textPool_ = FindPool(textDamagePrefabs);
     const size_t alive = textPool_ ? textPool_->activeList.size() : 0;
     if (alive >= static_cast<size_t>(maxTextDamage)) return false;
-    return textBudget_.Take(frame, maxTextDamagePerFrame);
+    return textBudget_.Take(static_cast<uint64_t>(GetWorld().GetTime().frameCount), maxTextDamagePerFrame);
 }
 
 bool ObjectPooler::TakeHitFxSlot() {

@@ -175,8 +175,6 @@ private:
         uint64_t frame = 0;
         int used = 0;
         bool Take(uint64_t now, int max);
-        // Whether nothing is left of this frame's budget (Take would refuse).
-        bool Spent(uint64_t now, int max) const { return now == frame && used >= max; }
     };
     FrameBudget textBudget_;
     // The damage numbers' pool, once there is one.
