@@ -836,7 +836,9 @@ inline void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint3
     sink.count += layersCollide & overlap & sameCell & needed;
 }
 
-// ConsiderPair for `a` against the proxies [q0, q1), four at a time.
+// ConsiderPair for `a` against the proxies [q0, q1), four at a time. `Triggers`: every pair of the range is a
+// trigger pair (two tables apart), written without its trigger bit straight to the trigger list's sink.
+template <bool Triggers>
 inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1,
                                      PairSink& sink) const {
     const Float4 ax = Float4{} + laneX[a], ay = Float4{} + laneY[a];
@@ -852,12 +854,14 @@ inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uin
         const Float4 ady = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dy) & absMask);
         const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
         const UInt4 box = (flags >> 2) & 1u;
-        const UInt4 trigger = flags & 1u;
         const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
-        const Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
-                          ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & ((flags & 3u) != 0u) &
-                          (index < end);
-        const UInt4 code = reinterpret_cast<UInt4>(index) | (trigger << 31) | (box << 30);
+        Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
+                    ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & (index < end);
+        UInt4 code = reinterpret_cast<UInt4>(index) | (box << 30);
+        if constexpr (!Triggers) {
+            keep &= (flags & 3u) != 0u;
+            code |= (flags & 1u) << 31;
+        }
         for (int lane = 0; lane < 4; ++lane) {
             sink.out[sink.count] = {a, code[lane]};
             sink.count += static_cast<std::uint32_t>(keep[lane]) & 1u;
@@ -872,8 +876,16 @@ void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
     sink.out = foundPairs.data();
 }
 
-// Deals the found pairs out to the trigger, circle and shape lists.
-void Physics2D::SortPairs(std::size_t found) {
+void Physics2D::MakeTriggerRoom(PairSink& sink, std::size_t extra) {
+    if (sink.count + extra > triggerPairs.size()) {
+        triggerPairs.resize(std::max(sink.count + extra, triggerPairs.size() * 2));
+    }
+    sink.out = triggerPairs.data();
+}
+
+// Deals the found pairs out to the trigger, circle and shape lists; the trigger list already holds
+// `directTriggers` pairs.
+void Physics2D::SortPairs(std::size_t found, std::size_t directTriggers) {
     const std::span<const ProxyPair> pairs = std::span(foundPairs).first(found);
     std::size_t triggers = 0, others = 0;
     for (const ProxyPair& p : pairs) {
@@ -884,10 +896,10 @@ void Physics2D::SortPairs(std::size_t found) {
     auto room = [](std::vector<ProxyPair>& list, std::size_t used) {
         if (list.size() < used) list.resize(std::max(used, list.size() * 2));
     };
-    room(triggerPairs, triggers);
+    room(triggerPairs, directTriggers + triggers);
     room(shapePairs, others);
     room(circlePairs, found - triggers - others);
-    triggers = 0;
+    triggers = directTriggers;
     others = 0;
     std::size_t circles = 0;
     for (const ProxyPair& p : pairs) {
@@ -966,6 +978,9 @@ std::uint32_t Physics2D::MeetingCount(std::uint32_t k, std::uint32_t other) cons
 void Physics2D::FindPairs() {
     PairSink sink{nullptr, 0};
     MakePairRoom(sink, 0);
+    // Pairs from two tables apart hold a trigger: they go straight to the trigger list.
+    PairSink triggerSink{nullptr, 0};
+    MakeTriggerRoom(triggerSink, 0);
     const Proxy* const px = proxies.data();
     const std::uint32_t* const starts = bucketStart.data();
     const std::uint32_t small = smallCount;
@@ -988,8 +1003,8 @@ void Physics2D::FindPairs() {
                     MakePairRoom(
                         sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
                     for (std::uint32_t a = s; a < e; ++a) {
-                        ConsiderRange(a, a + 1, right, sink);
-                        ConsiderRange(a, aboveStart, aboveEnd, sink);
+                        ConsiderRange<false>(a, a + 1, right, sink);
+                        ConsiderRange<false>(a, aboveStart, aboveEnd, sink);
                     }
                     s = e;
                 }
@@ -1022,8 +1037,8 @@ void Physics2D::FindPairs() {
                     for (std::int32_t y = y0; y <= y1; ++y) {
                         const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
                         const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
-                        MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
-                        ConsiderRange(a, q0, q1, sink);
+                        MakeTriggerRoom(triggerSink, static_cast<std::size_t>(q1 - q0) + 4);
+                        ConsiderRange<true>(a, q0, q1, triggerSink);
                     }
                 }
             }
@@ -1061,12 +1076,42 @@ void Physics2D::FindPairs() {
         const LayerMask collides = collisionMatrix[pl.layer];
         const float lx = laneX[l], ly = laneY[l];
         const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
-        ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
-                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize), collides,
-                       [&](std::uint32_t q) {
-                           MakePairRoom(sink, 1);
-                           ConsiderPair(l, q, 1u, collides, sink);
-                       });
+        std::int32_t x0 = CellCoord(lx - rx, invCellSize), y0 = CellCoord(ly - ry, invCellSize);
+        std::int32_t x1 = CellCoord(lx + rx, invCellSize), y1 = CellCoord(ly + ry, invCellSize);
+        if (!denseGrid) {
+            ForEachInCells(x0, y0, x1, y1, collides, [&](std::uint32_t q) {
+                MakePairRoom(sink, 1);
+                ConsiderPair(l, q, 1u, collides, sink);
+            });
+            continue;
+        }
+        // The same proxies in the same order as ForEachInCells visits them, taken a table's row of cells at a
+        // time: the solids, whose order counts, share one table.
+        x0 = std::max(x0, originX);
+        y0 = std::max(y0, originY);
+        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
+        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
+        if (x0 > x1 || y0 > y1) continue;
+        const std::int64_t cells =
+            (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
+        const bool everyOne = cells > static_cast<std::int64_t>(small);
+        for (std::uint32_t k = 0; k < classCount; ++k) {
+            if (!(collides & classLayers[k])) continue;
+            const std::uint32_t base = k * classCells;
+            if (everyOne) {
+                const std::uint32_t q0 = classCount == 1 ? 0 : starts[base];
+                const std::uint32_t q1 = classCount == 1 ? small : starts[base + classCells];
+                MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
+                ConsiderRange<false>(l, q0, q1, sink);
+                continue;
+            }
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
+                const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
+                MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
+                ConsiderRange<false>(l, q0, q1, sink);
+            }
+        }
     }
 
     // Large against large: sweep along x.
@@ -1080,7 +1125,7 @@ void Physics2D::FindPairs() {
             ConsiderPair(largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
     }
-    SortPairs(sink.count);
+    SortPairs(sink.count, triggerSink.count);
 }
 
 // Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
@@ -1241,27 +1286,39 @@ void Physics2D::CollectTriggerContacts() {
     touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
-void Physics2D::PushContact(std::uint64_t key) {
+Physics2D::Contact Physics2D::MakeContact(std::uint64_t key) const {
     const std::uint32_t lo = static_cast<std::uint32_t>(key >> 32), hi = static_cast<std::uint32_t>(key);
     const Body& a = bodies[lo];
     const Body& b = bodies[hi];
-    nextContacts.push_back({key,
-                            {lo, a.generation},
-                            {hi, b.generation},
-                            a.epoch,
-                            b.epoch,
-                            a.userData,
-                            b.userData,
-                            a.reports,
-                            b.reports,
-                            sideVersions[lo],
-                            sideVersions[hi]});
+    return {key,
+            {lo, a.generation},
+            {hi, b.generation},
+            a.epoch,
+            b.epoch,
+            a.userData,
+            b.userData,
+            a.reports,
+            b.reports,
+            sideVersions[lo],
+            sideVersions[hi]};
 }
 
+// Merges last step's contacts with the touching pairs, both in key order. Lists keep their largest size and a
+// sentinel key after their end, and every event is written and kept by advancing the count.
 void Physics2D::EmitEvents() {
-    nextContacts.clear();
-    std::size_t i = 0, j = 0;
-    auto exitOf = [this](const Contact& c) {
+    const std::size_t touching = touchingKeys.size();
+    touchingKeys.push_back(UINT64_MAX);
+    if (contacts.size() < contactCount + 1) contacts.resize(contactCount + 1);
+    contacts[contactCount].key = UINT64_MAX;
+    if (nextContacts.size() < touching + 1) nextContacts.resize(std::max(touching + 1, nextContacts.size() * 2));
+    const std::size_t mostEvents = contactCount + touching;
+    if (events.size() < mostEvents) events.resize(std::max(mostEvents, events.size() * 2));
+
+    const Contact* old = contacts.data();
+    const std::uint64_t* key = touchingKeys.data();
+    Contact* next = nextContacts.data();
+    ContactEvent* ev = events.data();
+    auto exitOf = [this, &ev](const Contact& c) {
         // A side that is still the same body asks as it does now.
         const Body& a = bodies[c.a.index];
         const Body& b = bodies[c.b.index];
@@ -1269,49 +1326,54 @@ void Physics2D::EmitEvents() {
             a.generation == c.a.generation && a.epoch == c.epochA ? a.reports : c.reportsA;
         const ContactReports rb =
             b.generation == c.b.generation && b.epoch == c.epochB ? b.reports : c.reportsB;
-        if ((ra | rb) & ReportExit)
-            events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
+        *ev = {ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB};
+        ev += ((ra | rb) & ReportExit) ? 1 : 0;
     };
-    auto emit = [this](ContactEventType type) {
-        const Contact& c = nextContacts.back();
-        if ((c.reportsA | c.reportsB) & ReportOf(type))
-            events.push_back({type, c.a, c.b, c.userDataA, c.userDataB});
+    auto emit = [&ev](const Contact& c, ContactEventType type) {
+        *ev = {type, c.a, c.b, c.userDataA, c.userDataB};
+        ev += ((c.reportsA | c.reportsB) & ReportOf(type)) ? 1 : 0;
     };
-    while (i < contacts.size() || j < touchingKeys.size()) {
-        if (j == touchingKeys.size() || (i < contacts.size() && contacts[i].key < touchingKeys[j])) {
-            exitOf(contacts[i++]);
-        } else if (i == contacts.size() || touchingKeys[j] < contacts[i].key) {
-            PushContact(touchingKeys[j++]);
-            emit(ContactEventType::Enter);
-        } else {
-            const Contact& old = contacts[i++];
-            const std::uint64_t key = touchingKeys[j++];
-            if (sideVersions[old.a.index] == old.versionA && sideVersions[old.b.index] == old.versionB) {
+    for (;;) {
+        const std::uint64_t oldKey = old->key, newKey = *key;
+        if (oldKey == newKey) {
+            if (oldKey == UINT64_MAX) break;
+            if (sideVersions[old->a.index] == old->versionA && sideVersions[old->b.index] == old->versionB) {
                 // Neither side has changed since the two last touched: the contact is kept as it is, and
                 // only its Stay is news (if asked for).
-                nextContacts.push_back(old);
-                emit(ContactEventType::Stay);
-                continue;
-            }
-            const Body& a = bodies[old.a.index];
-            const Body& b = bodies[old.b.index];
-            if (a.epoch == old.epochA && b.epoch == old.epochB) {
-                PushContact(key);
-                emit(ContactEventType::Stay);
+                *next = *old;
+                emit(*next++, ContactEventType::Stay);
             } else {
-                // One side was disabled or replaced since: the old contact ends and a new one begins.
-                exitOf(old);
-                PushContact(key);
-                emit(ContactEventType::Enter);
+                const Body& a = bodies[old->a.index];
+                const Body& b = bodies[old->b.index];
+                if (a.epoch == old->epochA && b.epoch == old->epochB) {
+                    *next = MakeContact(newKey);
+                    emit(*next++, ContactEventType::Stay);
+                } else {
+                    // One side was disabled or replaced since: the old contact ends and a new one begins.
+                    exitOf(*old);
+                    *next = MakeContact(newKey);
+                    emit(*next++, ContactEventType::Enter);
+                }
             }
+            ++old;
+            ++key;
+        } else if (oldKey < newKey) {
+            exitOf(*old++);
+        } else {
+            *next = MakeContact(newKey);
+            emit(*next++, ContactEventType::Enter);
+            ++key;
         }
     }
+    touchingKeys.pop_back();
+    eventCount = static_cast<std::size_t>(ev - events.data());
+    contactCount = static_cast<std::size_t>(next - nextContacts.data());
     std::swap(contacts, nextContacts);
 }
 
 void Physics2D::Step(float dt) {
     (void)dt;
-    events.clear();
+    eventCount = 0;
     const float margin = settings.margin;
     BuildGrid(margin);
     FindPairs();
