@@ -112,43 +112,42 @@ ShapeDesc Sanitized(ShapeDesc s) {
     return s;
 }
 
-// Sorts pair keys in place by radix, 12 bits at a time. Body indices fill only the low bits of both halves of
-// a key, so the two halves are first packed side by side (the order stays the same), and the digits that are
-// the same in every key are skipped: up to 4,096 bodies take two passes. `scratch` is resized as needed.
+// Sorts pair keys in place by radix, each half of a key (a body index or a bucket) 12 bits at a time from its
+// bottom, skipping the digits that are the same in every key: up to 4,096 bodies take two passes. `scratch` is
+// resized as needed.
 void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
     if (keys.size() < 64) {
         std::sort(keys.begin(), keys.end());
         return;
     }
-    std::uint32_t lowOr = 0;
-    for (std::uint64_t k : keys) lowOr |= static_cast<std::uint32_t>(k);
-    const int lowBits = std::bit_width(lowOr);
-    const std::uint64_t lowMask = (std::uint64_t{1} << lowBits) - 1;
+    const std::size_t n = keys.size();
     std::uint64_t allOr = 0, allAnd = ~std::uint64_t{0};
-    for (std::uint64_t& k : keys) {
-        k = ((k >> 32) << lowBits) | (k & lowMask);
+    for (const std::uint64_t k : keys) {
         allOr |= k;
         allAnd &= k;
     }
     const std::uint64_t varying = allOr ^ allAnd;
-    scratch.resize(keys.size());
+    scratch.resize(n);
     std::uint64_t* from = keys.data();
     std::uint64_t* to = scratch.data();
-    const std::size_t n = keys.size();
-    for (int shift = 0; shift < 64; shift += 12) {
-        if (((varying >> shift) & 0xFFFu) == 0) continue;
+    constexpr int Shifts[6] = {0, 12, 24, 32, 44, 56};
+    constexpr std::uint32_t Masks[6] = {0xFFFu, 0xFFFu, 0xFFu, 0xFFFu, 0xFFFu, 0xFFu};
+    for (int d = 0; d < 6; ++d) {
+        const int shift = Shifts[d];
+        const std::uint32_t mask = Masks[d];
+        if (((varying >> shift) & mask) == 0) continue;
         std::array<std::uint32_t, 4096> count{};
-        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & 0xFFFu];
+        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & mask];
         std::uint32_t sum = 0;
-        for (std::uint32_t& c : count) {
-            const std::uint32_t here = c;
-            c = sum;
+        for (std::uint32_t c = 0; c <= mask; ++c) {
+            const std::uint32_t here = count[c];
+            count[c] = sum;
             sum += here;
         }
-        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFFu]++] = from[i];
+        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
-    for (std::size_t i = 0; i < n; ++i) keys[i] = ((from[i] >> lowBits) << 32) | (from[i] & lowMask);
+    if (from != keys.data()) std::memcpy(keys.data(), from, n * sizeof(std::uint64_t));
 }
 
 const ShapeDesc DefaultShape{};
@@ -641,7 +640,10 @@ void Physics2D::BuildGrid(float margin) {
     // counted from the sorted slots (in the order of memory), or first.
     const bool inPlace = keep && std::uint64_t{lastMoved} * 4 <= smallCount;
     lastMoved = 0;
-    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    if (inPlace)
+        bucketStart.resize(static_cast<std::size_t>(buckets) + 1);
+    else
+        bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
     // Sized with the bodies, so that a step or query that first needs them does not allocate.
     bodyStamp.resize(n, 0u);
@@ -734,8 +736,17 @@ void Physics2D::BuildGrid(float margin) {
             slotBucket[slot] = static_cast<std::uint32_t>(key >> 32);
             slotBody[slot] = static_cast<std::uint32_t>(key);
         }
-        for (std::uint32_t slot = 0; slot < small; ++slot) ++bucketStart[slotBucket[slot] + 1];
-        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
+        // Each bucket starts at the first slot of a bucket at or after it: runs of empty buckets are filled
+        // at once.
+        std::uint32_t* const start = bucketStart.data();
+        std::uint32_t filled = 0;
+        for (std::uint32_t slot = 0; slot < small; ++slot) {
+            const std::uint32_t bucket = slotBucket[slot];
+            if (bucket < filled) continue;
+            std::fill(start + filled, start + bucket + 1, slot);
+            filled = bucket + 1;
+        }
+        std::fill(start + filled, start + buckets + 1, small);
     } else {
         // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
         // than writing a dozen arrays here and there.
@@ -1282,8 +1293,9 @@ void Physics2D::CollectTriggerContacts() {
     }
     touchingKeys.resize(kept);
     RadixSort(touchingKeys, sortScratch);
-    // A far-moved solid's contact may have been found twice.
-    touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
+    // A far-moved solid's contact may have been found twice (the grid finds each pair once).
+    if (triggerCount > foundTriggerCount)
+        touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
 Physics2D::Contact Physics2D::MakeContact(std::uint64_t key) const {
