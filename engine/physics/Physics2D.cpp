@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -37,6 +41,29 @@ inline UInt4 LoadUInt4(const std::uint32_t* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// Bit i set when lane i of a comparison's result is set.
+inline std::uint32_t KeptLanes(Int4 keep) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(keep)));
+#else
+    const UInt4 bits = reinterpret_cast<UInt4>(keep) & UInt4{1u, 2u, 4u, 8u};
+    return bits[0] | bits[1] | bits[2] | bits[3];
+#endif
+}
+
+// For each set of kept lanes, the kept lanes in order, two bits each, then lane 3 to fill up.
+constexpr std::array<std::uint32_t, 16> PackedLaneOrder = [] {
+    std::array<std::uint32_t, 16> table{};
+    for (std::uint32_t m = 0; m < 16; ++m) {
+        std::uint32_t order = 0, n = 0;
+        for (std::uint32_t lane = 0; lane < 4; ++lane)
+            if ((m >> lane) & 1u) order |= lane << (2 * n++);
+        for (; n < 4; ++n) order |= 3u << (2 * n);
+        table[m] = order;
+    }
+    return table;
+}();
 
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
 constexpr int ForwardCells[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -112,42 +139,43 @@ ShapeDesc Sanitized(ShapeDesc s) {
     return s;
 }
 
-// Sorts pair keys in place by radix, each half of a key (a body index or a bucket) 12 bits at a time from its
-// bottom, skipping the digits that are the same in every key: up to 4,096 bodies take two passes. `scratch` is
-// resized as needed.
+// Sorts pair keys in place by radix, 12 bits at a time. Body indices fill only the low bits of both halves of
+// a key, so the two halves are first packed side by side (the order stays the same), and the digits that are
+// the same in every key are skipped: up to 4,096 bodies take two passes. `scratch` is resized as needed.
 void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
     if (keys.size() < 64) {
         std::sort(keys.begin(), keys.end());
         return;
     }
-    const std::size_t n = keys.size();
+    std::uint32_t lowOr = 0;
+    for (std::uint64_t k : keys) lowOr |= static_cast<std::uint32_t>(k);
+    const int lowBits = std::bit_width(lowOr);
+    const std::uint64_t lowMask = (std::uint64_t{1} << lowBits) - 1;
     std::uint64_t allOr = 0, allAnd = ~std::uint64_t{0};
-    for (const std::uint64_t k : keys) {
+    for (std::uint64_t& k : keys) {
+        k = ((k >> 32) << lowBits) | (k & lowMask);
         allOr |= k;
         allAnd &= k;
     }
     const std::uint64_t varying = allOr ^ allAnd;
-    scratch.resize(n);
+    scratch.resize(keys.size());
     std::uint64_t* from = keys.data();
     std::uint64_t* to = scratch.data();
-    constexpr int Shifts[6] = {0, 12, 24, 32, 44, 56};
-    constexpr std::uint32_t Masks[6] = {0xFFFu, 0xFFFu, 0xFFu, 0xFFFu, 0xFFFu, 0xFFu};
-    for (int d = 0; d < 6; ++d) {
-        const int shift = Shifts[d];
-        const std::uint32_t mask = Masks[d];
-        if (((varying >> shift) & mask) == 0) continue;
+    const std::size_t n = keys.size();
+    for (int shift = 0; shift < 64; shift += 12) {
+        if (((varying >> shift) & 0xFFFu) == 0) continue;
         std::array<std::uint32_t, 4096> count{};
-        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & mask];
+        for (std::size_t i = 0; i < n; ++i) ++count[(from[i] >> shift) & 0xFFFu];
         std::uint32_t sum = 0;
-        for (std::uint32_t c = 0; c <= mask; ++c) {
-            const std::uint32_t here = count[c];
-            count[c] = sum;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
             sum += here;
         }
-        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+        for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFFu]++] = from[i];
         std::swap(from, to);
     }
-    if (from != keys.data()) std::memcpy(keys.data(), from, n * sizeof(std::uint64_t));
+    for (std::size_t i = 0; i < n; ++i) keys[i] = ((from[i] >> lowBits) << 32) | (from[i] & lowMask);
 }
 
 const ShapeDesc DefaultShape{};
@@ -602,25 +630,6 @@ bool Physics2D::LayOutGrid(float halfMargin) {
     return keep;
 }
 
-void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
-    const BodyPlace& b = places[bodyIndex];
-    Proxy& p = proxies[slot];
-
-    p.cellX = CellCoord(b.center.x, invCellSize);
-    p.cellY = CellCoord(b.center.y, invCellSize);
-    p.body = bodyIndex;
-    p.layer = b.layer;
-    p.flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
-    solverCircles[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
-    if (b.flags & FlagBox) solverBoxes[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
-    laneX[slot] = b.center.x;
-    laneY[slot] = b.center.y;
-    laneHalfX[slot] = b.aabbHalf.x + halfMargin;
-    laneHalfY[slot] = b.aabbHalf.y + halfMargin;
-    laneLayerBit[slot] = 1u << p.layer;
-    laneFlags[slot] = p.flags;
-}
-
 Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
     const SolverCircle& c = solverCircles[slot];
     if (!(proxies[slot].flags & FlagBox))
@@ -645,6 +654,7 @@ void Physics2D::BuildGrid(float margin) {
     else
         bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
+    bodyCell.resize(n);
     // Sized with the bodies, so that a step or query that first needs them does not allocate.
     bodyStamp.resize(n, 0u);
     hitBits.resize((static_cast<std::size_t>(n) + 63) / 64, 0u);
@@ -662,8 +672,10 @@ void Physics2D::BuildGrid(float margin) {
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            const std::uint32_t cell =
-                BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
+            const std::int32_t cellX = CellCoord(b.center.x, invCellSize);
+            const std::int32_t cellY = CellCoord(b.center.y, invCellSize);
+            bodyCell[i] = {cellX, cellY};
+            const std::uint32_t cell = BucketOf(cellX, cellY);
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             if (!inPlace) ++bucketStart[bucket + 1];
@@ -765,10 +777,39 @@ void Physics2D::BuildGrid(float margin) {
     }
     // The bodies are read in the order of their cells, here and there in memory: each is fetched a few slots
     // ahead.
+    // The arrays are held in locals: the stores of one would otherwise have the others' starts read again.
     constexpr std::uint32_t Ahead = 12;
+    const BodyPlace* const place = places.data();
+    const std::array<std::int32_t, 2>* const cellOf = bodyCell.data();
+    const std::uint32_t* const bodyOf = slotBody.data();
+    Proxy* const proxyOut = proxies.data();
+    SolverCircle* const circleOut = solverCircles.data();
+    SolverBoxPart* const boxOut = solverBoxes.data();
+    float* const xOut = laneX.data();
+    float* const yOut = laneY.data();
+    float* const halfXOut = laneHalfX.data();
+    float* const halfYOut = laneHalfY.data();
+    std::uint32_t* const layerBitOut = laneLayerBit.data();
+    std::uint32_t* const flagsOut = laneFlags.data();
     for (std::uint32_t slot = 0; slot < small + large; ++slot) {
-        if (slot + Ahead < small + large) __builtin_prefetch(&places[slotBody[slot + Ahead]]);
-        FillProxy(slot, slotBody[slot], halfMargin);
+        if (slot + Ahead < small + large) __builtin_prefetch(&place[bodyOf[slot + Ahead]]);
+        const std::uint32_t bodyIndex = bodyOf[slot];
+        const BodyPlace& b = place[bodyIndex];
+        // The small ones' cells were found above.
+        const std::array<std::int32_t, 2> cell =
+            slot < small ? cellOf[bodyIndex]
+                         : std::array<std::int32_t, 2>{CellCoord(b.center.x, invCellSize),
+                                                       CellCoord(b.center.y, invCellSize)};
+        const std::uint8_t flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
+        circleOut[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
+        if (b.flags & FlagBox) boxOut[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
+        xOut[slot] = b.center.x;
+        yOut[slot] = b.center.y;
+        halfXOut[slot] = b.aabbHalf.x + halfMargin;
+        halfYOut[slot] = b.aabbHalf.y + halfMargin;
+        layerBitOut[slot] = 1u << b.layer;
+        flagsOut[slot] = flags;
+        proxyOut[slot] = {cell[0], cell[1], bodyIndex, b.layer, flags};
     }
 
     // Each table's largest small proxy, which bounds how far the cells of another table look into it.
@@ -849,7 +890,8 @@ inline void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint3
 
 // ConsiderPair for `a` against the proxies [q0, q1), four at a time. `Triggers`: every pair of the range is a
 // trigger pair (two tables apart), written without its trigger bit straight to the trigger list's sink.
-template <bool Triggers>
+// `LayersMeet`: every proxy of the range is on a layer that collides with `a`'s.
+template <bool Triggers, bool LayersMeet>
 inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1,
                                      PairSink& sink) const {
     const Float4 ax = Float4{} + laneX[a], ay = Float4{} + laneY[a];
@@ -866,17 +908,20 @@ inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uin
         const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
         const UInt4 box = (flags >> 2) & 1u;
         const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
-        Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
-                    ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & (index < end);
+        Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) & (index < end);
+        if constexpr (!LayersMeet) keep &= (LoadUInt4(&laneLayerBit[q]) & collides) != 0u;
         UInt4 code = reinterpret_cast<UInt4>(index) | (box << 30);
         if constexpr (!Triggers) {
             keep &= (flags & 3u) != 0u;
             code |= (flags & 1u) << 31;
         }
-        for (int lane = 0; lane < 4; ++lane) {
-            sink.out[sink.count] = {a, code[lane]};
-            sink.count += static_cast<std::uint32_t>(keep[lane]) & 1u;
-        }
+        // Most groups keep nothing; the others write their kept lanes packed, in lane order.
+        const std::uint32_t kept = KeptLanes(keep);
+        if (kept == 0) continue;
+        const std::uint32_t order = PackedLaneOrder[kept];
+        ProxyPair* const out = sink.out + sink.count;
+        for (std::uint32_t lane = 0; lane < 4; ++lane) out[lane] = {a, code[(order >> (2 * lane)) & 3u]};
+        sink.count += static_cast<std::uint32_t>(std::popcount(kept));
     }
 }
 
@@ -1014,8 +1059,8 @@ void Physics2D::FindPairs() {
                     MakePairRoom(
                         sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
                     for (std::uint32_t a = s; a < e; ++a) {
-                        ConsiderRange<false>(a, a + 1, right, sink);
-                        ConsiderRange<false>(a, aboveStart, aboveEnd, sink);
+                        ConsiderRange<false, false>(a, a + 1, right, sink);
+                        ConsiderRange<false, false>(a, aboveStart, aboveEnd, sink);
                     }
                     s = e;
                 }
@@ -1033,6 +1078,8 @@ void Physics2D::FindPairs() {
                 const std::int32_t gx1 = originX + static_cast<std::int32_t>(gridWidth) - 1;
                 const std::int32_t gy1 = originY + static_cast<std::int32_t>(gridHeight) - 1;
                 const std::uint32_t base = to * cells;
+                // A table of one layer's triggers: every proxy in it meets those looking at it.
+                const bool oneLayer = std::popcount(classLayers[to]) == 1;
                 for (std::uint32_t a = starts[from * cells], aEnd = starts[(from + 1) * cells]; a < aEnd; ++a) {
                     // The solids' table holds every solid layer: most of them may never meet this table
                     // (the crowd and the pickups), and only the vehicle's row needs looking at.
@@ -1049,7 +1096,10 @@ void Physics2D::FindPairs() {
                         const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
                         const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
                         MakeTriggerRoom(triggerSink, static_cast<std::size_t>(q1 - q0) + 4);
-                        ConsiderRange<true>(a, q0, q1, triggerSink);
+                        if (oneLayer)
+                            ConsiderRange<true, true>(a, q0, q1, triggerSink);
+                        else
+                            ConsiderRange<true, false>(a, q0, q1, triggerSink);
                     }
                 }
             }
@@ -1113,14 +1163,14 @@ void Physics2D::FindPairs() {
                 const std::uint32_t q0 = classCount == 1 ? 0 : starts[base];
                 const std::uint32_t q1 = classCount == 1 ? small : starts[base + classCells];
                 MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
-                ConsiderRange<false>(l, q0, q1, sink);
+                ConsiderRange<false, false>(l, q0, q1, sink);
                 continue;
             }
             for (std::int32_t y = y0; y <= y1; ++y) {
                 const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
                 const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
                 MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
-                ConsiderRange<false>(l, q0, q1, sink);
+                ConsiderRange<false, false>(l, q0, q1, sink);
             }
         }
     }

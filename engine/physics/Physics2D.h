@@ -203,7 +203,6 @@ private:
     void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, LayerMask layers,
                         Visit&& visit) const;
     void BuildGrid(float margin);
-    void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
     std::uint32_t MeetingCount(std::uint32_t k, std::uint32_t other) const;
     // Whether small proxy `p` comes before `q` in the order one table for all would give: by cell (row by
     // row), then by body.
@@ -218,7 +217,7 @@ private:
     struct PairSink;
     void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
                       PairSink& sink) const;
-    template <bool Triggers>
+    template <bool Triggers, bool LayersMeet>
     void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
     void MakePairRoom(PairSink& sink, std::size_t extra);
     void MakeTriggerRoom(PairSink& sink, std::size_t extra);
@@ -286,6 +285,7 @@ private:
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
+    std::vector<std::array<std::int32_t, 2>> bodyCell;  // the cell of each small one's centre
     std::vector<std::uint32_t> slotBody;
     std::vector<Proxy> proxies;
     std::vector<SolverCircle> solverCircles;
