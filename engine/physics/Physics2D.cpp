@@ -78,11 +78,14 @@ inline std::uint32_t MixBits(std::int32_t x, std::int32_t y) {
 }
 
 inline std::int32_t CellCoord(float v, float invCell) {
-    float f = std::floor(v * invCell);
+    float f = v * invCell;
     // Far-off or broken coordinates land in the outermost cells instead of overflowing.
     if (!(f >= -1.0e9f)) f = -1.0e9f;
     if (!(f <= 1.0e9f)) f = 1.0e9f;
-    return static_cast<std::int32_t>(f);
+    // Rounded down: truncated, then one less where that went up (negative fractions). Both bounds are whole,
+    // so this is the floor of the unbounded value, bounded.
+    const std::int32_t t = static_cast<std::int32_t>(f);
+    return t - (static_cast<float>(t) > f ? 1 : 0);
 }
 
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
