@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -38,6 +42,29 @@ inline UInt4 LoadUInt4(const std::uint32_t* p) {
     return v;
 }
 
+// Bit i set when lane i of a comparison's result is set.
+inline std::uint32_t KeptLanes(Int4 keep) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(keep)));
+#else
+    const UInt4 bits = reinterpret_cast<UInt4>(keep) & UInt4{1u, 2u, 4u, 8u};
+    return bits[0] | bits[1] | bits[2] | bits[3];
+#endif
+}
+
+// For each set of kept lanes, the kept lanes in order, two bits each, then lane 3 to fill up.
+constexpr std::array<std::uint32_t, 16> PackedLaneOrder = [] {
+    std::array<std::uint32_t, 16> table{};
+    for (std::uint32_t m = 0; m < 16; ++m) {
+        std::uint32_t order = 0, n = 0;
+        for (std::uint32_t lane = 0; lane < 4; ++lane)
+            if ((m >> lane) & 1u) order |= lane << (2 * n++);
+        for (; n < 4; ++n) order |= 3u << (2 * n);
+        table[m] = order;
+    }
+    return table;
+}();
+
 // The four neighbour cells "ahead" of a cell: with the cell itself they visit each pair of cells once.
 constexpr int ForwardCells[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
@@ -51,11 +78,14 @@ inline std::uint32_t MixBits(std::int32_t x, std::int32_t y) {
 }
 
 inline std::int32_t CellCoord(float v, float invCell) {
-    float f = std::floor(v * invCell);
+    float f = v * invCell;
     // Far-off or broken coordinates land in the outermost cells instead of overflowing.
     if (!(f >= -1.0e9f)) f = -1.0e9f;
     if (!(f <= 1.0e9f)) f = 1.0e9f;
-    return static_cast<std::int32_t>(f);
+    // Rounded down: truncated, then one less where that went up (negative fractions). Both bounds are whole,
+    // so this is the floor of the unbounded value, bounded.
+    const std::int32_t t = static_cast<std::int32_t>(f);
+    return t - (static_cast<float>(t) > f ? 1 : 0);
 }
 
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
@@ -603,25 +633,6 @@ bool Physics2D::LayOutGrid(float halfMargin) {
     return keep;
 }
 
-void Physics2D::FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin) {
-    const BodyPlace& b = places[bodyIndex];
-    Proxy& p = proxies[slot];
-
-    p.cellX = CellCoord(b.center.x, invCellSize);
-    p.cellY = CellCoord(b.center.y, invCellSize);
-    p.body = bodyIndex;
-    p.layer = b.layer;
-    p.flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
-    solverCircles[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
-    if (b.flags & FlagBox) solverBoxes[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
-    laneX[slot] = b.center.x;
-    laneY[slot] = b.center.y;
-    laneHalfX[slot] = b.aabbHalf.x + halfMargin;
-    laneHalfY[slot] = b.aabbHalf.y + halfMargin;
-    laneLayerBit[slot] = 1u << p.layer;
-    laneFlags[slot] = p.flags;
-}
-
 Physics2D::ShapeView Physics2D::ViewOf(std::uint32_t slot) const {
     const SolverCircle& c = solverCircles[slot];
     if (!(proxies[slot].flags & FlagBox))
@@ -641,8 +652,12 @@ void Physics2D::BuildGrid(float margin) {
     // counted from the sorted slots (in the order of memory), or first.
     const bool inPlace = keep && std::uint64_t{lastMoved} * 4 <= smallCount;
     lastMoved = 0;
-    bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
+    if (inPlace)
+        bucketStart.resize(static_cast<std::size_t>(buckets) + 1);
+    else
+        bucketStart.assign(static_cast<std::size_t>(buckets) + 1, 0);
     bodyBucket.resize(n);
+    bodyCell.resize(n);
     // Sized with the bodies, so that a step or query that first needs them does not allocate.
     bodyStamp.resize(n, 0u);
     hitBits.resize((static_cast<std::size_t>(n) + 63) / 64, 0u);
@@ -660,8 +675,10 @@ void Physics2D::BuildGrid(float margin) {
             continue;
         }
         if (b.aabbHalf.x + halfMargin <= limit && b.aabbHalf.y + halfMargin <= limit) {
-            const std::uint32_t cell =
-                BucketOf(CellCoord(b.center.x, invCellSize), CellCoord(b.center.y, invCellSize));
+            const std::int32_t cellX = CellCoord(b.center.x, invCellSize);
+            const std::int32_t cellY = CellCoord(b.center.y, invCellSize);
+            bodyCell[i] = {cellX, cellY};
+            const std::uint32_t cell = BucketOf(cellX, cellY);
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             if (!inPlace) ++bucketStart[bucket + 1];
@@ -734,8 +751,17 @@ void Physics2D::BuildGrid(float margin) {
             slotBucket[slot] = static_cast<std::uint32_t>(key >> 32);
             slotBody[slot] = static_cast<std::uint32_t>(key);
         }
-        for (std::uint32_t slot = 0; slot < small; ++slot) ++bucketStart[slotBucket[slot] + 1];
-        for (std::uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
+        // Each bucket starts at the first slot of a bucket at or after it: runs of empty buckets are filled
+        // at once.
+        std::uint32_t* const start = bucketStart.data();
+        std::uint32_t filled = 0;
+        for (std::uint32_t slot = 0; slot < small; ++slot) {
+            const std::uint32_t bucket = slotBucket[slot];
+            if (bucket < filled) continue;
+            std::fill(start + filled, start + bucket + 1, slot);
+            filled = bucket + 1;
+        }
+        std::fill(start + filled, start + buckets + 1, small);
     } else {
         // Each body's slot first, then the slots filled in order: reading bodies here and there costs less
         // than writing a dozen arrays here and there.
@@ -754,10 +780,39 @@ void Physics2D::BuildGrid(float margin) {
     }
     // The bodies are read in the order of their cells, here and there in memory: each is fetched a few slots
     // ahead.
+    // The arrays are held in locals: the stores of one would otherwise have the others' starts read again.
     constexpr std::uint32_t Ahead = 12;
+    const BodyPlace* const place = places.data();
+    const std::array<std::int32_t, 2>* const cellOf = bodyCell.data();
+    const std::uint32_t* const bodyOf = slotBody.data();
+    Proxy* const proxyOut = proxies.data();
+    SolverCircle* const circleOut = solverCircles.data();
+    SolverBoxPart* const boxOut = solverBoxes.data();
+    float* const xOut = laneX.data();
+    float* const yOut = laneY.data();
+    float* const halfXOut = laneHalfX.data();
+    float* const halfYOut = laneHalfY.data();
+    std::uint32_t* const layerBitOut = laneLayerBit.data();
+    std::uint32_t* const flagsOut = laneFlags.data();
     for (std::uint32_t slot = 0; slot < small + large; ++slot) {
-        if (slot + Ahead < small + large) __builtin_prefetch(&places[slotBody[slot + Ahead]]);
-        FillProxy(slot, slotBody[slot], halfMargin);
+        if (slot + Ahead < small + large) __builtin_prefetch(&place[bodyOf[slot + Ahead]]);
+        const std::uint32_t bodyIndex = bodyOf[slot];
+        const BodyPlace& b = place[bodyIndex];
+        // The small ones' cells were found above.
+        const std::array<std::int32_t, 2> cell =
+            slot < small ? cellOf[bodyIndex]
+                         : std::array<std::int32_t, 2>{CellCoord(b.center.x, invCellSize),
+                                                       CellCoord(b.center.y, invCellSize)};
+        const std::uint8_t flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
+        circleOut[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
+        if (b.flags & FlagBox) boxOut[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
+        xOut[slot] = b.center.x;
+        yOut[slot] = b.center.y;
+        halfXOut[slot] = b.aabbHalf.x + halfMargin;
+        halfYOut[slot] = b.aabbHalf.y + halfMargin;
+        layerBitOut[slot] = 1u << b.layer;
+        flagsOut[slot] = flags;
+        proxyOut[slot] = {cell[0], cell[1], bodyIndex, b.layer, flags};
     }
 
     // Each table's largest small proxy, which bounds how far the cells of another table look into it.
@@ -836,7 +891,10 @@ inline void Physics2D::ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint3
     sink.count += layersCollide & overlap & sameCell & needed;
 }
 
-// ConsiderPair for `a` against the proxies [q0, q1), four at a time.
+// ConsiderPair for `a` against the proxies [q0, q1), four at a time. `Triggers`: every pair of the range is a
+// trigger pair (two tables apart), written without its trigger bit straight to the trigger list's sink.
+// `LayersMeet`: every proxy of the range is on a layer that collides with `a`'s.
+template <bool Triggers, bool LayersMeet>
 inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1,
                                      PairSink& sink) const {
     const Float4 ax = Float4{} + laneX[a], ay = Float4{} + laneY[a];
@@ -852,16 +910,21 @@ inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uin
         const Float4 ady = reinterpret_cast<Float4>(reinterpret_cast<Int4>(dy) & absMask);
         const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
         const UInt4 box = (flags >> 2) & 1u;
-        const UInt4 trigger = flags & 1u;
         const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
-        const Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) &
-                          ((LoadUInt4(&laneLayerBit[q]) & collides) != 0u) & ((flags & 3u) != 0u) &
-                          (index < end);
-        const UInt4 code = reinterpret_cast<UInt4>(index) | (trigger << 31) | (box << 30);
-        for (int lane = 0; lane < 4; ++lane) {
-            sink.out[sink.count] = {a, code[lane]};
-            sink.count += static_cast<std::uint32_t>(keep[lane]) & 1u;
+        Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) & (index < end);
+        if constexpr (!LayersMeet) keep &= (LoadUInt4(&laneLayerBit[q]) & collides) != 0u;
+        UInt4 code = reinterpret_cast<UInt4>(index) | (box << 30);
+        if constexpr (!Triggers) {
+            keep &= (flags & 3u) != 0u;
+            code |= (flags & 1u) << 31;
         }
+        // Most groups keep nothing; the others write their kept lanes packed, in lane order.
+        const std::uint32_t kept = KeptLanes(keep);
+        if (kept == 0) continue;
+        const std::uint32_t order = PackedLaneOrder[kept];
+        ProxyPair* const out = sink.out + sink.count;
+        for (std::uint32_t lane = 0; lane < 4; ++lane) out[lane] = {a, code[(order >> (2 * lane)) & 3u]};
+        sink.count += static_cast<std::uint32_t>(std::popcount(kept));
     }
 }
 
@@ -872,8 +935,16 @@ void Physics2D::MakePairRoom(PairSink& sink, std::size_t extra) {
     sink.out = foundPairs.data();
 }
 
-// Deals the found pairs out to the trigger, circle and shape lists.
-void Physics2D::SortPairs(std::size_t found) {
+void Physics2D::MakeTriggerRoom(PairSink& sink, std::size_t extra) {
+    if (sink.count + extra > triggerPairs.size()) {
+        triggerPairs.resize(std::max(sink.count + extra, triggerPairs.size() * 2));
+    }
+    sink.out = triggerPairs.data();
+}
+
+// Deals the found pairs out to the trigger, circle and shape lists; the trigger list already holds
+// `directTriggers` pairs.
+void Physics2D::SortPairs(std::size_t found, std::size_t directTriggers) {
     const std::span<const ProxyPair> pairs = std::span(foundPairs).first(found);
     std::size_t triggers = 0, others = 0;
     for (const ProxyPair& p : pairs) {
@@ -884,10 +955,10 @@ void Physics2D::SortPairs(std::size_t found) {
     auto room = [](std::vector<ProxyPair>& list, std::size_t used) {
         if (list.size() < used) list.resize(std::max(used, list.size() * 2));
     };
-    room(triggerPairs, triggers);
+    room(triggerPairs, directTriggers + triggers);
     room(shapePairs, others);
     room(circlePairs, found - triggers - others);
-    triggers = 0;
+    triggers = directTriggers;
     others = 0;
     std::size_t circles = 0;
     for (const ProxyPair& p : pairs) {
@@ -966,6 +1037,9 @@ std::uint32_t Physics2D::MeetingCount(std::uint32_t k, std::uint32_t other) cons
 void Physics2D::FindPairs() {
     PairSink sink{nullptr, 0};
     MakePairRoom(sink, 0);
+    // Pairs from two tables apart hold a trigger: they go straight to the trigger list.
+    PairSink triggerSink{nullptr, 0};
+    MakeTriggerRoom(triggerSink, 0);
     const Proxy* const px = proxies.data();
     const std::uint32_t* const starts = bucketStart.data();
     const std::uint32_t small = smallCount;
@@ -988,8 +1062,8 @@ void Physics2D::FindPairs() {
                     MakePairRoom(
                         sink, static_cast<std::size_t>(e - s) * ((right - s) + (aboveEnd - aboveStart)) + 4);
                     for (std::uint32_t a = s; a < e; ++a) {
-                        ConsiderRange(a, a + 1, right, sink);
-                        ConsiderRange(a, aboveStart, aboveEnd, sink);
+                        ConsiderRange<false, false>(a, a + 1, right, sink);
+                        ConsiderRange<false, false>(a, aboveStart, aboveEnd, sink);
                     }
                     s = e;
                 }
@@ -1007,6 +1081,8 @@ void Physics2D::FindPairs() {
                 const std::int32_t gx1 = originX + static_cast<std::int32_t>(gridWidth) - 1;
                 const std::int32_t gy1 = originY + static_cast<std::int32_t>(gridHeight) - 1;
                 const std::uint32_t base = to * cells;
+                // A table of one layer's triggers: every proxy in it meets those looking at it.
+                const bool oneLayer = std::popcount(classLayers[to]) == 1;
                 for (std::uint32_t a = starts[from * cells], aEnd = starts[(from + 1) * cells]; a < aEnd; ++a) {
                     // The solids' table holds every solid layer: most of them may never meet this table
                     // (the crowd and the pickups), and only the vehicle's row needs looking at.
@@ -1022,8 +1098,11 @@ void Physics2D::FindPairs() {
                     for (std::int32_t y = y0; y <= y1; ++y) {
                         const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
                         const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
-                        MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
-                        ConsiderRange(a, q0, q1, sink);
+                        MakeTriggerRoom(triggerSink, static_cast<std::size_t>(q1 - q0) + 4);
+                        if (oneLayer)
+                            ConsiderRange<true, true>(a, q0, q1, triggerSink);
+                        else
+                            ConsiderRange<true, false>(a, q0, q1, triggerSink);
                     }
                 }
             }
@@ -1061,12 +1140,42 @@ void Physics2D::FindPairs() {
         const LayerMask collides = collisionMatrix[pl.layer];
         const float lx = laneX[l], ly = laneY[l];
         const float rx = laneHalfX[l] + reach, ry = laneHalfY[l] + reach;
-        ForEachInCells(CellCoord(lx - rx, invCellSize), CellCoord(ly - ry, invCellSize),
-                       CellCoord(lx + rx, invCellSize), CellCoord(ly + ry, invCellSize), collides,
-                       [&](std::uint32_t q) {
-                           MakePairRoom(sink, 1);
-                           ConsiderPair(l, q, 1u, collides, sink);
-                       });
+        std::int32_t x0 = CellCoord(lx - rx, invCellSize), y0 = CellCoord(ly - ry, invCellSize);
+        std::int32_t x1 = CellCoord(lx + rx, invCellSize), y1 = CellCoord(ly + ry, invCellSize);
+        if (!denseGrid) {
+            ForEachInCells(x0, y0, x1, y1, collides, [&](std::uint32_t q) {
+                MakePairRoom(sink, 1);
+                ConsiderPair(l, q, 1u, collides, sink);
+            });
+            continue;
+        }
+        // The same proxies in the same order as ForEachInCells visits them, taken a table's row of cells at a
+        // time: the solids, whose order counts, share one table.
+        x0 = std::max(x0, originX);
+        y0 = std::max(y0, originY);
+        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
+        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
+        if (x0 > x1 || y0 > y1) continue;
+        const std::int64_t cells =
+            (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
+        const bool everyOne = cells > static_cast<std::int64_t>(small);
+        for (std::uint32_t k = 0; k < classCount; ++k) {
+            if (!(collides & classLayers[k])) continue;
+            const std::uint32_t base = k * classCells;
+            if (everyOne) {
+                const std::uint32_t q0 = classCount == 1 ? 0 : starts[base];
+                const std::uint32_t q1 = classCount == 1 ? small : starts[base + classCells];
+                MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
+                ConsiderRange<false, false>(l, q0, q1, sink);
+                continue;
+            }
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
+                const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
+                MakePairRoom(sink, static_cast<std::size_t>(q1 - q0) + 4);
+                ConsiderRange<false, false>(l, q0, q1, sink);
+            }
+        }
     }
 
     // Large against large: sweep along x.
@@ -1080,7 +1189,7 @@ void Physics2D::FindPairs() {
             ConsiderPair(largeOrder[i], largeOrder[j], 1u, collides, sink);
         }
     }
-    SortPairs(sink.count);
+    SortPairs(sink.count, triggerSink.count);
 }
 
 // Relaxation of the solids: each overlapping pair is moved apart along the shortest way out, the move shared
@@ -1237,31 +1346,44 @@ void Physics2D::CollectTriggerContacts() {
     }
     touchingKeys.resize(kept);
     RadixSort(touchingKeys, sortScratch);
-    // A far-moved solid's contact may have been found twice.
-    touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
+    // A far-moved solid's contact may have been found twice (the grid finds each pair once).
+    if (triggerCount > foundTriggerCount)
+        touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
-void Physics2D::PushContact(std::uint64_t key) {
+Physics2D::Contact Physics2D::MakeContact(std::uint64_t key) const {
     const std::uint32_t lo = static_cast<std::uint32_t>(key >> 32), hi = static_cast<std::uint32_t>(key);
     const Body& a = bodies[lo];
     const Body& b = bodies[hi];
-    nextContacts.push_back({key,
-                            {lo, a.generation},
-                            {hi, b.generation},
-                            a.epoch,
-                            b.epoch,
-                            a.userData,
-                            b.userData,
-                            a.reports,
-                            b.reports,
-                            sideVersions[lo],
-                            sideVersions[hi]});
+    return {key,
+            {lo, a.generation},
+            {hi, b.generation},
+            a.epoch,
+            b.epoch,
+            a.userData,
+            b.userData,
+            a.reports,
+            b.reports,
+            sideVersions[lo],
+            sideVersions[hi]};
 }
 
+// Merges last step's contacts with the touching pairs, both in key order. Lists keep their largest size and a
+// sentinel key after their end, and every event is written and kept by advancing the count.
 void Physics2D::EmitEvents() {
-    nextContacts.clear();
-    std::size_t i = 0, j = 0;
-    auto exitOf = [this](const Contact& c) {
+    const std::size_t touching = touchingKeys.size();
+    touchingKeys.push_back(UINT64_MAX);
+    if (contacts.size() < contactCount + 1) contacts.resize(contactCount + 1);
+    contacts[contactCount].key = UINT64_MAX;
+    if (nextContacts.size() < touching + 1) nextContacts.resize(std::max(touching + 1, nextContacts.size() * 2));
+    const std::size_t mostEvents = contactCount + touching;
+    if (events.size() < mostEvents) events.resize(std::max(mostEvents, events.size() * 2));
+
+    const Contact* old = contacts.data();
+    const std::uint64_t* key = touchingKeys.data();
+    Contact* next = nextContacts.data();
+    ContactEvent* ev = events.data();
+    auto exitOf = [this, &ev](const Contact& c) {
         // A side that is still the same body asks as it does now.
         const Body& a = bodies[c.a.index];
         const Body& b = bodies[c.b.index];
@@ -1269,49 +1391,54 @@ void Physics2D::EmitEvents() {
             a.generation == c.a.generation && a.epoch == c.epochA ? a.reports : c.reportsA;
         const ContactReports rb =
             b.generation == c.b.generation && b.epoch == c.epochB ? b.reports : c.reportsB;
-        if ((ra | rb) & ReportExit)
-            events.push_back({ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB});
+        *ev = {ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB};
+        ev += ((ra | rb) & ReportExit) ? 1 : 0;
     };
-    auto emit = [this](ContactEventType type) {
-        const Contact& c = nextContacts.back();
-        if ((c.reportsA | c.reportsB) & ReportOf(type))
-            events.push_back({type, c.a, c.b, c.userDataA, c.userDataB});
+    auto emit = [&ev](const Contact& c, ContactEventType type) {
+        *ev = {type, c.a, c.b, c.userDataA, c.userDataB};
+        ev += ((c.reportsA | c.reportsB) & ReportOf(type)) ? 1 : 0;
     };
-    while (i < contacts.size() || j < touchingKeys.size()) {
-        if (j == touchingKeys.size() || (i < contacts.size() && contacts[i].key < touchingKeys[j])) {
-            exitOf(contacts[i++]);
-        } else if (i == contacts.size() || touchingKeys[j] < contacts[i].key) {
-            PushContact(touchingKeys[j++]);
-            emit(ContactEventType::Enter);
-        } else {
-            const Contact& old = contacts[i++];
-            const std::uint64_t key = touchingKeys[j++];
-            if (sideVersions[old.a.index] == old.versionA && sideVersions[old.b.index] == old.versionB) {
+    for (;;) {
+        const std::uint64_t oldKey = old->key, newKey = *key;
+        if (oldKey == newKey) {
+            if (oldKey == UINT64_MAX) break;
+            if (sideVersions[old->a.index] == old->versionA && sideVersions[old->b.index] == old->versionB) {
                 // Neither side has changed since the two last touched: the contact is kept as it is, and
                 // only its Stay is news (if asked for).
-                nextContacts.push_back(old);
-                emit(ContactEventType::Stay);
-                continue;
-            }
-            const Body& a = bodies[old.a.index];
-            const Body& b = bodies[old.b.index];
-            if (a.epoch == old.epochA && b.epoch == old.epochB) {
-                PushContact(key);
-                emit(ContactEventType::Stay);
+                *next = *old;
+                emit(*next++, ContactEventType::Stay);
             } else {
-                // One side was disabled or replaced since: the old contact ends and a new one begins.
-                exitOf(old);
-                PushContact(key);
-                emit(ContactEventType::Enter);
+                const Body& a = bodies[old->a.index];
+                const Body& b = bodies[old->b.index];
+                if (a.epoch == old->epochA && b.epoch == old->epochB) {
+                    *next = MakeContact(newKey);
+                    emit(*next++, ContactEventType::Stay);
+                } else {
+                    // One side was disabled or replaced since: the old contact ends and a new one begins.
+                    exitOf(*old);
+                    *next = MakeContact(newKey);
+                    emit(*next++, ContactEventType::Enter);
+                }
             }
+            ++old;
+            ++key;
+        } else if (oldKey < newKey) {
+            exitOf(*old++);
+        } else {
+            *next = MakeContact(newKey);
+            emit(*next++, ContactEventType::Enter);
+            ++key;
         }
     }
+    touchingKeys.pop_back();
+    eventCount = static_cast<std::size_t>(ev - events.data());
+    contactCount = static_cast<std::size_t>(next - nextContacts.data());
     std::swap(contacts, nextContacts);
 }
 
 void Physics2D::Step(float dt) {
     (void)dt;
-    events.clear();
+    eventCount = 0;
     const float margin = settings.margin;
     BuildGrid(margin);
     FindPairs();

@@ -109,7 +109,7 @@ public:
     // `dt` is the fixed step; separation is positional and does not depend on it.
     void Step(float dt);
     // Contacts of the last step; valid until the next Step.
-    std::span<const ContactEvent> Events() const { return events; }
+    std::span<const ContactEvent> Events() const { return std::span(events).first(eventCount); }
 
     // ---- queries: every enabled collider on `mask` overlapping the shape ----
     int OverlapCircle(Vector2 center, float radius, LayerMask mask, std::span<BodyId> out,
@@ -203,7 +203,6 @@ private:
     void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, LayerMask layers,
                         Visit&& visit) const;
     void BuildGrid(float margin);
-    void FillProxy(std::uint32_t slot, std::uint32_t bodyIndex, float halfMargin);
     std::uint32_t MeetingCount(std::uint32_t k, std::uint32_t other) const;
     // Whether small proxy `p` comes before `q` in the order one table for all would give: by cell (row by
     // row), then by body.
@@ -218,9 +217,11 @@ private:
     struct PairSink;
     void ConsiderPair(std::uint32_t a, std::uint32_t b, std::uint32_t sameCell, LayerMask collides,
                       PairSink& sink) const;
+    template <bool Triggers, bool LayersMeet>
     void ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uint32_t q1, PairSink& sink) const;
     void MakePairRoom(PairSink& sink, std::size_t extra);
-    void SortPairs(std::size_t found);
+    void MakeTriggerRoom(PairSink& sink, std::size_t extra);
+    void SortPairs(std::size_t found, std::size_t directTriggers);
     void ReserveForBodies(std::size_t filed);
     ShapeView ViewOf(std::uint32_t slot) const;
     void ResolveSolids();
@@ -229,7 +230,7 @@ private:
     void AddFarMoverTriggerPairs();
     void CollectTriggerContacts();
     void EmitEvents();
-    void PushContact(std::uint64_t key);
+    Contact MakeContact(std::uint64_t key) const;
 
     void SortHits();
     template <typename Shape>
@@ -284,6 +285,7 @@ private:
     std::vector<std::uint32_t> bucketStart;  // bucket b holds proxies [bucketStart[b], bucketStart[b + 1])
     std::vector<std::uint32_t> bucketCursor;
     std::vector<std::uint32_t> bodyBucket;
+    std::vector<std::array<std::int32_t, 2>> bodyCell;  // the cell of each small one's centre
     std::vector<std::uint32_t> slotBody;
     std::vector<Proxy> proxies;
     std::vector<SolverCircle> solverCircles;
@@ -308,9 +310,12 @@ private:
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<std::uint64_t> sortScratch;
+    // Kept at their largest size; the counts say how much is this step's.
     std::vector<Contact> contacts;
     std::vector<Contact> nextContacts;
     std::vector<ContactEvent> events;
+    std::size_t contactCount = 0;
+    std::size_t eventCount = 0;
     std::vector<std::uint32_t> queryHits;
     std::vector<std::uint64_t> hitBits;  // one bit per body, all clear between queries
 };
