@@ -848,13 +848,15 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     if (laneOrder.size() < 3 * n) laneOrder.resize(3 * n);
     if (triggerPairs.size() < n) triggerPairs.resize(n);
     if (shapePairs.size() < n / 4) shapePairs.resize(n / 4);
-    touchingKeys.reserve(n);
+    // The contact lists end in a marker, and the events have room for every old contact ending and every
+    // touching pair beginning in the same step.
+    touchingKeys.reserve(n + 1);
     sortScratch.reserve(n);
     stayers.reserve(n + 1);
     moverKeys.reserve(n + 1);
-    contacts.reserve(n);
-    nextContacts.reserve(n);
-    events.reserve(n);
+    contacts.reserve(n + 1);
+    nextContacts.reserve(n + 1);
+    events.reserve(2 * n);
     queryHits.reserve(n / 8 + 64);
     farMovers.reserve(n / 8 + 64);
     dirtyList.reserve(n);
