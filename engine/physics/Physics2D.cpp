@@ -986,11 +986,7 @@ inline void Physics2D::ForEachInCells(std::int32_t x0, std::int32_t y0, std::int
     auto wanted = [&](std::uint32_t k) { return (layers & classLayers[k]) != 0; };
     if (denseGrid) {
         // Every small proxy lies inside the grid's extent, one bucket per cell and table.
-        x0 = std::max(x0, originX);
-        y0 = std::max(y0, originY);
-        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
-        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
-        if (x0 > x1 || y0 > y1) return;
+        if (!ClipToGrid(x0, y0, x1, y1)) return;
     }
     const std::int64_t cells =
         (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
@@ -1080,8 +1076,6 @@ void Physics2D::FindPairs() {
                 // bounds are to overlap: its own half size and the other table's largest, about two cells
                 // across rather than three (bullets packed into a crowd are many to a cell).
                 const float reach = classMaxHalf[to];
-                const std::int32_t gx1 = originX + static_cast<std::int32_t>(gridWidth) - 1;
-                const std::int32_t gy1 = originY + static_cast<std::int32_t>(gridHeight) - 1;
                 const std::uint32_t base = to * cells;
                 // A table of one layer's triggers: every proxy in it meets those looking at it.
                 const bool oneLayer = std::popcount(classLayers[to]) == 1;
@@ -1093,10 +1087,9 @@ void Physics2D::FindPairs() {
                     // A little wider than the sum, so that rounding never leaves a touching pair unseen.
                     const float rx = (laneHalfX[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ax));
                     const float ry = (laneHalfY[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ay));
-                    const std::int32_t x0 = std::max(CellCoord(ax - rx, invCellSize), originX);
-                    const std::int32_t x1 = std::min(CellCoord(ax + rx, invCellSize), gx1);
-                    const std::int32_t y0 = std::max(CellCoord(ay - ry, invCellSize), originY);
-                    const std::int32_t y1 = std::min(CellCoord(ay + ry, invCellSize), gy1);
+                    std::int32_t x0 = CellCoord(ax - rx, invCellSize), y0 = CellCoord(ay - ry, invCellSize);
+                    std::int32_t x1 = CellCoord(ax + rx, invCellSize), y1 = CellCoord(ay + ry, invCellSize);
+                    if (!ClipToGrid(x0, y0, x1, y1)) continue;
                     for (std::int32_t y = y0; y <= y1; ++y) {
                         const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
                         const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
@@ -1153,11 +1146,7 @@ void Physics2D::FindPairs() {
         }
         // The same proxies in the same order as ForEachInCells visits them, taken a table's row of cells at a
         // time: the solids, whose order counts, share one table.
-        x0 = std::max(x0, originX);
-        y0 = std::max(y0, originY);
-        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
-        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
-        if (x0 > x1 || y0 > y1) continue;
+        if (!ClipToGrid(x0, y0, x1, y1)) continue;
         const std::int64_t cells =
             (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1);
         const bool everyOne = cells > static_cast<std::int64_t>(small);

@@ -44,6 +44,7 @@
 // is ordered by grid cell and body index; nothing depends on addresses. After warm-up a step and a query
 // allocate no memory. Cost is linear in the number of enabled colliders: the grid's cell fits 95 % of them
 // (PhysicsSettings::cellSize can fix it instead), bigger ones are searched over every cell they cover.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -198,6 +199,14 @@ private:
         return ((static_cast<std::uint32_t>(cellY) - static_cast<std::uint32_t>(originY)) * gridWidth +
                 (static_cast<std::uint32_t>(cellX) - static_cast<std::uint32_t>(originX))) &
                bucketMask;
+    }
+    // Cuts a rectangle of cells to a dense grid's extent; false when nothing of it is left.
+    bool ClipToGrid(std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const {
+        x0 = std::max(x0, originX);
+        y0 = std::max(y0, originY);
+        x1 = static_cast<std::int32_t>(std::min<std::int64_t>(x1, std::int64_t{originX} + gridWidth - 1));
+        y1 = static_cast<std::int32_t>(std::min<std::int64_t>(y1, std::int64_t{originY} + gridHeight - 1));
+        return x0 <= x1 && y0 <= y1;
     }
     template <typename Visit>
     void ForEachInCells(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, LayerMask layers,
