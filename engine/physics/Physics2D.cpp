@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/spdlog.h>
 
@@ -284,6 +284,15 @@ bool Physics2D::IsValid(BodyId id) const {
     return Find(id) != nullptr;
 }
 
+Physics2D::Side& Physics2D::ChangeSide(std::uint32_t index) {
+    Side& s = sides[index];
+    if (s.changedAt != contactPass) {
+        sidesBefore[index] = s;
+        s.changedAt = contactPass;
+    }
+    return s;
+}
+
 void Physics2D::MarkDirty(std::uint32_t index) {
     BodyPlace& p = places[index];
     if (p.dirty) return;
@@ -336,19 +345,21 @@ BodyId Physics2D::CreateBody(const BodyDesc& desc) {
         index = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
         places.emplace_back();
-        sideVersions.emplace_back(0u);
+        sides.emplace_back();
+        sidesBefore.emplace_back();
     }
-    ++sideVersions[index];
     Body& b = bodies[index];
+    Side& side = ChangeSide(index);
+    side.userData = desc.userData;
+    side.generation = b.generation;
+    side.reports = desc.reports;
     b.shape = Sanitized(desc.shape);
     b.angle = desc.angle;
-    b.userData = desc.userData;
     b.invMass = desc.mass > 0.0f ? 1.0f / desc.mass : 1.0f;
     b.type = desc.type;
     b.alive = true;
     b.enabled = desc.enabled;
     b.trigger = desc.isTrigger;
-    b.reports = desc.reports;
     places[index].position = desc.position;
     places[index].layer = static_cast<std::uint8_t>(CheckedLayer(desc.layer));
     RefreshFlags(index);
@@ -365,8 +376,9 @@ void Physics2D::DestroyBody(BodyId id) {
     b->alive = false;
     b->enabled = false;
     ++b->generation;
-    ++b->epoch;
-    ++sideVersions[id.index];
+    Side& side = ChangeSide(id.index);
+    side.generation = b->generation;
+    ++side.epoch;
     RefreshFlags(id.index);
     freeList.push_back(id.index);
     --aliveCount;
@@ -380,8 +392,7 @@ void Physics2D::SetEnabled(BodyId id, bool enabled) {
     if (enabled) {
         MarkDirty(id.index);
     } else {
-        ++b->epoch;
-        ++sideVersions[id.index];
+        ++ChangeSide(id.index).epoch;
     }
 }
 
@@ -493,27 +504,19 @@ void Physics2D::SetMass(BodyId id, float mass) {
 }
 
 void Physics2D::SetUserData(BodyId id, void* userData) {
-    if (Body* b = Find(id)) {
-        b->userData = userData;
-        ++sideVersions[id.index];
-    }
+    if (Find(id)) ChangeSide(id.index).userData = userData;
 }
 
 void* Physics2D::GetUserData(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->userData : nullptr;
+    return Find(id) ? sides[id.index].userData : nullptr;
 }
 
 void Physics2D::SetReports(BodyId id, ContactReports reports) {
-    if (Body* b = Find(id)) {
-        b->reports = static_cast<ContactReports>(reports & ReportAll);
-        ++sideVersions[id.index];
-    }
+    if (Find(id)) ChangeSide(id.index).reports = static_cast<ContactReports>(reports & ReportAll);
 }
 
 ContactReports Physics2D::GetReports(BodyId id) const {
-    const Body* b = Find(id);
-    return b ? b->reports : ReportAll;
+    return Find(id) ? sides[id.index].reports : ReportAll;
 }
 
 // ---- grid ----
@@ -591,11 +594,12 @@ bool Physics2D::LayOutGrid(float halfMargin) {
         }
     }
 
-    // Dense grids are numbered row by row, so a wider one orders the cells the same: the grid of the last build
-    // serves while its cells and tables are those this one would have and every body lies inside it.
+    // Dense grids are numbered row by row, so a wider one orders the cells the same: the grid of the last
+    // build serves while its cells and tables are those this one would have and every body lies inside it.
     const bool keep = gridKept && dense && denseGrid && cell == cellSize && halfMargin == gridHalfMargin &&
-                      tableCount == classCount && tableOfLayer == classOfLayer && tableLayers == classLayers &&
-                      x0 >= originX && y0 >= originY && x0 + width <= std::int64_t{originX} + gridWidth &&
+                      tableCount == classCount && tableOfLayer == classOfLayer &&
+                      tableLayers == classLayers && x0 >= originX && y0 >= originY &&
+                      x0 + width <= std::int64_t{originX} + gridWidth &&
                       y0 + height <= std::int64_t{originY} + gridHeight;
     if (!keep) {
         cellSize = cell;
@@ -803,7 +807,8 @@ void Physics2D::BuildGrid(float margin) {
             slot < small ? cellOf[bodyIndex]
                          : std::array<std::int32_t, 2>{CellCoord(b.center.x, invCellSize),
                                                        CellCoord(b.center.y, invCellSize)};
-        const std::uint8_t flags = static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
+        const std::uint8_t flags =
+            static_cast<std::uint8_t>(b.flags & (FlagTrigger | FlagDynamicSolid | FlagBox));
         circleOut[slot] = {b.center.x, b.center.y, b.extent.x, b.solverInvMass};
         if (b.flags & FlagBox) boxOut[slot] = {b.extent.y, b.axis.x, b.axis.y, ShapeKind::Box};
         xOut[slot] = b.center.x;
@@ -854,8 +859,7 @@ void Physics2D::ReserveForBodies(std::size_t filed) {
     sortScratch.reserve(n);
     stayers.reserve(n + 1);
     moverKeys.reserve(n + 1);
-    contacts.reserve(n + 1);
-    nextContacts.reserve(n + 1);
+    contactKeys.reserve(n + 1);
     events.reserve(2 * n);
     queryHits.reserve(n / 8 + 64);
     farMovers.reserve(n / 8 + 64);
@@ -913,7 +917,8 @@ inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uin
         const UInt4 flags = LoadUInt4(&laneFlags[q]) | aFlags;
         const UInt4 box = (flags >> 2) & 1u;
         const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
-        Int4 keep = (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) & (index < end);
+        Int4 keep =
+            (adx <= sx) & (ady <= sy) & ((dx * dx + dy * dy <= sx * sx) | (box != 0u)) & (index < end);
         if constexpr (!LayersMeet) keep &= (LoadUInt4(&laneLayerBit[q]) & collides) != 0u;
         UInt4 code = reinterpret_cast<UInt4>(index) | (box << 30);
         if constexpr (!Triggers) {
@@ -1079,7 +1084,8 @@ void Physics2D::FindPairs() {
                 const std::uint32_t base = to * cells;
                 // A table of one layer's triggers: every proxy in it meets those looking at it.
                 const bool oneLayer = std::popcount(classLayers[to]) == 1;
-                for (std::uint32_t a = starts[from * cells], aEnd = starts[(from + 1) * cells]; a < aEnd; ++a) {
+                for (std::uint32_t a = starts[from * cells], aEnd = starts[(from + 1) * cells]; a < aEnd;
+                     ++a) {
                     // The solids' table holds every solid layer: most of them may never meet this table
                     // (the crowd and the pickups), and only the vehicle's row needs looking at.
                     if (!(collisionMatrix[px[a].layer] & classLayers[to])) continue;
@@ -1342,89 +1348,75 @@ void Physics2D::CollectTriggerContacts() {
         touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
 }
 
-Physics2D::Contact Physics2D::MakeContact(std::uint64_t key) const {
-    const std::uint32_t lo = static_cast<std::uint32_t>(key >> 32), hi = static_cast<std::uint32_t>(key);
-    const Body& a = bodies[lo];
-    const Body& b = bodies[hi];
-    return {key,
-            {lo, a.generation},
-            {hi, b.generation},
-            a.epoch,
-            b.epoch,
-            a.userData,
-            b.userData,
-            a.reports,
-            b.reports,
-            sideVersions[lo],
-            sideVersions[hi]};
-}
-
-// Merges last step's contacts with the touching pairs, both in key order. Lists keep their largest size and a
-// sentinel key after their end, and every event is written and kept by advancing the count.
+// Merges last step's contacts with the touching pairs, both in key order and ending in a marker; the touching
+// pairs are this step's contacts from then on. Every event is written and kept by advancing the count.
 void Physics2D::EmitEvents() {
     const std::size_t touching = touchingKeys.size();
     touchingKeys.push_back(UINT64_MAX);
-    if (contacts.size() < contactCount + 1) contacts.resize(contactCount + 1);
-    contacts[contactCount].key = UINT64_MAX;
-    if (nextContacts.size() < touching + 1) nextContacts.resize(std::max(touching + 1, nextContacts.size() * 2));
-    const std::size_t mostEvents = contactCount + touching;
+    const std::size_t mostEvents = (contactKeys.size() - 1) + touching;
     if (events.size() < mostEvents) events.resize(std::max(mostEvents, events.size() * 2));
 
-    const Contact* old = contacts.data();
+    const std::uint64_t* old = contactKeys.data();
     const std::uint64_t* key = touchingKeys.data();
-    Contact* next = nextContacts.data();
+    const Side* const now = sides.data();
+    const Side* const before = sidesBefore.data();
+    const std::uint32_t pass = contactPass;
     ContactEvent* ev = events.data();
-    auto exitOf = [this, &ev](const Contact& c) {
-        // A side that is still the same body asks as it does now.
-        const Body& a = bodies[c.a.index];
-        const Body& b = bodies[c.b.index];
-        const ContactReports ra =
-            a.generation == c.a.generation && a.epoch == c.epochA ? a.reports : c.reportsA;
-        const ContactReports rb =
-            b.generation == c.b.generation && b.epoch == c.epochB ? b.reports : c.reportsB;
-        *ev = {ContactEventType::Exit, c.a, c.b, c.userDataA, c.userDataB};
-        ev += ((ra | rb) & ReportExit) ? 1 : 0;
+    auto write = [&ev](ContactEventType type, std::uint32_t lo, const Side& a, std::uint32_t hi,
+                       const Side& b, ContactReports asked) {
+        *ev = {type, {lo, a.generation}, {hi, b.generation}, a.userData, b.userData};
+        ev += (asked & ReportOf(type)) ? 1 : 0;
     };
-    auto emit = [&ev](const Contact& c, ContactEventType type) {
-        *ev = {type, c.a, c.b, c.userDataA, c.userDataB};
-        ev += ((c.reportsA | c.reportsB) & ReportOf(type)) ? 1 : 0;
+    // A side as the last step's contacts saw it.
+    auto seen = [&](std::uint32_t i) -> const Side& { return now[i].changedAt == pass ? before[i] : now[i]; };
+    auto exitOf = [&](std::uint32_t lo, std::uint32_t hi) {
+        const Side& a = seen(lo);
+        const Side& b = seen(hi);
+        // A side that is still the same body asks as it does now.
+        const ContactReports ra =
+            now[lo].generation == a.generation && now[lo].epoch == a.epoch ? now[lo].reports : a.reports;
+        const ContactReports rb =
+            now[hi].generation == b.generation && now[hi].epoch == b.epoch ? now[hi].reports : b.reports;
+        write(ContactEventType::Exit, lo, a, hi, b, static_cast<ContactReports>(ra | rb));
     };
     for (;;) {
-        const std::uint64_t oldKey = old->key, newKey = *key;
+        const std::uint64_t oldKey = *old, newKey = *key;
         if (oldKey == newKey) {
             if (oldKey == UINT64_MAX) break;
-            if (sideVersions[old->a.index] == old->versionA && sideVersions[old->b.index] == old->versionB) {
-                // Neither side has changed since the two last touched: the contact is kept as it is, and
-                // only its Stay is news (if asked for).
-                *next = *old;
-                emit(*next++, ContactEventType::Stay);
+            const std::uint32_t lo = static_cast<std::uint32_t>(oldKey >> 32),
+                                hi = static_cast<std::uint32_t>(oldKey);
+            const Side& a = now[lo];
+            const Side& b = now[hi];
+            // Unless a side was disabled or replaced since the two last touched, the contact goes on.
+            if ((a.changedAt != pass && b.changedAt != pass) ||
+                (seen(lo).epoch == a.epoch && seen(hi).epoch == b.epoch)) {
+                write(ContactEventType::Stay, lo, a, hi, b,
+                      static_cast<ContactReports>(a.reports | b.reports));
             } else {
-                const Body& a = bodies[old->a.index];
-                const Body& b = bodies[old->b.index];
-                if (a.epoch == old->epochA && b.epoch == old->epochB) {
-                    *next = MakeContact(newKey);
-                    emit(*next++, ContactEventType::Stay);
-                } else {
-                    // One side was disabled or replaced since: the old contact ends and a new one begins.
-                    exitOf(*old);
-                    *next = MakeContact(newKey);
-                    emit(*next++, ContactEventType::Enter);
-                }
+                exitOf(lo, hi);
+                write(ContactEventType::Enter, lo, a, hi, b,
+                      static_cast<ContactReports>(a.reports | b.reports));
             }
             ++old;
             ++key;
         } else if (oldKey < newKey) {
-            exitOf(*old++);
+            exitOf(static_cast<std::uint32_t>(oldKey >> 32), static_cast<std::uint32_t>(oldKey));
+            ++old;
         } else {
-            *next = MakeContact(newKey);
-            emit(*next++, ContactEventType::Enter);
+            const std::uint32_t lo = static_cast<std::uint32_t>(newKey >> 32),
+                                hi = static_cast<std::uint32_t>(newKey);
+            write(ContactEventType::Enter, lo, now[lo], hi, now[hi],
+                  static_cast<ContactReports>(now[lo].reports | now[hi].reports));
             ++key;
         }
     }
-    touchingKeys.pop_back();
     eventCount = static_cast<std::size_t>(ev - events.data());
-    contactCount = static_cast<std::size_t>(next - nextContacts.data());
-    std::swap(contacts, nextContacts);
+    std::swap(contactKeys, touchingKeys);
+    // From here every side is what this step's contacts saw, until it changes again.
+    if (++contactPass == 0) {
+        for (Side& side : sides) side.changedAt = 0;
+        contactPass = 1;
+    }
 }
 
 void Physics2D::Step(float dt) {
@@ -1447,7 +1439,8 @@ int Physics2D::RunQuery(const Shape& shape, Vector2 aabbHalf, LayerMask mask, st
                         int* total) {
     // Many bodies changed since the grid was built: build it again rather than test each one (with the step's
     // margin, so that the step after finds the same grid and keeps it).
-    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size())) BuildGrid(settings.margin);
+    if (!gridValid || (dirtyList.size() > 64 && dirtyList.size() * 8 > bodies.size()))
+        BuildGrid(settings.margin);
 
     queryHits.clear();
     const Vector2 c = QueryCenter(shape);
@@ -1497,7 +1490,8 @@ void Physics2D::SortHits() {
         if (bits == 0) continue;
         hitBits[w] = 0;
         for (; bits != 0; bits &= bits - 1)
-            queryHits[k++] = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            queryHits[k++] =
+                static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
 }
 

@@ -123,15 +123,24 @@ private:
     struct Body {
         ShapeDesc shape;
         float angle = 0.0f;
-        void* userData = nullptr;
         float invMass = 1.0f;
         std::uint32_t generation = 0;
-        std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
         BodyType type = BodyType::Static;
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+    };
+    // What a contact event says of a body, by body index, apart from the rest so that the contacts' pass
+    // reads one small record a side.
+    struct Side {
+        void* userData = nullptr;
+        std::uint32_t generation = 0;
+        std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
         ContactReports reports = ReportAll;
+        // The contact pass at which the side last changed (or was first changed after the pass before):
+        // equal to contactPass, the side is not what the last step's contacts saw, and sidesBefore holds
+        // that.
+        std::uint32_t changedAt = 0;
     };
     // What steps and queries read of a body, kept apart from the rest so that their passes over every body
     // stream little memory. Kept current with the body's position, angle, shape and state.
@@ -173,20 +182,14 @@ private:
     struct ProxyPair {
         std::uint32_t a, b;
     };
-    struct Contact {
-        std::uint64_t key;  // (low body index << 32) | high body index
-        BodyId a, b;
-        std::uint32_t epochA, epochB;
-        void* userDataA;
-        void* userDataB;
-        ContactReports reportsA, reportsB;  // as asked when the two last touched
-        std::uint32_t versionA, versionB;   // the sides' versions when the two last touched
-    };
 
     Body* Find(BodyId id);
     const Body* Find(BodyId id) const;
     int CheckedLayer(int layer) const;
     void MarkDirty(std::uint32_t index);
+    // Before what a contact keeps of a body changes: the first change since the last step's contacts keeps
+    // the side as they saw it.
+    Side& ChangeSide(std::uint32_t index);
     void RefreshFlags(std::uint32_t index);
     void RefreshRotation(std::uint32_t index);
     void RefreshCenter(std::uint32_t index);
@@ -239,7 +242,6 @@ private:
     void AddFarMoverTriggerPairs();
     void CollectTriggerContacts();
     void EmitEvents();
-    Contact MakeContact(std::uint64_t key) const;
 
     void SortHits();
     template <typename Shape>
@@ -251,9 +253,9 @@ private:
 
     std::vector<Body> bodies;
     std::vector<BodyPlace> places;  // by body index, like bodies
-    // By body index: bumped whenever what a contact keeps of the body (generation, epoch, user data, reports)
-    // changes, so that a contact whose sides are both unchanged is kept without reading them.
-    std::vector<std::uint32_t> sideVersions;
+    std::vector<Side> sides;        // by body index, like bodies
+    std::vector<Side> sidesBefore;  // of the sides changed since the last step: as its contacts saw them
+    std::uint32_t contactPass = 1;  // counts the steps' contact passes
     std::vector<std::uint32_t> freeList;
     std::vector<std::uint32_t> dirtyList;
     int aliveCount = 0;
@@ -276,7 +278,7 @@ private:
     std::array<std::uint8_t, MaxPhysicsLayers> classOfLayer{};  // the table of a layer's triggers
     std::array<LayerMask, MaxPhysicsLayers + 1> classLayers{};  // the layers a table may hold
     std::array<LayerMask, MaxPhysicsLayers + 1> classMeets{};   // the layers they collide with
-    std::array<float, MaxPhysicsLayers + 1> classMaxHalf{};     // the largest widened half size of a small one
+    std::array<float, MaxPhysicsLayers + 1> classMaxHalf{};  // the largest widened half size of a small one
     // How many small proxies of each layer a table holds.
     std::array<std::array<std::uint32_t, MaxPhysicsLayers>, MaxPhysicsLayers + 1> classLayerCount{};
     std::uint32_t smallCount = 0;
@@ -307,10 +309,10 @@ private:
 
     // Pair lists are kept at their largest size; the counts say how much of them is this step's.
     std::size_t reservedFor = 0;
-    std::vector<ProxyPair> foundPairs;   // as gathered, kinds mixed
-    std::vector<ProxyPair> circlePairs;  // two solid circles
-    std::vector<ProxyPair> shapePairs;   // two solids, one a box at least
-    std::vector<ProxyPair> laneOrder;    // circlePairs in the order the solver takes them
+    std::vector<ProxyPair> foundPairs;    // as gathered, kinds mixed
+    std::vector<ProxyPair> circlePairs;   // two solid circles
+    std::vector<ProxyPair> shapePairs;    // two solids, one a box at least
+    std::vector<ProxyPair> laneOrder;     // circlePairs in the order the solver takes them
     std::vector<ProxyPair> triggerPairs;  // b keeps the pair's box bit
     std::size_t circleCount = 0;
     std::size_t shapeCount = 0;
@@ -319,11 +321,11 @@ private:
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
     std::vector<std::uint64_t> sortScratch;
-    // Kept at their largest size; the counts say how much is this step's.
-    std::vector<Contact> contacts;
-    std::vector<Contact> nextContacts;
+    // The keys of the last step's contacts in order, and a marker after them. Every side of them was then
+    // what `sides` holds unless changed since.
+    std::vector<std::uint64_t> contactKeys{UINT64_MAX};
+    // Kept at its largest size; the count says how much is this step's.
     std::vector<ContactEvent> events;
-    std::size_t contactCount = 0;
     std::size_t eventCount = 0;
     std::vector<std::uint32_t> queryHits;
     std::vector<std::uint64_t> hitBits;  // one bit per body, all clear between queries

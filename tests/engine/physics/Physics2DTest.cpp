@@ -224,6 +224,31 @@ TEST_F(PhysicsWorld, ABodyReusedInPlaceBeforeTheNextStepIsSeenAsNew) {
     EXPECT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}, {Enter, zone, newcomer}}));
 }
 
+TEST_F(PhysicsWorld, EventsCarryTheUserDataOfTheLastStepAfterChangesStepAfterStep) {
+    BodyId zone = Circle(BodyType::Static, {0, 0}, 1.0f, ImpactZone, true, Tag(1));
+    BodyId enemy = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy, false, Tag(2));
+    physics.Step(1 / 60.0f);
+    physics.SetUserData(enemy, Tag(3));
+    physics.SetUserData(enemy, Tag(4));
+    physics.Step(1 / 60.0f);
+    ASSERT_EQ(Events(), (std::vector<Ev>{{Stay, zone, enemy}})) << "new user data goes on with the contact";
+    EXPECT_EQ(physics.Events()[0].userDataB, Tag(4));
+    physics.SetUserData(enemy, Tag(5));
+    physics.Step(1 / 60.0f);
+    EXPECT_EQ(physics.Events()[0].userDataB, Tag(5));
+
+    // Changed again, then destroyed and its slot reused before the next step: the Exit says what the last
+    // step saw, not the first nor the latest.
+    physics.SetUserData(enemy, Tag(6));
+    physics.DestroyBody(enemy);
+    BodyId newcomer = Circle(BodyType::Dynamic, {0.5f, 0}, 0.4f, Enemy, false, Tag(7));
+    ASSERT_EQ(newcomer.index, enemy.index);
+    physics.Step(1 / 60.0f);
+    ASSERT_EQ(Events(), (std::vector<Ev>{{Exit, zone, enemy}, {Enter, zone, newcomer}}));
+    EXPECT_EQ(physics.Events()[0].userDataB, Tag(5));
+    EXPECT_EQ(physics.Events()[1].userDataB, Tag(7));
+}
+
 TEST_F(PhysicsWorld, ContactsReportOnlyTheEventTypesEitherSideAsksFor) {
     using Engine::ReportEnter;
     using Engine::ReportExit;
@@ -684,8 +709,9 @@ TEST(Physics2DDeterminism, LayersThatAllMeetMoveACrowdBitForBitAsOneLayerDoes) {
 namespace {
 
 // A crowd walking in across cells, triggers of two kinds flying through it, bodies switched off and on,
-// destroyed and made again, one body sent far out and back, and queries between the steps. Each step's events,
-// query results and positions go into the record. `fresh` lays the grid out anew before every step and query.
+// destroyed and made again, one body sent far out and back, and queries between the steps. Each step's
+// events, query results and positions go into the record. `fresh` lays the grid out anew before every step
+// and query.
 std::vector<std::uint32_t> RunCrowdThroughCells(bool fresh) {
     Physics2D p;
     p.SetLayerCollision(PlayerBullet, PlayerBullet, false);
@@ -713,9 +739,10 @@ std::vector<std::uint32_t> RunCrowdThroughCells(bool fresh) {
     }
     for (int i = 0; i < 140; ++i) {
         const bool zone = i % 7 == 0;
-        flyers.push_back(make(BodyType::Kinematic, {rng.Range(-3, 3), rng.Range(-3, 3)},
-                              zone ? ShapeDesc::Box({0.3f, 0.15f}, {}, rng.Range(0, 90)) : ShapeDesc::Circle(0.1f),
-                              zone ? ImpactZone : PlayerBullet, true));
+        flyers.push_back(
+            make(BodyType::Kinematic, {rng.Range(-3, 3), rng.Range(-3, 3)},
+                 zone ? ShapeDesc::Box({0.3f, 0.15f}, {}, rng.Range(0, 90)) : ShapeDesc::Circle(0.1f),
+                 zone ? ImpactZone : PlayerBullet, true));
         headings.push_back(Vector2::FromAngle(rng.Range(0, 360)) * rng.Range(0.1f, 0.3f));
     }
 
@@ -762,8 +789,8 @@ std::vector<std::uint32_t> RunCrowdThroughCells(bool fresh) {
 }  // namespace
 
 TEST(Physics2DGrid, AGridKeptFromStepToStepGivesWhatAFreshOneGives) {
-    // Bodies that stay in their cell keep their place in the grid; the pairs, the order the solids are resolved
-    // in, the events and the queries must be those of a grid laid out anew.
+    // Bodies that stay in their cell keep their place in the grid; the pairs, the order the solids are
+    // resolved in, the events and the queries must be those of a grid laid out anew.
     const std::vector<std::uint32_t> kept = RunCrowdThroughCells(false);
     const std::vector<std::uint32_t> fresh = RunCrowdThroughCells(true);
     EXPECT_GT(kept.size(), 90u * 300u * 2u);  // events and query hits besides the positions
