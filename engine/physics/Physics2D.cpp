@@ -931,7 +931,9 @@ inline void Physics2D::ConsiderRange(std::uint32_t a, std::uint32_t q0, std::uin
         const std::uint32_t order = PackedLaneOrder[kept];
         ProxyPair* const out = sink.out + sink.count;
         for (std::uint32_t lane = 0; lane < 4; ++lane) out[lane] = {a, code[(order >> (2 * lane)) & 3u]};
-        sink.count += static_cast<std::uint32_t>(std::popcount(kept));
+        // The number of kept lanes, looked up four bits a mask (without the popcount instruction, which the
+        // build does not assume, std::popcount is a library call).
+        sink.count += static_cast<std::uint32_t>((0x4332322132212110ull >> (4 * kept)) & 0xFu);
     }
 }
 
