@@ -137,9 +137,8 @@ private:
         std::uint32_t generation = 0;
         std::uint32_t epoch = 0;  // bumped on disable and destroy: ends the body's contacts
         ContactReports reports = ReportAll;
-        // The contact pass at which the side last changed (or was first changed after the pass before):
-        // equal to contactPass, the side is not what the last step's contacts saw, and sidesBefore holds
-        // that.
+        // Equal to contactPass when the side has changed since the last step's contacts were made:
+        // sidesBefore then holds it as they saw it.
         std::uint32_t changedAt = 0;
     };
     // What steps and queries read of a body, kept apart from the rest so that their passes over every body
