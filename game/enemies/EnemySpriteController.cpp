@@ -25,7 +25,7 @@ void EnemySpriteController::MakeRoomForFlashes() {
     // The flash picture shows the flash sprite or any shock frame. Its text is given room for the longest
     // name now, so that the first shock of each enemy in a crowd does not allocate.
     const std::string* longest = &Owner->spriteFlash;
-    if (const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Instance)
+    if (const Pooling::ObjectPooler* pooler = Pooling::ObjectPooler::Get())
         for (const std::string& frame : pooler->ElectricShockSprite)
             if (frame.size() > longest->size()) longest = &frame;
     if (hitSpr->Sprite().capacity() >= longest->size()) return;
