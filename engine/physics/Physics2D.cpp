@@ -665,8 +665,10 @@ void Physics2D::BuildGrid(float margin) {
     // Sized with the bodies, so that a step or query that first needs them does not allocate.
     bodyStamp.resize(n, 0u);
     hitBits.resize((static_cast<std::size_t>(n) + 63) / 64, 0u);
-    if (classes)
+    if (classes) {
         for (std::uint32_t k = 0; k < classCount; ++k) classLayerCount[k].fill(0);
+        classBoxes.fill(0);
+    }
     // Filed now, or not to be found.
     for (std::uint32_t i : dirtyList) places[i].dirty = false;
 
@@ -686,7 +688,10 @@ void Physics2D::BuildGrid(float margin) {
             const std::uint32_t bucket = ClassOf(b) * classCells + cell;
             bodyBucket[i] = bucket;
             if (!inPlace) ++bucketStart[bucket + 1];
-            if (classes) ++classLayerCount[ClassOf(b)][b.layer];
+            if (classes) {
+                ++classLayerCount[ClassOf(b)][b.layer];
+                classBoxes[ClassOf(b)] += (b.flags & FlagBox) ? 1u : 0u;
+            }
             ++small;
         } else {
             bodyBucket[i] = LargeBucket;
@@ -723,7 +728,8 @@ void Physics2D::BuildGrid(float margin) {
     for (auto* lane : {&laneX, &laneY, &laneHalfX, &laneHalfY}) lane->resize(small + large + 4);
     laneLayerBit.resize(small + large + 4);
     laneFlags.resize(small + large + 4);
-    slotBody.resize(small + large);
+    laneRadius.resize(small + large + 4);
+    slotBody.resize(small + large + 4);  // as the lanes
     slotBucket.resize(small);
     std::uint32_t largeSlot = small;
     if (inPlace) {
@@ -798,6 +804,7 @@ void Physics2D::BuildGrid(float margin) {
     float* const halfYOut = laneHalfY.data();
     std::uint32_t* const layerBitOut = laneLayerBit.data();
     std::uint32_t* const flagsOut = laneFlags.data();
+    float* const radiusOut = laneRadius.data();
     for (std::uint32_t slot = 0; slot < small + large; ++slot) {
         if (slot + Ahead < small + large) __builtin_prefetch(&place[bodyOf[slot + Ahead]]);
         const std::uint32_t bodyIndex = bodyOf[slot];
@@ -815,6 +822,7 @@ void Physics2D::BuildGrid(float margin) {
         yOut[slot] = b.center.y;
         halfXOut[slot] = b.aabbHalf.x + halfMargin;
         halfYOut[slot] = b.aabbHalf.y + halfMargin;
+        radiusOut[slot] = b.extent.x;
         layerBitOut[slot] = 1u << b.layer;
         flagsOut[slot] = flags;
         proxyOut[slot] = {cell[0], cell[1], bodyIndex, b.layer, flags};
@@ -1040,6 +1048,7 @@ std::uint32_t Physics2D::MeetingCount(std::uint32_t k, std::uint32_t other) cons
 }
 
 void Physics2D::FindPairs() {
+    afterSolveCount = 0;
     PairSink sink{nullptr, 0};
     MakePairRoom(sink, 0);
     // Pairs from two tables apart hold a trigger: they go straight to the trigger list.
@@ -1079,6 +1088,11 @@ void Physics2D::FindPairs() {
                 // whole crowd, of which only the vehicle meets its own triggers or the pickups.
                 const std::uint32_t na = MeetingCount(ka, kb), nb = MeetingCount(kb, ka);
                 const std::uint32_t from = na <= nb ? ka : kb, to = na <= nb ? kb : ka;
+                // From the solids, the search waits for them to be solved (CollectSolidTriggerContacts).
+                if (from == solidClass) {
+                    afterSolve[afterSolveCount++] = to;
+                    continue;
+                }
                 // Each proxy looks at the cells of the other table where a proxy's centre can lie if their
                 // bounds are to overlap: its own half size and the other table's largest, about two cells
                 // across rather than three (bullets packed into a crowd are many to a cell).
@@ -1288,6 +1302,95 @@ void Physics2D::WriteBackDynamics(float halfMargin) {
     }
 }
 
+// The solids' table against a table of triggers, once the solids are solved: each solid looks at the cells
+// where a trigger touching it can lie, where it was filed and where it is now. Two circles are tested as
+// they touch now, and the keys of those that do are written at the start of the touching keys; pairs with a
+// box are kept as the gathered pairs would have them (bounds widened by the margin overlapping where the
+// solid was filed) and tested with them.
+void Physics2D::CollectSolidTriggerContacts() {
+    directCount = 0;
+    if (afterSolveCount == 0) return;
+    const std::uint32_t cells = classCells;
+    const std::uint32_t* const starts = bucketStart.data();
+    const Proxy* const px = proxies.data();
+    const std::uint32_t* const bodyOf = slotBody.data();
+    const Int4 absMask = Int4{} + 0x7FFFFFFF;
+    for (std::uint32_t t = 0; t < afterSolveCount; ++t) {
+        const std::uint32_t to = afterSolve[t];
+        if (classLayerCount[to] == std::array<std::uint32_t, MaxPhysicsLayers>{}) continue;  // empty
+        const float reach = classMaxHalf[to];
+        const std::uint32_t base = to * cells;
+        const bool oneLayer = std::popcount(classLayers[to]) == 1;
+        for (std::uint32_t a = starts[solidClass * cells], aEnd = starts[(solidClass + 1) * cells]; a < aEnd;
+             ++a) {
+            const LayerMask collides = collisionMatrix[px[a].layer];
+            if (!(collides & classLayers[to])) continue;
+            const SolverCircle& solved = solverCircles[a];
+            const float filedX = laneX[a], filedY = laneY[a];
+            // A little wider than the sum, so that rounding never leaves a touching pair unseen.
+            auto span = [&](float at, float half, std::int32_t& lo, std::int32_t& hi) {
+                const float r = (half + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(at));
+                lo = std::min(lo, CellCoord(at - r, invCellSize));
+                hi = std::max(hi, CellCoord(at + r, invCellSize));
+            };
+            std::int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+            span(filedX, laneHalfX[a], x0, x1);
+            span(solved.x, laneHalfX[a], x0, x1);
+            span(filedY, laneHalfY[a], y0, y1);
+            span(solved.y, laneHalfY[a], y0, y1);
+            if (!ClipToGrid(x0, y0, x1, y1)) continue;
+            const Float4 fx = Float4{} + filedX, fy = Float4{} + filedY;
+            const Float4 ahx = Float4{} + laneHalfX[a], ahy = Float4{} + laneHalfY[a];
+            const Float4 sx = Float4{} + solved.x, sy = Float4{} + solved.y, sr = Float4{} + solved.radius;
+            const UInt4 layers = UInt4{} + collides;
+            const UInt4 aFlags = UInt4{} + laneFlags[a];
+            // Most often neither the solid nor any trigger of the table is a box.
+            const bool boxes = classBoxes[to] != 0 || (laneFlags[a] & FlagBox);
+            const std::uint32_t aBody = bodyOf[a];
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                const std::uint32_t q0 = starts[base + BucketOf(x0, y)];
+                const std::uint32_t q1 = starts[base + BucketOf(x1, y) + 1];
+                if (touchingKeys.size() < directCount + (q1 - q0) + 4)
+                    touchingKeys.resize(std::max(directCount + (q1 - q0) + 4, touchingKeys.size() * 2));
+                if (triggerPairs.size() < triggerCount + (q1 - q0) + 4)
+                    triggerPairs.resize(std::max(triggerCount + (q1 - q0) + 4, triggerPairs.size() * 2));
+                std::uint64_t* const keys = touchingKeys.data();
+                ProxyPair* const pairs = triggerPairs.data();
+                const Int4 end = Int4{} + static_cast<std::int32_t>(q1);
+                for (std::uint32_t q = q0; q < q1; q += 4) {
+                    const Int4 index = Int4{0, 1, 2, 3} + static_cast<std::int32_t>(q);
+                    Int4 meet = index < end;
+                    if (!oneLayer) meet &= (LoadUInt4(&laneLayerBit[q]) & layers) != 0u;
+                    const Int4 box =
+                        boxes ? reinterpret_cast<Int4>((LoadUInt4(&laneFlags[q]) | aFlags) & FlagBox)
+                              : Int4{};
+                    // Two circles: touching where the solid is now (triggers do not move in a step).
+                    const Float4 qx = LoadFloat4(&laneX[q]), qy = LoadFloat4(&laneY[q]);
+                    const Float4 dx = qx - sx, dy = qy - sy, r = sr + LoadFloat4(&laneRadius[q]);
+                    const std::uint32_t touch = KeptLanes(meet & (box == 0) & (dx * dx + dy * dy <= r * r));
+                    if (touch != 0) {
+                        const std::uint32_t order = PackedLaneOrder[touch];
+                        for (std::uint32_t lane = 0; lane < 4; ++lane)
+                            keys[directCount + lane] =
+                                PairKey(aBody, bodyOf[q + ((order >> (2 * lane)) & 3u)]);
+                        directCount += (0x4332322132212110ull >> (4 * touch)) & 0xFu;
+                    }
+                    // With a box: the widened bounds overlap where the solid was filed.
+                    if (!boxes || KeptLanes(box != 0) == 0) continue;
+                    const Float4 ex = qx - fx, ey = qy - fy;
+                    const Float4 wx = LoadFloat4(&laneHalfX[q]) + ahx, wy = LoadFloat4(&laneHalfY[q]) + ahy;
+                    const Float4 aex = reinterpret_cast<Float4>(reinterpret_cast<Int4>(ex) & absMask);
+                    const Float4 aey = reinterpret_cast<Float4>(reinterpret_cast<Int4>(ey) & absMask);
+                    const std::uint32_t boxLanes = KeptLanes(meet & (box != 0) & (aex <= wx) & (aey <= wy));
+                    for (std::uint32_t m = boxLanes; m != 0; m &= m - 1)
+                        pairs[triggerCount++] = {a, (q + std::countr_zero(m)) | PairBoxBit};
+                }
+            }
+        }
+    }
+    foundTriggerCount = triggerCount;
+}
+
 // Triggers never move in a step, so a contact the gathered pairs can miss is between a trigger and a solid
 // that moved far: look for triggers around each such solid where it is now. Its grid entry is stale from here
 // on, so queries test it directly.
@@ -1321,10 +1424,10 @@ void Physics2D::AddFarMoverTriggerPairs() {
 void Physics2D::CollectTriggerContacts() {
     // Every pair's key is written and kept by advancing the count, so the half of the pairs that do not touch
     // cost no missed branch. The pairs carry their box bit, and the bodies are read from the slots' own list.
-    touchingKeys.resize(triggerCount);
+    touchingKeys.resize(directCount + triggerCount);
     std::uint64_t* const keys = touchingKeys.data();
     const std::uint32_t* const bodyOf = slotBody.data();
-    std::size_t kept = 0;
+    std::size_t kept = directCount;
     for (std::size_t i = 0; i < triggerCount; ++i) {
         const std::uint32_t pa = triggerPairs[i].a, pb = triggerPairs[i].b & PairIndexMask;
         bool touching;
@@ -1429,6 +1532,7 @@ void Physics2D::Step(float dt) {
     FindPairs();
     ResolveSolids();
     WriteBackDynamics(margin * 0.5f);
+    CollectSolidTriggerContacts();
     AddFarMoverTriggerPairs();
     CollectTriggerContacts();
     EmitEvents();

@@ -238,6 +238,7 @@ private:
     void ResolveSolids();
     void ResolveShapes(std::uint32_t a, std::uint32_t b);
     void WriteBackDynamics(float halfMargin);
+    void CollectSolidTriggerContacts();
     void AddFarMoverTriggerPairs();
     void CollectTriggerContacts();
     void EmitEvents();
@@ -280,6 +281,7 @@ private:
     std::array<float, MaxPhysicsLayers + 1> classMaxHalf{};  // the largest widened half size of a small one
     // How many small proxies of each layer a table holds.
     std::array<std::array<std::uint32_t, MaxPhysicsLayers>, MaxPhysicsLayers + 1> classLayerCount{};
+    std::array<std::uint32_t, MaxPhysicsLayers + 1> classBoxes{};  // how many small boxes each table holds
     std::uint32_t smallCount = 0;
     // A dense grid is laid out with room around the bodies and kept from build to build while its cells and
     // tables stay the same and the bodies stay inside it; bodies that stay in their bucket then keep their
@@ -304,6 +306,7 @@ private:
     // each so that the pair search can take four at a time.
     std::vector<float> laneX, laneY, laneHalfX, laneHalfY;
     std::vector<std::uint32_t> laneLayerBit, laneFlags;
+    std::vector<float> laneRadius;  // of a circle (boxes: half extent along the box's x), as the solver's
     std::vector<std::uint32_t> largeOrder;
 
     // Pair lists are kept at their largest size; the counts say how much of them is this step's.
@@ -319,6 +322,11 @@ private:
     std::size_t foundTriggerCount = 0;  // the trigger pairs from the grid; far movers add theirs after
     std::vector<std::uint32_t> farMovers;
     std::vector<std::uint64_t> touchingKeys;
+    // The trigger tables that the solids' table meets, searched once the solids are solved; the touching
+    // keys found there.
+    std::array<std::uint32_t, MaxPhysicsLayers + 1> afterSolve{};
+    std::uint32_t afterSolveCount = 0;
+    std::size_t directCount = 0;
     std::vector<std::uint64_t> sortScratch;
     // The keys of the last step's contacts in order, and a marker after them. Every side of them was then
     // what `sides` holds unless changed since.
