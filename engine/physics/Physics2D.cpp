@@ -88,6 +88,12 @@ inline std::int32_t CellCoord(float v, float invCell) {
     return t - (static_cast<float>(t) > f ? 1 : 0);
 }
 
+// How far from `at` a search across tables looks: a body's half size and the other table's largest, a little
+// wider than the sum, so that rounding never leaves a touching pair unseen.
+inline float SearchReach(float half, float reach, float at) {
+    return (half + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(at));
+}
+
 inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -1106,9 +1112,8 @@ void Physics2D::FindPairs() {
                     // (the crowd and the pickups), and only the vehicle's row needs looking at.
                     if (!(collisionMatrix[px[a].layer] & classLayers[to])) continue;
                     const float ax = laneX[a], ay = laneY[a];
-                    // A little wider than the sum, so that rounding never leaves a touching pair unseen.
-                    const float rx = (laneHalfX[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ax));
-                    const float ry = (laneHalfY[a] + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(ay));
+                    const float rx = SearchReach(laneHalfX[a], reach, ax);
+                    const float ry = SearchReach(laneHalfY[a], reach, ay);
                     std::int32_t x0 = CellCoord(ax - rx, invCellSize), y0 = CellCoord(ay - ry, invCellSize);
                     std::int32_t x1 = CellCoord(ax + rx, invCellSize), y1 = CellCoord(ay + ry, invCellSize);
                     if (!ClipToGrid(x0, y0, x1, y1)) continue;
@@ -1327,9 +1332,8 @@ void Physics2D::CollectSolidTriggerContacts() {
             if (!(collides & classLayers[to])) continue;
             const SolverCircle& solved = solverCircles[a];
             const float filedX = laneX[a], filedY = laneY[a];
-            // A little wider than the sum, so that rounding never leaves a touching pair unseen.
             auto span = [&](float at, float half, std::int32_t& lo, std::int32_t& hi) {
-                const float r = (half + reach) * 1.001f + 1.0e-6f * (1.0f + std::fabs(at));
+                const float r = SearchReach(half, reach, at);
                 lo = std::min(lo, CellCoord(at - r, invCellSize));
                 hi = std::max(hi, CellCoord(at + r, invCellSize));
             };
