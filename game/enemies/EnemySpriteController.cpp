@@ -11,6 +11,7 @@
 void EnemySpriteController::Init(Unit::Enemy& owner) {
     if (Owner && hitListener) Owner->OnTakeDamage.Remove(hitListener);
     Owner = &owner;
+    spritesEnabled = -1;
     hitListener =
         owner.OnTakeDamage.Add([this](bool shocked, bool showHit) { TakeDamage(shocked, showHit); });
     idSp = 0;
@@ -58,6 +59,10 @@ void EnemySpriteController::ChangeSprite() {
 }
 
 void EnemySpriteController::EnableSprite(bool enable) {
+    // Asked every frame while nearly always the same: the renderers, which lie elsewhere in memory, are only
+    // reached for a change. Only this controller turns them on and off.
+    if (spritesEnabled == static_cast<int>(enable)) return;
+    spritesEnabled = static_cast<int>(enable);
     if (spr) spr->SetEnabled(enable);
     if (hitSpr) hitSpr->SetEnabled(enable);
 }

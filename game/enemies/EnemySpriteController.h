@@ -40,6 +40,8 @@ private:
 
     // The flash picture holds the owner's flash sprite (not a shock frame); only this controller sets it.
     bool flashSpriteShown = false;
+    // What EnableSprite last made of the renderers: -1 before it first runs.
+    int spritesEnabled = -1;
     Engine::TimerId animTimer = 0;
     Engine::TimerId flashTimer = 0;
     Utils::Signal<bool, bool>::Id hitListener = 0;

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/Player.h"
 #include "game/common/RunContext.h"
+#include "game/player/Player.h"
 #include "game/support/Helper.h"
 #include "game/support/ObjectPooler.h"
 
@@ -54,6 +54,7 @@ void ItemInGame::OnSpawn() {
         icon->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
         icon->SetEnabled(true);
     }
+    iconEnabled = 1;
 }
 
 void ItemInGame::SetSprite(const std::string& sprite, int sortingOrder) {
@@ -105,7 +106,9 @@ void ItemInGame::OnUpdate(float t) {
     Engine::Transform& transform = GetTransform();
     const Engine::Vector3 pos = transform.Position();
     const bool onScreen = Support::Helper::IsInScreen(pos);
-    if (icon) icon->SetEnabled(onScreen);
+    // The icon lies elsewhere in memory: it is reached only when it comes on or goes off screen.
+    if (icon && static_cast<int>(onScreen) != iconEnabled) icon->SetEnabled(onScreen);
+    iconEnabled = static_cast<int>(onScreen);
 
     const Engine::Vector3 vehicle = player->GetTransform().Position();
     const Engine::Vector2 toVehicle = vehicle.XY() - pos.XY();

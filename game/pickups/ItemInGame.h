@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Tween.h"
-#include "game/common/Signal.h"
 #include "game/common/Enums.h"
+#include "game/common/Signal.h"
 #include "game/support/PoolingObject.h"
 
 namespace Engine {
@@ -62,6 +62,8 @@ private:
 
     bool reviced = false;
     bool revicedFrame = false;
+    // What was last made of the icon's renderer: -1 before anything was.
+    int iconEnabled = -1;
     float reviceSpeed = 0.0f;
     Engine::TweenId idleTween = 0;
 };
