@@ -37,7 +37,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.transform_ = &transform_;
     c.world_ = world_;
     c.RefreshActiveAndEnabled();
-    triggerListeners_ |= c.TriggerCallbacks();
+    if (const std::uint8_t listeners = triggerListeners_ | c.TriggerCallbacks();
+        listeners != triggerListeners_) {
+        triggerListeners_ = listeners;
+        transform_.NoteChange();  // colliders ask their physics for what the object's components answer
+    }
     components_.push_back(std::move(component));
     found_ = {};  // a "none" may now be this one
     world_->RegisterComponent(c);
@@ -67,7 +71,9 @@ void GameObject::RefreshTriggerListeners() {
     std::uint8_t listeners = 0;
     for (const auto& c : components_)
         if (!c->destroyed_) listeners |= c->TriggerCallbacks();
+    if (listeners == triggerListeners_) return;
     triggerListeners_ = listeners;
+    transform_.NoteChange();
 }
 
 void GameObject::SetActive(bool active) {

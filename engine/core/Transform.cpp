@@ -7,6 +7,24 @@
 
 namespace Engine {
 
+void Transform::Watch(std::vector<Transform*>* changed, Component* watcher) {
+    if (!watcher) changed = nullptr;
+    // Taken off a list it leaves: the entry would outlive the transform.
+    if (changed_ != changed) {
+        if (changed_ && listedAt_ != NotListed && listedAt_ < changed_->size() &&
+            (*changed_)[listedAt_] == this)
+            (*changed_)[listedAt_] = nullptr;
+        listedAt_ = NotListed;
+    }
+    changed_ = changed;
+    watcher_ = watcher;
+}
+
+void Transform::List() {
+    listedAt_ = static_cast<std::uint32_t>(changed_->size());
+    changed_->push_back(this);
+}
+
 void Transform::InvalidateChildren() {
     for (Transform* c : children_) c->Invalidate();
 }

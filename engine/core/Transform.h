@@ -10,11 +10,13 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform() { Watch(nullptr, nullptr); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -77,14 +79,28 @@ public:
     // of those of any parent above it, or of its parent.
     std::uint64_t Version() const { return version_; }
 
+    // A watched transform lists itself, once until taken off, in its watcher's list of changed transforms
+    // whenever its version moves on or NoteChange is called (for changes of its object that the watcher
+    // follows too). The watcher (a component of the object) keeps the list, takes each entry off with
+    // Unlist, and stops watching before the transform or the list goes.
+    void Watch(std::vector<Transform*>* changed, Component* watcher);
+    Component* Watcher() const { return watcher_; }
+    void NoteChange() {
+        if (changed_ && listedAt_ == NotListed) List();
+    }
+    void Unlist() { listedAt_ = NotListed; }
+
 private:
     // Throws away the world values of this object and everything under it.
     void Invalidate() {
         positionStale_ = true;
         rotationStale_ = true;
         ++version_;
+        NoteChange();
         if (!children_.empty()) InvalidateChildren();
     }
+    void List();
+    static constexpr std::uint32_t NotListed = UINT32_MAX;
     void InvalidateChildren();
     // The local values applied to a point of the object's space, giving one of its parent's space.
     Vector3 ApplyLocal(Vector3 local) const;
@@ -109,6 +125,9 @@ private:
     mutable bool rotationStale_ = true;
     mutable bool localTrigStale_ = true;
     mutable bool inverseTrigStale_ = true;
+    std::uint32_t listedAt_ = NotListed;  // the entry in changed_, while listed
+    std::vector<Transform*>* changed_ = nullptr;
+    Component* watcher_ = nullptr;
 };
 
 }  // namespace Engine

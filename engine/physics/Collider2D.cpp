@@ -18,11 +18,20 @@ int Collider2D::Layer() const {
 
 void Collider2D::SetLayerOverride(int layer) {
     layerOverride_ = layer;
+    if (!body_.IsNull()) GetTransform().NoteChange();  // the next step syncs the layer
 }
 
 void Collider2D::SetType(BodyType t) {
     type_ = t;
-    if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld())) ps->Physics().SetType(body_, t);
+    if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld())) {
+        ps->Physics().SetType(body_, t);
+        if (activeSlot_ != SIZE_MAX) {
+            if (t == BodyType::Dynamic)
+                ps->ListDynamic(*this);
+            else
+                ps->UnlistDynamic(*this);
+        }
+    }
 }
 
 void Collider2D::SetTrigger(bool trigger) {
@@ -112,10 +121,12 @@ void PhysicsSystem::Register(Collider2D& c) {
         physics_.SetReports(c.body_, c.syncedReports_);
         physics_.SetEnabled(c.body_, true);
     }
+    Watch(c);
     if (c.activeSlot_ == SIZE_MAX) {
         c.activeSlot_ = active_.size();
         active_.push_back(&c);
     }
+    if (c.type_ == BodyType::Dynamic) ListDynamic(c);
 }
 
 void PhysicsSystem::Deactivate(Collider2D& c) {
@@ -125,10 +136,52 @@ void PhysicsSystem::Deactivate(Collider2D& c) {
         active_.pop_back();
     }
     c.activeSlot_ = SIZE_MAX;
+    UnlistDynamic(c);
+}
+
+void PhysicsSystem::ListDynamic(Collider2D& c) {
+    if (c.dynamicSlot_ != SIZE_MAX) return;
+    c.dynamicSlot_ = dynamic_.size();
+    dynamic_.push_back(&c);
+}
+
+void PhysicsSystem::UnlistDynamic(Collider2D& c) {
+    if (c.dynamicSlot_ < dynamic_.size() && dynamic_[c.dynamicSlot_] == &c) {
+        dynamic_[c.dynamicSlot_] = dynamic_.back();
+        dynamic_[c.dynamicSlot_]->dynamicSlot_ = c.dynamicSlot_;
+        dynamic_.pop_back();
+    }
+    c.dynamicSlot_ = SIZE_MAX;
+}
+
+void PhysicsSystem::Watch(Collider2D& c) {
+    if (c.watching_) return;
+    Transform& t = c.GetTransform();
+    c.nextWatching_ = static_cast<Collider2D*>(t.Watcher());
+    t.Watch(&changed_, &c);
+    c.watching_ = true;
+}
+
+void PhysicsSystem::Unwatch(Collider2D& c) {
+    if (!c.watching_) return;
+    Transform& t = c.GetTransform();
+    if (t.Watcher() == &c) {
+        t.Watch(&changed_, c.nextWatching_);
+    } else {
+        for (auto* w = static_cast<Collider2D*>(t.Watcher()); w; w = w->nextWatching_) {
+            if (w->nextWatching_ == &c) {
+                w->nextWatching_ = c.nextWatching_;
+                break;
+            }
+        }
+    }
+    c.nextWatching_ = nullptr;
+    c.watching_ = false;
 }
 
 void PhysicsSystem::Unregister(Collider2D& c) {
     Deactivate(c);
+    Unwatch(c);
     if (c.body_.IsNull()) return;
     if (c.body_.index < byBodyIndex_.size() && byBodyIndex_[c.body_.index] == &c)
         byBodyIndex_[c.body_.index] = nullptr;
@@ -199,25 +252,25 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, ContactEventTyp
 }
 
 void PhysicsSystem::Step(float dt) {
-    // The dynamic ones are noted on the way, to read their positions back after the step.
-    dynamicScratch_.clear();
-    // The colliders lie apart in memory: each is fetched a few turns ahead, and its transform when the
-    // collider itself has come in.
+    // Only the colliders whose transforms changed (or whose object's layer or listeners did) are looked at;
+    // a pile of pickups on the ground costs nothing. The transforms lie apart in memory: each is fetched a
+    // few turns ahead, and its first collider when the transform itself has come in.
     constexpr std::size_t Ahead = 8;
-    const std::size_t n = active_.size();
+    const std::size_t n = changed_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * Ahead < n) __builtin_prefetch(active_[i + 2 * Ahead]);
-        if (i + Ahead < n) __builtin_prefetch(&active_[i + Ahead]->GetTransform());
-        Collider2D* c = active_[i];
-        if (!c->IsActiveAndEnabled()) continue;
-        // Most colliders have neither moved nor changed layer or listeners since the last step.
-        if (c->GetTransform().Version() != c->syncedVersion_ || c->Layer() != c->syncedLayer_ ||
-            c->GetGameObject().TriggerListeners() != c->syncedReports_)
-            Sync(*c);
-        if (c->type_ == BodyType::Dynamic) dynamicScratch_.push_back(c);
+        if (i + 2 * Ahead < n && changed_[i + 2 * Ahead]) __builtin_prefetch(changed_[i + 2 * Ahead]);
+        if (i + Ahead < n && changed_[i + Ahead]) __builtin_prefetch(changed_[i + Ahead]->Watcher());
+        Transform* t = changed_[i];
+        if (!t) continue;
+        t->Unlist();
+        for (auto* c = static_cast<Collider2D*>(t->Watcher()); c; c = c->nextWatching_)
+            if (c->activeSlot_ != SIZE_MAX && c->IsActiveAndEnabled()) Sync(*c);
     }
+    changed_.clear();
     physics_.Step(dt);
-    for (Collider2D* c : dynamicScratch_) {
+    // Reading the places back lists the transforms that moved, for the next step.
+    for (Collider2D* c : dynamic_) {
+        if (!c->IsActiveAndEnabled()) continue;
         Vector2 p = physics_.GetPosition(c->body_);
         if (p == c->syncedPosition_) continue;
         Transform& t = c->GetTransform();

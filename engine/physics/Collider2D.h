@@ -53,8 +53,13 @@ private:
     std::uint64_t syncedVersion_ = UINT64_MAX;  // the transform's version when its place was last synced
     int syncedLayer_ = -1;
     ContactReports syncedReports_ = ReportAll;
-    size_t slot_ = SIZE_MAX;        // index in the system's collider list
-    size_t activeSlot_ = SIZE_MAX;  // index in the system's list of enabled colliders
+    size_t slot_ = SIZE_MAX;         // index in the system's collider list
+    size_t activeSlot_ = SIZE_MAX;   // index in the system's list of enabled colliders
+    size_t dynamicSlot_ = SIZE_MAX;  // index in its list of enabled dynamic colliders
+    // The colliders of one object watch its transform together: the first is its watcher, each names the
+    // next.
+    Collider2D* nextWatching_ = nullptr;
+    bool watching_ = false;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -103,6 +108,10 @@ private:
     void Register(Collider2D& c);
     void Unregister(Collider2D& c);
     void Deactivate(Collider2D& c);
+    void Watch(Collider2D& c);
+    void Unwatch(Collider2D& c);
+    void ListDynamic(Collider2D& c);
+    void UnlistDynamic(Collider2D& c);
     void Sync(Collider2D& c);
     static void Deliver(Collider2D& self, Collider2D& other, ContactEventType type);
 
@@ -110,8 +119,11 @@ private:
     Physics2D physics_;
     std::vector<Collider2D*> colliders_;    // every collider with a body
     std::vector<Collider2D*> active_;       // those enabled in the physics, in no particular order
+    std::vector<Collider2D*> dynamic_;      // the dynamic ones among them, whose places are read back
     std::vector<Collider2D*> byBodyIndex_;  // body index -> collider
-    std::vector<Collider2D*> dynamicScratch_;
+    // The colliders' transforms changed (or whose object's layer or listeners changed) since the last step:
+    // only their colliders are synced. Entries of transforms that stopped being watched are null.
+    std::vector<Transform*> changed_;
     std::vector<BodyId> queryScratch_;
 };
 

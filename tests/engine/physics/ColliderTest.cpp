@@ -140,3 +140,58 @@ TEST(Collider2D, CrowdedEnemiesArePushedApartThroughTheirTransforms) {
     EXPECT_EQ(n, 20);
     EXPECT_EQ(ps.OverlapCircle({0, 0}, 10.0f, ps.Mask({"Player"}), found), 0);
 }
+
+// The step only looks at the colliders whose transforms or objects changed since the last one: every kind of
+// change must still reach it.
+TEST(Collider2D, TheStepFollowsEveryChangeOfAColliderItsObjectOrItsParents) {
+    World world;
+    PhysicsSystem& ps = InstallLayers(world);
+    ps.Physics().SetLayerCollision(3, 1, false);
+    std::vector<std::string> log;
+    GameObject& holder = world.CreateObject("holder");
+    GameObject& bullet = world.CreateObject("bullet", &holder.GetTransform());
+    bullet.SetLayer(2);
+    auto& bulletBody = bullet.AddComponent<CircleCollider2D>(0.1f);
+    bulletBody.SetTrigger(true);
+    bullet.AddComponent<ContactLog>(&log);
+    GameObject& enemy = world.CreateObject("enemy");
+    enemy.SetLayer(1);
+    enemy.GetTransform().SetPosition({5, 0, 0});
+    enemy.AddComponent<CircleCollider2D>(0.5f);
+    auto& enemyFeet = enemy.AddComponent<CircleCollider2D>(0.2f, Vector2{0, -2});  // clear of the bullet
+    enemyFeet.SetType(BodyType::Dynamic);
+    auto step = [&] {
+        log.clear();
+        world.Step(1.0f / 60.0f);
+        return log;
+    };
+    using Log = std::vector<std::string>;
+
+    EXPECT_EQ(step(), Log{});
+    holder.GetTransform().SetPosition({5, 0, 0});  // the parent moves, the bullet with it
+    EXPECT_EQ(step(), Log{"bullet enter enemy"});
+    bullet.SetLayer(3);  // a layer that does not meet the enemies
+    EXPECT_EQ(step(), Log{"bullet exit enemy"});
+    bulletBody.SetLayerOverride(2);
+    EXPECT_EQ(step(), Log{"bullet enter enemy"});
+
+    // Both colliders of an object follow its moves; the dynamic one is read back, and stops being once
+    // it is made kinematic.
+    enemy.GetTransform().SetPosition({9, 0, 0});
+    EXPECT_EQ(step(), Log{"bullet exit enemy"});
+    EXPECT_EQ(ps.Physics().GetPosition(enemyFeet.Body()).x, 9.0f);
+    enemyFeet.SetType(BodyType::Kinematic);
+    enemy.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(step(), Log{"bullet enter enemy"});
+    EXPECT_EQ(ps.Physics().GetPosition(enemyFeet.Body()).x, 5.0f);
+
+    // Objects destroyed right after they moved leave nothing behind for the step.
+    holder.GetTransform().SetPosition({0, 3, 0});
+    enemy.GetTransform().SetPosition({0, 3, 0});
+    world.Destroy(holder);
+    world.Destroy(enemy);
+    world.Step(1.0f / 60.0f);
+    world.Step(1.0f / 60.0f);
+    Collider2D* found[4];
+    EXPECT_EQ(ps.OverlapCircle({0, 3}, 1.0f, ps.Mask({"PlayerBullet", "Enemy"}), found), 0);
+}
