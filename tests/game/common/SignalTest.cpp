@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,38 @@ TEST(Signal, ACopyAndAMovedSignalCallTheirOwnListeners) {
     // The original is untouched by its copies.
     original.Invoke();
     EXPECT_EQ(calls, 25);
+}
+
+// The first listeners are kept in the signal itself and the rest apart: removing and adding across the two
+// keeps the calling order.
+TEST(Signal, RemovingAndAddingKeepTheCallingOrder) {
+    Utils::Signal<> signal;
+    std::string log;
+    std::vector<Utils::Signal<>::Id> ids;
+    auto add = [&](char name) { ids.push_back(signal.Add([&log, name] { log += name; })); };
+    for (char name : std::string("abcd")) add(name);
+    signal.Remove(ids[0]);
+    add('e');
+    signal.Invoke();
+    EXPECT_EQ(log, "bcde");
+    signal.Remove(ids[1]);
+    signal.Remove(ids[2]);
+    signal.Remove(ids[3]);
+    add('f');
+    log.clear();
+    signal.Invoke();
+    EXPECT_EQ(log, "ef");
+
+    // One that has run is removed during the call: the order holds once the call closes the gap.
+    signal.Add([&] { signal.Remove(ids[4]); });
+    add('g');
+    log.clear();
+    signal.Invoke();
+    EXPECT_EQ(log, "efg");
+    log.clear();
+    signal.Invoke();
+    EXPECT_EQ(log, "fg");
+    EXPECT_EQ(signal.Count(), 3u);
 }
 
 }  // namespace
