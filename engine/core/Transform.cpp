@@ -37,9 +37,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->hasChildren_ = !siblings.empty();
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->hasChildren_ = true;
+    }
     Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);

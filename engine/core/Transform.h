@@ -13,7 +13,7 @@ namespace Engine {
 class Component;
 class GameObject;
 
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     ~Transform() { Watch(nullptr, nullptr); }
@@ -51,6 +51,7 @@ public:
         if (positionStale_) {
             worldPosition_ = parent_->TransformPoint(localPosition_);
             positionStale_ = false;
+            parent_->ChildRead();
         }
         return worldPosition_;
     }
@@ -60,6 +61,7 @@ public:
         if (rotationStale_) {
             worldRotation_ = parent_->Rotation() + localRotation_;
             rotationStale_ = false;
+            parent_->ChildRead();
         }
         return worldRotation_;
     }
@@ -75,8 +77,9 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
-    // Changes whenever the object's place in the world may have changed: a change of its own local values,
-    // of those of any parent above it, or of its parent.
+    // Changes whenever the object's place in the world may have changed since it was last read (Position or
+    // Rotation): a change of its own local values, of those of any parent above it, or of its parent. (A
+    // parent's moves reach an object under it once until its place is read again.)
     std::uint64_t Version() const { return version_; }
 
     // A watched transform lists itself, once until taken off, in its watcher's list of changed transforms
@@ -91,13 +94,22 @@ public:
     void Unlist() { listedAt_ = NotListed; }
 
 private:
-    // Throws away the world values of this object and everything under it.
+    // Throws away the world values of this object and everything under it. When nothing under it has been
+    // read since it last changed, everything under it is thrown away already: an enemy moved twice in a
+    // frame touches its children once.
     void Invalidate() {
         positionStale_ = true;
         rotationStale_ = true;
         ++version_;
         NoteChange();
-        if (!children_.empty()) InvalidateChildren();
+        if (!childrenStale_) {
+            childrenStale_ = true;
+            if (hasChildren_) InvalidateChildren();
+        }
+    }
+    // A world value of an object under this one was worked out: the next change here has to reach it.
+    void ChildRead() const {
+        for (const Transform* t = this; t && t->childrenStale_; t = t->parent_) t->childrenStale_ = false;
     }
     void List();
     static constexpr std::uint32_t NotListed = UINT32_MAX;
@@ -105,29 +117,35 @@ private:
     // The local values applied to a point of the object's space, giving one of its parent's space.
     Vector3 ApplyLocal(Vector3 local) const;
 
-    // What a position read and a sync look at comes first, to share one cache line.
-    GameObject* owner_;
+    // The first cache line holds what a position read of an object without a parent, a move, the
+    // invalidation of a child and a watcher's look at a changed transform touch: a move of an enemy
+    // invalidates its children, and each of them costs one line that way.
+    Component* watcher_ = nullptr;
     Transform* parent_ = nullptr;
     std::uint64_t version_ = 0;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
-    mutable Vector3 worldPosition_{};
-    mutable float worldRotation_ = 0.0f;
-    Vector3 localScale_{1.0f, 1.0f, 1.0f};
-    std::vector<Transform*> children_;
-
-    // Of the local rotation, and of its negation for the inverse.
-    mutable float localCos_ = 1.0f;
-    mutable float localSin_ = 0.0f;
-    mutable float inverseCos_ = 1.0f;
-    mutable float inverseSin_ = 0.0f;
     mutable bool positionStale_ = true;
     mutable bool rotationStale_ = true;
     mutable bool localTrigStale_ = true;
     mutable bool inverseTrigStale_ = true;
     std::uint32_t listedAt_ = NotListed;  // the entry in changed_, while listed
     std::vector<Transform*>* changed_ = nullptr;
-    Component* watcher_ = nullptr;
+    bool hasChildren_ = false;  // children_ is not empty
+    // Nothing under this object has been read since it last changed (so all of it is thrown away). Never
+    // set under an object where it is clear, which lets a read stop going up at the first clear one.
+    mutable bool childrenStale_ = false;
+
+    GameObject* owner_;
+    mutable Vector3 worldPosition_{};
+    mutable float worldRotation_ = 0.0f;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::vector<Transform*> children_;
+    // Of the local rotation, and of its negation for the inverse.
+    mutable float localCos_ = 1.0f;
+    mutable float localSin_ = 0.0f;
+    mutable float inverseCos_ = 1.0f;
+    mutable float inverseSin_ = 0.0f;
 };
 
 }  // namespace Engine

@@ -106,6 +106,34 @@ TEST(TransformCache, WorldValuesFollowEveryChangeAboveOrOfTheObject) {
              c.other->SetLocalPosition({-1, -1, 0});
              c.other->SetLocalRotation(80.0f);
          }},
+        // A change reaches the objects under it once until one of them is read: these read some of them
+        // between changes.
+        {"moving the root again after only the leaf was read", 5,
+         [](Chain& c) {
+             c.nodes[0]->SetLocalPosition({2, 2, 0});
+             (void)c.Leaf().Position();
+             c.nodes[0]->SetLocalPosition({3, 1, 0});
+             (void)c.nodes[2]->Rotation();
+             c.nodes[0]->SetLocalRotation(40.0f);
+         }},
+        {"a child given to the leaf after a move reached it, read, then the root moved", 3,
+         [](Chain& c) {
+             c.nodes[0]->SetLocalPosition({1, 1, 0});
+             Transform& added = c.world.CreateObject("added", c.nodes.back()).GetTransform();
+             added.SetLocalPosition({0.5f, 0.5f, 0});
+             c.nodes.push_back(&added);
+             (void)added.Position();
+             c.nodes[0]->SetLocalPosition({-2, 5, 0});
+         }},
+        {"moving the middle, reading above it, moving the root", 5,
+         [](Chain& c) {
+             c.nodes[2]->SetLocalPosition({0, 4, 0});
+             (void)c.nodes[1]->Position();
+             c.nodes[0]->SetLocalPosition({-3, 0, 0});
+             c.nodes[2]->SetLocalRotation(10.0f);
+             (void)c.Leaf().Rotation();
+             c.nodes[1]->SetPosition({1, 1, 0});
+         }},
     };
     for (const CacheCase& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -134,6 +162,7 @@ TEST(TransformCache, WorldValuesFollowEveryChangeAboveOrOfTheObject) {
 
 TEST(TransformCache, VersionMovesForTheChangedObjectAndEverythingUnderItOnly) {
     Chain c(4);
+    for (Transform* t : c.nodes) (void)t->Position();
     std::vector<std::uint64_t> before;
     for (Transform* t : c.nodes) before.push_back(t->Version());
     const std::uint64_t otherBefore = c.other->Version();
@@ -141,7 +170,20 @@ TEST(TransformCache, VersionMovesForTheChangedObjectAndEverythingUnderItOnly) {
     EXPECT_EQ(c.nodes[0]->Version(), before[0]);
     for (size_t i = 1; i < c.nodes.size(); ++i) EXPECT_NE(c.nodes[i]->Version(), before[i]) << i;
 
+    // Nothing under the turned object was read: turning it again leaves their versions as they are, since
+    // they still tell that their places changed.
+    for (size_t i = 0; i < c.nodes.size(); ++i) before[i] = c.nodes[i]->Version();
+    c.nodes[1]->SetLocalRotation(6.0f);
+    EXPECT_NE(c.nodes[1]->Version(), before[1]);
+    EXPECT_EQ(c.nodes[2]->Version(), before[2]);
+    EXPECT_EQ(c.nodes[3]->Version(), before[3]);
+    (void)c.nodes[3]->Position();
+    c.nodes[1]->SetLocalRotation(7.0f);
+    EXPECT_NE(c.nodes[2]->Version(), before[2]);
+    EXPECT_NE(c.nodes[3]->Version(), before[3]);
+
     // Re-parenting changes the moved subtree only.
+    for (Transform* t : c.nodes) (void)t->Position();
     for (size_t i = 0; i < c.nodes.size(); ++i) before[i] = c.nodes[i]->Version();
     c.nodes[2]->SetParent(c.other, true);
     EXPECT_EQ(c.other->Version(), otherBefore);
