@@ -25,7 +25,7 @@ void Collider2D::SetType(BodyType t) {
     type_ = t;
     if (auto* ps = body_.IsNull() ? nullptr : PhysicsSystem::Of(GetWorld())) {
         ps->Physics().SetType(body_, t);
-        if (activeSlot_ != SIZE_MAX) {
+        if (inPhysics_) {
             if (t == BodyType::Dynamic)
                 ps->ListDynamic(*this);
             else
@@ -122,20 +122,22 @@ void PhysicsSystem::Register(Collider2D& c) {
         physics_.SetEnabled(c.body_, true);
     }
     Watch(c);
-    if (c.activeSlot_ == SIZE_MAX) {
-        c.activeSlot_ = active_.size();
-        active_.push_back(&c);
-    }
+    c.inPhysics_ = true;
     if (c.type_ == BodyType::Dynamic) ListDynamic(c);
 }
 
-void PhysicsSystem::Deactivate(Collider2D& c) {
-    if (c.activeSlot_ < active_.size() && active_[c.activeSlot_] == &c) {
-        active_[c.activeSlot_] = active_.back();
-        active_[c.activeSlot_]->activeSlot_ = c.activeSlot_;
-        active_.pop_back();
+void PhysicsSystem::SwapOut(std::vector<Collider2D*>& list, Collider2D& c, size_t Collider2D::*slot) {
+    const size_t at = c.*slot;
+    if (at < list.size() && list[at] == &c) {
+        list[at] = list.back();
+        list[at]->*slot = at;
+        list.pop_back();
     }
-    c.activeSlot_ = SIZE_MAX;
+    c.*slot = SIZE_MAX;
+}
+
+void PhysicsSystem::Deactivate(Collider2D& c) {
+    c.inPhysics_ = false;
     UnlistDynamic(c);
 }
 
@@ -146,12 +148,7 @@ void PhysicsSystem::ListDynamic(Collider2D& c) {
 }
 
 void PhysicsSystem::UnlistDynamic(Collider2D& c) {
-    if (c.dynamicSlot_ < dynamic_.size() && dynamic_[c.dynamicSlot_] == &c) {
-        dynamic_[c.dynamicSlot_] = dynamic_.back();
-        dynamic_[c.dynamicSlot_]->dynamicSlot_ = c.dynamicSlot_;
-        dynamic_.pop_back();
-    }
-    c.dynamicSlot_ = SIZE_MAX;
+    SwapOut(dynamic_, c, &Collider2D::dynamicSlot_);
 }
 
 void PhysicsSystem::Watch(Collider2D& c) {
@@ -187,12 +184,7 @@ void PhysicsSystem::Unregister(Collider2D& c) {
         byBodyIndex_[c.body_.index] = nullptr;
     physics_.DestroyBody(c.body_);
     c.body_ = BodyId{};
-    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
-        colliders_[c.slot_] = colliders_.back();
-        colliders_[c.slot_]->slot_ = c.slot_;
-        colliders_.pop_back();
-    }
-    c.slot_ = SIZE_MAX;
+    SwapOut(colliders_, c, &Collider2D::slot_);
 }
 
 Collider2D* PhysicsSystem::ColliderOf(BodyId id) const {
@@ -264,7 +256,7 @@ void PhysicsSystem::Step(float dt) {
         if (!t) continue;
         t->Unlist();
         for (auto* c = static_cast<Collider2D*>(t->Watcher()); c; c = c->nextWatching_)
-            if (c->activeSlot_ != SIZE_MAX && c->IsActiveAndEnabled()) Sync(*c);
+            if (c->inPhysics_ && c->IsActiveAndEnabled()) Sync(*c);
     }
     changed_.clear();
     physics_.Step(dt);

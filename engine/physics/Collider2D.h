@@ -54,12 +54,12 @@ private:
     int syncedLayer_ = -1;
     ContactReports syncedReports_ = ReportAll;
     size_t slot_ = SIZE_MAX;         // index in the system's collider list
-    size_t activeSlot_ = SIZE_MAX;   // index in the system's list of enabled colliders
     size_t dynamicSlot_ = SIZE_MAX;  // index in its list of enabled dynamic colliders
     // The colliders of one object watch its transform together: the first is its watcher, each names the
     // next.
     Collider2D* nextWatching_ = nullptr;
     bool watching_ = false;
+    bool inPhysics_ = false;  // enabled in the physics
 };
 
 class CircleCollider2D : public Collider2D {
@@ -112,14 +112,15 @@ private:
     void Unwatch(Collider2D& c);
     void ListDynamic(Collider2D& c);
     void UnlistDynamic(Collider2D& c);
+    // Takes a collider out of a list in which it keeps its index in `slot`: the last one takes its place.
+    static void SwapOut(std::vector<Collider2D*>& list, Collider2D& c, size_t Collider2D::*slot);
     void Sync(Collider2D& c);
     static void Deliver(Collider2D& self, Collider2D& other, ContactEventType type);
 
     World* world_ = nullptr;
     Physics2D physics_;
-    std::vector<Collider2D*> colliders_;    // every collider with a body
-    std::vector<Collider2D*> active_;       // those enabled in the physics, in no particular order
-    std::vector<Collider2D*> dynamic_;      // the dynamic ones among them, whose places are read back
+    std::vector<Collider2D*> colliders_;  // every collider with a body
+    std::vector<Collider2D*> dynamic_;    // those enabled in the physics and dynamic: read back after a step
     std::vector<Collider2D*> byBodyIndex_;  // body index -> collider
     // The colliders' transforms changed (or whose object's layer or listeners changed) since the last step:
     // only their colliders are synced. Entries of transforms that stopped being watched are null.
